@@ -1,0 +1,47 @@
+#include "app/game_session.h"
+
+#include "platform/core/screen.h"
+#include "platform/loop/time.h"
+#include "platform/math/random.h"
+#include "platform/sceneio/scene_loader.h"
+#include "platform/ui/canvas.h"
+
+namespace app {
+
+std::string DefaultScenePath() { return std::string(BEEYARD_ASSET_DIR) + "/farm.scene.json"; }
+
+GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
+  stages_.input = &input_;
+  engine::SetActiveTouchTracker(&touches_);
+}
+
+GameSession::~GameSession() { engine::SetActiveTouchTracker(nullptr); }
+
+std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, std::string& error) {
+  engine::Screen::SetSize(options.width, options.height);
+  engine::Random::Seed(options.seed);
+  engine::Time::Reset();
+  std::unique_ptr<GameSession> session(new GameSession());
+  if (!session->Load(options, error)) return nullptr;
+  return session;
+}
+
+bool GameSession::Load(const SessionOptions& options, std::string& error) {
+  std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
+  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path);
+  if (!result.ok) error = result.error;
+  return result.ok;
+}
+
+void GameSession::Step(float frameTime) {
+  ++frame_;
+  engine::RunFrame(*scene_, stages_, frameTime);
+}
+
+void GameSession::InputStage::RunStage() {
+  session_.touches_.BeginFrame();
+  if (session_.feeder_) session_.feeder_(session_.frame_, session_.touches_);
+  if (auto* canvas = session_.scene_->Service<engine::Canvas>()) canvas->HandleTouches();
+}
+
+}  // namespace app

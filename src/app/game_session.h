@@ -1,0 +1,67 @@
+#pragma once
+// One running game: the scene loaded from its file, the engine services around it, and
+// the frame loop that steps them. Window mode, headless mode and the tests all drive a
+// session; they differ only in where touches come from and whether frames are drawn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/input/touch_tracker.h"
+#include "platform/loop/frame_loop.h"
+
+namespace app {
+
+struct SessionOptions {
+  std::string scenePath;  // empty: the default farm
+  std::string savePath;   // empty: the default save file
+  int width = 540;
+  int height = 960;
+  uint64_t seed = 1;
+};
+
+std::string DefaultScenePath();
+
+class GameSession {
+ public:
+  using TouchFeeder = std::function<void(long frame, engine::TouchTracker& touches)>;
+
+  // Null, with `error` set, when the scene cannot be loaded.
+  static std::unique_ptr<GameSession> Open(const SessionOptions& options, std::string& error);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  void Step(float frameTime);
+  long Frame() const { return frame_; }
+  engine::Scene& scene() { return *scene_; }
+  engine::TouchTracker& Touches() { return touches_; }
+
+  // Called at the start of every frame's input step to put this frame's finger events in.
+  void SetTouchFeeder(TouchFeeder feeder) { feeder_ = std::move(feeder); }
+  void SetDrawStage(engine::FrameStage* draw) { stages_.draw = draw; }
+
+ private:
+  class InputStage : public engine::FrameStage {
+   public:
+    explicit InputStage(GameSession& session) : session_(session) {}
+    void RunStage() override;
+
+   private:
+    GameSession& session_;
+  };
+
+  GameSession();
+  bool Load(const SessionOptions& options, std::string& error);
+
+  // The scene is declared first so that it is destroyed last: services leave it first.
+  std::unique_ptr<engine::Scene> scene_;
+  engine::TouchTracker touches_;
+  InputStage input_{*this};
+  engine::FrameStages stages_;
+  TouchFeeder feeder_;
+  long frame_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace app {
+
+const char* const kUsage =
+    "usage: beeyard [--headless] [--frames N] [--dt SECONDS] [--seed K] [--scene FILE] [--input FILE] "
+    "[--report FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute]";
+
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
+         h <= 8192;
+}
+
+// Reads the value after a flag, or fails naming the flag.
+class Reader {
+ public:
+  Reader(const std::vector<std::string>& args, std::string& error) : args_(args), error_(error) {}
+  bool Next(size_t& i, std::string& value) {
+    if (i + 1 >= args_.size()) return Fail(args_[i] + " needs a value");
+    value = args_[++i];
+    return true;
+  }
+  bool Fail(const std::string& why) {
+    error_ = why;
+    return false;
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::string& error_;
+};
+
+bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Reader& r) {
+  const std::string& flag = args[i];
+  std::string v;
+  for (auto [name, on] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute}}) {
+    if (flag == name) {
+      *on = true;
+      return true;
+    }
+  }
+  if (flag == "--frames") {
+    return r.Next(i, v) && (ParseWhole(v, o.frames) && o.frames >= 1 ? true : r.Fail("--frames takes a whole number from 1"));
+  }
+  if (flag == "--dt") {
+    return r.Next(i, v) &&
+           (ParseSeconds(v, o.dt) && o.dt > 0.0f && o.dt <= 1.0f ? true : r.Fail("--dt takes seconds above 0, at most 1"));
+  }
+  if (flag == "--seed") return r.Next(i, v) && (ParseWhole(v, o.seed) ? true : r.Fail("--seed takes a whole number"));
+  if (flag == "--size") {
+    return r.Next(i, v) &&
+           (ParseSize(v, o.width, o.height) ? true : r.Fail("--size takes WxH, each from 64 to 8192, e.g. 540x960"));
+  }
+  if (flag == "--at") {
+    return r.Next(i, v) &&
+           (ParseWhole(v, o.screenshotFrame) && o.screenshotFrame >= 1 ? true : r.Fail("--at takes a frame number from 1"));
+  }
+  std::string* path = flag == "--scene"        ? &o.scenePath
+                      : flag == "--input"      ? &o.inputPath
+                      : flag == "--report"     ? &o.reportPath
+                      : flag == "--save"       ? &o.savePath
+                      : flag == "--screenshot" ? &o.screenshotPath
+                                               : nullptr;
+  if (!path) return r.Fail("unknown option '" + flag + "'");
+  if (!r.Next(i, *path)) return false;
+  return path->empty() ? r.Fail(flag + " needs a non-empty path") : true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  Reader reader(args, error);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!ReadOption(args, i, o, reader)) return std::nullopt;
+  }
+  if (o.screenshotPath.empty() != (o.screenshotFrame == 0)) {
+    error = "--screenshot and --at go together";
+    return std::nullopt;
+  }
+  if (o.headless && !o.screenshotPath.empty()) {
+    error = "--screenshot needs the window (leave out --headless; under Xvfb it works without a display)";
+    return std::nullopt;
+  }
+  if (o.headless && o.frames == 0) o.frames = kDefaultHeadlessFrames;
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+bool gEnabled = true;
+LogCapture* gCapture = nullptr;
+
+void WriteLine(FILE* out, std::string_view prefix, std::string_view line) {
+  std::fwrite(prefix.data(), 1, prefix.size(), out);
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+}
+}  // namespace
+
+void Log(std::string_view line) {
+  if (gCapture) {
+    gCapture->lines_.emplace_back(line);
+    return;
+  }
+  if (gEnabled) WriteLine(stdout, {}, line);
+}
+
+void LogWarning(std::string_view line) { WriteLine(stderr, "warning: ", line); }
+void LogError(std::string_view line) { WriteLine(stderr, "error: ", line); }
+
+void SetLogEnabled(bool enabled) { gEnabled = enabled; }
+
+LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
+LogCapture::~LogCapture() { gCapture = previous_; }
+
+std::vector<std::string> LogCapture::Take() {
+  std::vector<std::string> out;
+  out.swap(lines_);
+  return out;
+}
+
+size_t LogCapture::Count(std::string_view line) const {
+  return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+}  // namespace engine

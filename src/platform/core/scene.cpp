@@ -1,0 +1,436 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "platform/core/asset_store.h"
+#include "platform/core/component_type.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+Scene* gCurrent = nullptr;
+uint32_t gNextGeneration = 1;
+
+template <class T>
+void EraseIf(std::vector<T*>& list, bool (*dead)(const T*)) {
+  list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+}
+bool ComponentGone(const Component* c);
+bool ObjectGone(const GameObject* o) { return o->IsBeingDestroyed(); }
+}  // namespace
+
+// ---- handles -------------------------------------------------------------------------
+
+namespace detail {
+GameObject* ResolveObject(Handle h) { return gCurrent ? gCurrent->ObjectAt(h) : nullptr; }
+Transform* ResolveTransform(Handle h) {
+  GameObject* o = ResolveObject(h);
+  return o ? &o->transform() : nullptr;
+}
+Component* ResolveComponent(Handle h) { return gCurrent ? gCurrent->ComponentAt(h) : nullptr; }
+Handle HandleOf(const GameObject* object) { return object->handle(); }
+Handle HandleOf(const Transform* transform) { return transform->gameObject().handle(); }
+Handle HandleOf(const Component* component) { return component->handle(); }
+void ThrowNullReferenceOf(const std::type_info& type) {
+  throw NullReferenceError("a " + ShortTypeName(type.name()) + " reference points at nothing");
+}
+}  // namespace detail
+
+GameObject* Scene::ObjectAt(Handle h) const {
+  if (h.index == 0 || h.index >= objects_.size()) return nullptr;
+  const ObjectSlot& slot = objects_[h.index];
+  return slot.generation == h.generation ? slot.object.get() : nullptr;
+}
+
+Component* Scene::ComponentAt(Handle h) const {
+  if (h.index == 0 || h.index >= components_.size()) return nullptr;
+  const ComponentSlot& slot = components_[h.index];
+  return slot.generation == h.generation ? slot.component.get() : nullptr;
+}
+
+// ---- life of the scene ---------------------------------------------------------------
+
+Scene* Scene::Current() { return gCurrent; }
+
+Scene::Scene() : previous_(gCurrent), assets_(std::make_unique<AssetStore>()) {
+  objects_.resize(1);  // slot 0 stays empty so that a zero handle is null
+  components_.resize(1);
+  gCurrent = this;
+}
+
+Scene::~Scene() {
+  routines_.Clear();
+  for (Component* c : allComponents_) {
+    if (c->effectiveEnabled_) InvokeGuarded(*c, "OnDisable", [](Component& x) { x.OnDisable(); });
+  }
+  for (Component* c : allComponents_) {
+    if (c->awoken_) InvokeGuarded(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
+  }
+  components_.clear();
+  objects_.clear();
+  gCurrent = previous_;
+}
+
+void Scene::SetServiceEntry(const void* key, void* service) {
+  auto it = std::find_if(services_.begin(), services_.end(), [key](const auto& e) { return e.first == key; });
+  if (it != services_.end()) services_.erase(it);
+  if (service) services_.emplace_back(key, service);
+}
+
+// ---- creation ------------------------------------------------------------------------
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+
+GameObject* Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+
+GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
+  uint32_t index;
+  if (freeObjectSlots_.empty()) {
+    index = static_cast<uint32_t>(objects_.size());
+    objects_.emplace_back();
+  } else {
+    index = freeObjectSlots_.back();
+    freeObjectSlots_.pop_back();
+  }
+  ObjectSlot& slot = objects_[index];
+  slot.generation = gNextGeneration++;
+  slot.object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* object = slot.object.get();
+  object->handle_ = {index, slot.generation};
+  object->isTemplate_ = isTemplate || (parent && parent->gameObject().IsTemplate());
+  allObjects_.push_back(object);
+  ++liveObjects_;
+  if (parent) {
+    object->transform().SetParent(parent, false);
+  } else {
+    object->RefreshActiveInHierarchy();
+  }
+  return object;
+}
+
+Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component,
+                                  const ComponentType& type) {
+  uint32_t index;
+  if (freeComponentSlots_.empty()) {
+    index = static_cast<uint32_t>(components_.size());
+    components_.emplace_back();
+  } else {
+    index = freeComponentSlots_.back();
+    freeComponentSlots_.pop_back();
+  }
+  ComponentSlot& slot = components_[index];
+  slot.generation = gNextGeneration++;
+  slot.component = std::move(component);
+  Component* c = slot.component.get();
+  c->owner_ = &object;
+  c->type_ = &type;
+  c->handle_ = {index, slot.generation};
+  c->creationOrder_ = nextCreationOrder_++;
+  object.components_.push_back(c);
+  allComponents_.push_back(c);
+  if (object.IsTemplate()) return c;
+  if (type.hasUpdate) updateList_.push_back(c);
+  if (type.hasLateUpdate) lateUpdateList_.push_back(c);
+  if (loading_) {
+    awakeOnLoad_.push_back(c);
+  } else if (cloning_ == 0 && object.ActiveInHierarchy()) {
+    Awaken(*c);
+    RefreshEffectiveEnabled(*c);
+  }
+  return c;
+}
+
+void Scene::EndLoad() {
+  loading_ = false;
+  std::vector<Component*> pending;
+  pending.swap(awakeOnLoad_);
+  Activate(pending);
+}
+
+void Scene::Activate(const std::vector<Component*>& components) {
+  for (Component* c : components) {
+    if (c->destroyed_ || !c->owner_->ActiveInHierarchy()) continue;
+    if (!c->awoken_) Awaken(*c);
+    RefreshEffectiveEnabled(*c);
+  }
+}
+
+void Scene::Awaken(Component& c) {
+  c.awoken_ = true;
+  InvokeGuarded(c, "Awake", [](Component& x) { x.Awake(); });
+}
+
+void Scene::OnActiveChanged(GameObject& object) {
+  if (DefersCreationSteps()) return;
+  for (Component* c : object.components_) {
+    if (object.ActiveInHierarchy() && !c->awoken_) Awaken(*c);
+    RefreshEffectiveEnabled(*c);
+  }
+}
+
+void Scene::OnEnabledChanged(Component& component) {
+  if (!DefersCreationSteps()) RefreshEffectiveEnabled(component);
+}
+
+void Scene::RefreshEffectiveEnabled(Component& c) {
+  bool now = c.awoken_ && c.enabled_ && c.owner_->ActiveInHierarchy() && !c.destroyed_;
+  if (now == c.effectiveEnabled_) return;
+  c.effectiveEnabled_ = now;
+  if (!now) {
+    InvokeGuarded(c, "OnDisable", [](Component& x) { x.OnDisable(); });
+    return;
+  }
+  InvokeGuarded(c, "OnEnable", [](Component& x) { x.OnEnable(); });
+  if (!c.started_ && !c.queuedForStart_ && c.type_->NeedsStart()) {
+    c.queuedForStart_ = true;
+    startPending_.push_back(&c);
+  }
+}
+
+// ---- cloning -------------------------------------------------------------------------
+
+using HandleMap = std::vector<std::pair<Handle, Handle>>;  // original -> copy
+
+struct Scene::CloneMap {
+  HandleMap objects;
+  HandleMap components;
+  std::vector<std::pair<const Component*, Component*>> pairs;  // original, copy
+};
+
+GameObject* Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+  CloneMap map;
+  ++cloning_;
+  GameObject* root = CloneTree(original, nullptr, map);
+  root->transform().SetPositionAndRotation(position, rotation);
+  if (parent) root->transform().SetParent(parent, true);
+  CopyFields(map);
+  --cloning_;
+  std::vector<Component*> created;
+  for (const auto& pair : map.pairs) created.push_back(pair.second);
+  Activate(created);
+  return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+  const Transform& t = original.transform();
+  if (!parent) return Instantiate(original, t.LocalPosition(), t.LocalRotation(), nullptr);
+  CloneMap map;
+  ++cloning_;
+  GameObject* root = CloneTree(original, parent, map);
+  CopyFields(map);
+  --cloning_;
+  std::vector<Component*> created;
+  for (const auto& pair : map.pairs) created.push_back(pair.second);
+  Activate(created);
+  return root;
+}
+
+GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
+  GameObject* copy = NewObject(original.name_, parent, false);
+  copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->RefreshActiveInHierarchy();
+  const Transform& from = original.transform();
+  copy->transform().localPosition_ = from.localPosition_;
+  copy->transform().localRotation_ = from.localRotation_;
+  copy->transform().localScale_ = from.localScale_;
+  copy->transform().MarkMoved();
+  map.objects.emplace_back(original.handle_, copy->handle_);
+  for (const Component* c : original.components_) {
+    Component* made = AttachComponent(*copy, c->type_->create(), *c->type_);
+    made->enabled_ = c->enabled_;
+    map.components.emplace_back(c->handle_, made->handle_);
+    map.pairs.emplace_back(c, made);
+  }
+  for (const Transform* child : from.Children()) CloneTree(child->gameObject(), &copy->transform(), map);
+  return copy;
+}
+
+namespace {
+static_assert(sizeof(Ref<GameObject>) == sizeof(Handle));
+
+Handle MapHandle(const HandleMap& table, Handle h) {
+  for (const auto& [from, to] : table) {
+    if (from == h) return to;
+  }
+  return h;  // points outside the copied tree: kept as it is
+}
+
+void CopyValue(FieldKind kind, const void* from, void* to, const HandleMap& objects, const HandleMap& components) {
+  switch (kind) {
+    case FieldKind::Bool: *static_cast<bool*>(to) = *static_cast<const bool*>(from); break;
+    case FieldKind::Int: *static_cast<int32_t*>(to) = *static_cast<const int32_t*>(from); break;
+    case FieldKind::Float: *static_cast<float*>(to) = *static_cast<const float*>(from); break;
+    case FieldKind::String: *static_cast<std::string*>(to) = *static_cast<const std::string*>(from); break;
+    case FieldKind::Vec2: *static_cast<glm::vec2*>(to) = *static_cast<const glm::vec2*>(from); break;
+    case FieldKind::Vec3: *static_cast<glm::vec3*>(to) = *static_cast<const glm::vec3*>(from); break;
+    case FieldKind::Rgba: *static_cast<glm::vec4*>(to) = *static_cast<const glm::vec4*>(from); break;
+    case FieldKind::Rotation: *static_cast<glm::quat*>(to) = *static_cast<const glm::quat*>(from); break;
+    case FieldKind::ObjectRef:
+    case FieldKind::TransformRef:
+    case FieldKind::ComponentRef: {
+      // Every Ref<T> is one Handle.
+      Handle h;
+      std::memcpy(&h, from, sizeof h);
+      h = MapHandle(kind == FieldKind::ComponentRef ? components : objects, h);
+      std::memcpy(to, &h, sizeof h);
+      break;
+    }
+    case FieldKind::Material:
+      *static_cast<std::shared_ptr<Material>*>(to) = *static_cast<const std::shared_ptr<Material>*>(from);
+      break;
+    case FieldKind::Mesh:
+    case FieldKind::AnimationClip:
+    case FieldKind::AnimatorController:
+      *static_cast<const void**>(to) = *static_cast<const void* const*>(from);
+      break;
+  }
+}
+}  // namespace
+
+void Scene::CopyFields(const CloneMap& map) {
+  for (const auto& [from, to] : map.pairs) {
+    auto& source = const_cast<Component&>(*from);
+    for (const FieldInfo& field : from->type_->fields) {
+      const void* src = field.address(source);
+      void* dst = field.address(*to);
+      if (!field.isList) {
+        CopyValue(field.kind, src, dst, map.objects, map.components);
+        continue;
+      }
+      size_t n = field.listSize(src);
+      field.listResize(dst, n);
+      for (size_t i = 0; i < n; ++i) {
+        CopyValue(field.kind, field.listElement(const_cast<void*>(src), i), field.listElement(dst, i), map.objects,
+                  map.components);
+      }
+    }
+  }
+}
+
+// ---- destruction ---------------------------------------------------------------------
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroyPending_) return;
+  struct Mark {
+    static void Tree(GameObject& o) {
+      o.destroyPending_ = true;
+      for (Transform* child : o.transform().Children()) Tree(child->gameObject());
+    }
+  };
+  Mark::Tree(*object);
+  destroyQueue_.push_back(object->handle_);
+}
+
+void Scene::FlushDestroyed() {
+  if (destroyQueue_.empty()) return;
+  // Hooks may destroy more objects: keep going until nothing new was marked.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (GameObject* root = ObjectAt(destroyQueue_[i])) {
+      RunDestroyHooks(*root);
+      destroyedRoots_.push_back(destroyQueue_[i]);
+    }
+  }
+  destroyQueue_.clear();
+  CompactAfterDestroy();
+  for (Handle h : destroyedRoots_) {
+    GameObject* root = ObjectAt(h);
+    if (!root) continue;  // inside a tree freed earlier in this loop
+    Transform* parent = root->transform().Parent();
+    if (parent && !parent->gameObject().destroyPending_) root->transform().DetachFromParent();
+    FreeTree(*root);
+  }
+  destroyedRoots_.clear();
+}
+
+void Scene::RunDestroyHooks(GameObject& root) {
+  for (Component* c : root.components_) {
+    if (c->destroyed_) continue;
+    if (c->effectiveEnabled_) {
+      c->effectiveEnabled_ = false;
+      InvokeGuarded(*c, "OnDisable", [](Component& x) { x.OnDisable(); });
+    }
+    if (c->awoken_) InvokeGuarded(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
+    c->destroyed_ = true;
+  }
+  for (Transform* child : root.transform().Children()) RunDestroyHooks(child->gameObject());
+}
+
+namespace {
+bool ComponentGone(const Component* c) { return c->gameObject().IsBeingDestroyed(); }
+}  // namespace
+
+void Scene::CompactAfterDestroy() {
+  EraseIf(allObjects_, &ObjectGone);
+  EraseIf(moved_, &ObjectGone);
+  EraseIf(allComponents_, &ComponentGone);
+  EraseIf(updateList_, &ComponentGone);
+  EraseIf(lateUpdateList_, &ComponentGone);
+  EraseIf(startPending_, &ComponentGone);
+}
+
+void Scene::FreeTree(GameObject& root) {
+  // Copy: freeing a child must not touch the list being walked.
+  std::vector<Transform*> children = root.transform().Children();
+  for (Transform* child : children) FreeTree(child->gameObject());
+  for (Component* c : root.components_) {
+    ComponentSlot& slot = components_[c->handle_.index];
+    slot.generation = 0;
+    slot.component.reset();
+    freeComponentSlots_.push_back(c->handle_.index);
+  }
+  uint32_t index = root.handle_.index;
+  ObjectSlot& slot = objects_[index];
+  slot.generation = 0;
+  slot.object.reset();
+  freeObjectSlots_.push_back(index);
+  --liveObjects_;
+}
+
+// ---- queries -------------------------------------------------------------------------
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : allObjects_) {
+    if (o->ActiveInHierarchy() && o->CompareTag(tag)) return o;
+  }
+  return nullptr;
+}
+
+// ---- frame steps ---------------------------------------------------------------------
+
+void Scene::StartPending() {
+  while (!startPending_.empty()) {
+    startBatch_.swap(startPending_);
+    std::sort(startBatch_.begin(), startBatch_.end(),
+              [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; });
+    for (Component* c : startBatch_) {
+      c->queuedForStart_ = false;
+      if (c->destroyed_ || !c->effectiveEnabled_) continue;  // queued again when next enabled
+      c->started_ = true;
+      if (c->type_->hasStart) InvokeGuarded(*c, "Start", [](Component& x) { x.Start(); });
+    }
+    startBatch_.clear();
+  }
+}
+
+void Scene::RunList(std::vector<Component*>& list, const char* hookName, void (*call)(Component&)) {
+  // Components created during the pass join the next one.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c->effectiveEnabled_ && c->started_) InvokeGuarded(*c, hookName, call);
+  }
+}
+
+void Scene::UpdateAll() { RunList(updateList_, "Update", [](Component& x) { x.Update(); }); }
+
+void Scene::LateUpdateAll() { RunList(lateUpdateList_, "LateUpdate", [](Component& x) { x.LateUpdate(); }); }
+
+void ReportStoppedCallback(const Component& c, const char* hookName, const char* what) {
+  LogError(std::string(hookName) + " of " + c.Type().name + " on '" + c.gameObject().Name() + "' stopped: " + what);
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#pragma once
+// The Scene owns every object and component. Handles resolve against the current scene
+// (there is one at a time). It runs the object-level frame steps for the loop: starting
+// new components, the updates, the after-update steps and the deferred destruction.
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/loop/routine.h"
+
+namespace engine {
+
+class AssetStore;
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene* Current();
+
+  // A new, empty, active object at the root (or under `parent`).
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A template: loaded, never updated or drawn, only cloned.
+  GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+
+  // Deep copy of `original` with its children and components, placed at a world position
+  // and rotation (then parented, keeping that placement). References that point inside
+  // the copied tree are remapped to the copies. Creation steps run inside this call.
+  GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+  // The same, keeping the original's local placement under `parent`.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  template <class T>
+  T* Instantiate(const T& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+
+  // Marks the object and its subtree; they are freed at the end of the frame, after which
+  // every Ref to them reads as null.
+  void Destroy(GameObject* object);
+
+  GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;  // creation order, active objects only
+  size_t ObjectCount() const { return liveObjects_; }
+
+  // Loading: creation steps wait until EndLoad, which runs them in creation order.
+  void BeginLoad() { loading_ = true; }
+  void EndLoad();
+
+  // The loop's steps, in frame order.
+  void StartPending();
+  void UpdateAll();
+  void LateUpdateAll();
+  void StepRoutines() { routines_.Step(); }
+  void FlushDestroyed();
+
+  RoutineScheduler& Routines() { return routines_; }
+  AssetStore& Assets() { return *assets_; }
+
+  // Engine services of this scene (physics world, canvas, tweens...), one per type. A
+  // service registers itself when created and leaves when destroyed.
+  template <class T>
+  T* Service() const {
+    for (const auto& [key, service] : services_) {
+      if (key == &ServiceKey<T>::id) return static_cast<T*>(service);
+    }
+    return nullptr;
+  }
+  template <class T>
+  void SetService(T* service) {
+    SetServiceEntry(&ServiceKey<T>::id, service);
+  }
+
+  // Objects whose transform moved since the last call and that track moves (physics).
+  template <class F>
+  void ConsumeMoved(F&& visit);
+
+  // Engine-internal.
+  GameObject* ObjectAt(Handle h) const;
+  Component* ComponentAt(Handle h) const;
+  void OnActiveChanged(GameObject& object);
+  void OnEnabledChanged(Component& component);
+  Component* AttachComponent(GameObject& object, std::unique_ptr<Component> component,
+                             const ComponentType& type);
+  void NoteMoved(GameObject& object) { moved_.push_back(&object); }
+  bool DefersCreationSteps() const { return loading_ || cloning_ > 0; }
+
+ private:
+  struct ObjectSlot {
+    uint32_t generation = 0;
+    std::unique_ptr<GameObject> object;
+  };
+  struct ComponentSlot {
+    uint32_t generation = 0;
+    std::unique_ptr<Component> component;
+  };
+  struct CloneMap;
+  template <class T>
+  struct ServiceKey {
+    static constexpr char id = 0;
+  };
+  void SetServiceEntry(const void* key, void* service);
+
+  GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
+  GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
+  void CopyFields(const CloneMap& map);
+  void Activate(const std::vector<Component*>& components);
+  void RefreshEffectiveEnabled(Component& c);
+  void Awaken(Component& c);
+  void RunDestroyHooks(GameObject& root);
+  void CompactAfterDestroy();
+  void FreeTree(GameObject& root);
+  void RunList(std::vector<Component*>& list, const char* hookName, void (*call)(Component&));
+
+  Scene* previous_ = nullptr;
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjectSlots_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponentSlots_;
+  size_t liveObjects_ = 0;
+  uint64_t nextCreationOrder_ = 1;
+  bool loading_ = false;
+  int cloning_ = 0;
+
+  std::vector<GameObject*> allObjects_;        // creation order
+  std::vector<Component*> allComponents_;      // creation order
+  std::vector<Component*> awakeOnLoad_;        // created while loading
+  std::vector<Component*> startPending_;
+  std::vector<Component*> startBatch_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateUpdateList_;
+  std::vector<Handle> destroyQueue_;
+  std::vector<Handle> destroyedRoots_;
+  std::vector<GameObject*> moved_;
+  std::vector<std::pair<const void*, void*>> services_;
+  RoutineScheduler routines_;
+  std::unique_ptr<AssetStore> assets_;
+};
+
+// Calls `call(c)` and reports an exception instead of letting it end the game: a broken
+// reference stops that one callback.
+void ReportStoppedCallback(const Component& c, const char* hookName, const char* what);
+template <class F>
+void InvokeGuarded(Component& c, const char* hookName, F&& call) {
+  try {
+    call(c);
+  } catch (const std::exception& e) {
+    ReportStoppedCallback(c, hookName, e.what());
+  }
+}
+
+template <class T>
+T* Scene::Instantiate(const T& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+  const GameObject& source = original.gameObject();
+  GameObject* clone = Instantiate(source, position, rotation, parent);
+  // The component at the same place in the clone's list is the copy of `original`.
+  const auto& list = source.Components();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == &original) return static_cast<T*>(clone->Components()[i]);
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+  for (Component* c : allComponents_) {
+    if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (Component* c : allComponents_) {
+    if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class F>
+void Scene::ConsumeMoved(F&& visit) {
+  for (GameObject* o : moved_) {
+    o->inMovedList_ = false;
+    if (!o->destroyPending_) visit(*o);
+  }
+  moved_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "platform/input/touch_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace engine {
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool ParseInteger(std::string_view word, long& out) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+// strtof rather than from_chars: the web toolchain's library has no floating from_chars.
+bool ParseCoordinate(std::string_view word, float& out) {
+  if (word.size() > 64) return false;
+  std::string copy(word);
+  char* end = nullptr;
+  out = std::strtof(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+struct Numbered {
+  TouchEvent event;
+  size_t line;
+};
+
+std::string ParseLine(std::string_view line, TouchEvent& event) {
+  std::vector<std::string_view> w = SplitWords(line);
+  if (w.size() != 5) return "expected 'FRAME down|move|up FINGER X Y'";
+  if (!ParseInteger(w[0], event.frame) || event.frame < 1) return "the frame must be a whole number from 1";
+  if (w[1] == "down") {
+    event.kind = TouchEvent::Kind::Down;
+  } else if (w[1] == "move") {
+    event.kind = TouchEvent::Kind::Move;
+  } else if (w[1] == "up") {
+    event.kind = TouchEvent::Kind::Up;
+  } else {
+    return "unknown event '" + std::string(w[1]) + "' (down, move or up)";
+  }
+  long finger = 0;
+  if (!ParseInteger(w[2], finger) || finger < 0 || finger > 1000) return "the finger must be a whole number 0 to 1000";
+  event.finger = static_cast<int>(finger);
+  if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y)) return "X and Y must be finite numbers";
+  return {};
+}
+
+// Each finger must go down before it moves or lifts, and lift before it goes down again.
+std::string CheckFingerOrder(const std::vector<Numbered>& events) {
+  std::map<int, bool> down;
+  for (const Numbered& n : events) {
+    bool isDown = down[n.event.finger];
+    bool wantsDown = n.event.kind != TouchEvent::Kind::Down;
+    if (isDown != wantsDown) {
+      return "line " + std::to_string(n.line) + ": finger " + std::to_string(n.event.finger) +
+             (isDown ? " is already down" : " is not down");
+    }
+    down[n.event.finger] = n.event.kind != TouchEvent::Kind::Up;
+  }
+  return {};
+}
+
+}  // namespace
+
+TouchScriptResult ParseTouchScript(std::string_view text) {
+  TouchScriptResult result;
+  std::vector<Numbered> numbered;
+  size_t lineNumber = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    line = line.substr(0, line.find('#'));
+    if (SplitWords(line).empty()) continue;
+    TouchEvent event;
+    if (std::string problem = ParseLine(line, event); !problem.empty()) {
+      result.error = "line " + std::to_string(lineNumber) + ": " + problem;
+      return result;
+    }
+    numbered.push_back({event, lineNumber});
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const Numbered& a, const Numbered& b) { return a.event.frame < b.event.frame; });
+  result.error = CheckFingerOrder(numbered);
+  if (!result.error.empty()) return result;
+  for (const Numbered& n : numbered) result.events.push_back(n.event);
+  return result;
+}
+
+void TouchScriptPlayer::Feed(long frame, TouchTracker& tracker) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const TouchEvent& e = events_[next_++];
+    glm::vec2 at{e.x, e.y};
+    switch (e.kind) {
+      case TouchEvent::Kind::Down: tracker.Down(e.finger, at); break;
+      case TouchEvent::Kind::Move: tracker.Move(e.finger, at); break;
+      case TouchEvent::Kind::Up: tracker.Up(e.finger, at); break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Turns raw finger events into the frame's touch list with phases: a finger that went
+// down this frame is Began, one that moved is Moved, a held one is Stationary, and one
+// lifted stays in the list as Ended (or Canceled) for that frame only.
+#include <vector>
+
+#include "platform/input/touch.h"
+
+namespace engine {
+
+class TouchTracker {
+ public:
+  // Drops last frame's lifted fingers and marks the rest Stationary.
+  void BeginFrame();
+  void Down(int fingerId, glm::vec2 position);
+  void Move(int fingerId, glm::vec2 position);
+  void Up(int fingerId, glm::vec2 position);
+  void Cancel(int fingerId);
+  bool IsDown(int fingerId) const;
+
+  const std::vector<Touch>& Touches() const { return touches_; }
+
+ private:
+  Touch* Find(int fingerId);
+  std::vector<Touch> touches_;
+};
+
+// The tracker whose list Input::touchCount / Input::GetTouch read.
+void SetActiveTouchTracker(const TouchTracker* tracker);
+
+}  // namespace engine

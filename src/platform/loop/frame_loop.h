@@ -1,0 +1,25 @@
+#pragma once
+// One frame, in the engine's fixed order:
+//   1 input  2 physics steps  3 before-first-frame steps  4 updates, then tweens
+//   5 routines that wait  6 after-update steps  7 deferred destruction, then drawing.
+// The stages that live in other modules (input, physics, tweens, drawing) plug in here.
+namespace engine {
+
+class Scene;
+
+class FrameStage {
+ public:
+  virtual ~FrameStage() = default;
+  virtual void RunStage() = 0;
+};
+
+struct FrameStages {
+  FrameStage* input = nullptr;
+  FrameStage* physics = nullptr;
+  FrameStage* tweens = nullptr;
+  FrameStage* draw = nullptr;
+};
+
+void RunFrame(Scene& scene, const FrameStages& stages, float frameTime);
+
+}  // namespace engine

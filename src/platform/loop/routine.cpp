@@ -1,0 +1,125 @@
+#include "platform/loop/routine.h"
+
+#include <array>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/ref.h"
+#include "platform/loop/time.h"
+
+namespace engine {
+namespace {
+
+// Free lists of coroutine frames in 64-byte classes. Frames are recycled, never returned
+// to the heap, so a game that keeps starting routines stops allocating once warm.
+class FramePool {
+ public:
+  static constexpr size_t kGranule = 64;
+  static constexpr size_t kClasses = 32;  // frames up to 2 KiB; larger ones use the heap
+
+  void* Take(size_t size) {
+    size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (Node* n = free_[c]) {
+      free_[c] = n->next;
+      return n;
+    }
+    return ::operator new((c + 1) * kGranule);
+  }
+
+  void Give(void* frame, size_t size) {
+    size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator delete(frame);
+    auto* n = static_cast<Node*>(frame);
+    n->next = free_[c];
+    free_[c] = n;
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+  std::array<Node*, kClasses> free_{};
+};
+
+FramePool& Pool() {
+  static FramePool* pool = new FramePool;  // outlives every scene, frames included
+  return *pool;
+}
+
+constexpr double kTimeEpsilon = 1e-6;  // sums of frame times drift in the last digits
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Pool().Take(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) { Pool().Give(frame, size); }
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    LogError(std::string("a frame routine stopped: ") + e.what());
+  } catch (...) {
+    LogError("a frame routine stopped on an unknown exception");
+  }
+}
+
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::promise_type::Wait::Frame;
+  p.suspendedFrame = Time::frameCount();
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::promise_type::Wait::Seconds;
+  p.suspendedFrame = Time::frameCount();
+  p.resumeTime = Time::time() + static_cast<double>(seconds);
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (Entry& e : running_) e.handle.destroy();
+  for (Entry& e : started_) e.handle.destroy();
+  running_.clear();
+  started_.clear();
+}
+
+void RoutineScheduler::Start(engine::Handle owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  h.resume();
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  started_.push_back({h, owner});
+}
+
+bool RoutineScheduler::Ready(const Routine::promise_type& p) {
+  if (Time::frameCount() <= p.suspendedFrame) return false;
+  if (p.wait == Routine::promise_type::Wait::Seconds) return Time::time() + kTimeEpsilon >= p.resumeTime;
+  return true;
+}
+
+void RoutineScheduler::Step() {
+  running_.insert(running_.end(), started_.begin(), started_.end());
+  started_.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < running_.size(); ++i) {
+    Entry e = running_[i];
+    bool alive = detail::ResolveObject(e.owner) != nullptr;
+    if (alive && Ready(e.handle.promise())) e.handle.resume();
+    if (!alive || e.handle.done()) {
+      e.handle.destroy();
+      continue;
+    }
+    running_[kept++] = e;
+  }
+  running_.resize(kept);
+}
+
+}  // namespace engine

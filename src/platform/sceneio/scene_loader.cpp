@@ -1,0 +1,224 @@
+#include "platform/sceneio/scene_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component_type.h"
+#include "platform/core/layers.h"
+#include "platform/core/scene.h"
+#include "platform/math/math.h"
+#include "platform/sceneio/asset_sections.h"
+#include "platform/sceneio/field_reader.h"
+#include "platform/sceneio/json_values.h"
+#include "platform/sceneio/load_error.h"
+
+namespace engine {
+namespace {
+using namespace json_values;
+
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+class Loader {
+ public:
+  explicit Loader(Scene& scene) : scene_(scene) {}
+
+  void Load(const json& root) {
+    if (!root.is_object()) throw LoadError{"", "the scene must be a JSON object"};
+    CheckTopLevelKeys(root);
+    ReadAssets(root);
+    ReadObjectList(root, "templates", true, templateRoots_);
+    ReadObjectList(root, "objects", false, objectRoots_);
+    FieldReader fields(scene_, templateRoots_, objectRoots_);
+    for (const Pending& p : pending_) FillFields(fields, p);
+    for (const Pending& p : pending_) {
+      if (std::string problem = p.component->Validate(); !problem.empty()) throw LoadError{p.pointer, problem};
+    }
+  }
+
+ private:
+  struct Pending {
+    Component* component;
+    const json* data;
+    std::string pointer;
+  };
+
+  void CheckTopLevelKeys(const json& root) {
+    for (const auto& [key, value] : root.items()) {
+      if (key == "templates" || key == "objects") continue;
+      bool known = false;
+      for (const AssetSection& s : AssetSections()) known = known || s.name == key;
+      if (!known) throw LoadError{"/" + EscapeKey(key), "unknown section '" + key + "'"};
+    }
+  }
+
+  void ReadAssets(const json& root) {
+    for (const AssetSection& section : AssetSections()) {
+      auto it = root.find(section.name);
+      if (it == root.end()) continue;
+      std::string pointer = "/" + section.name;
+      if (!it->is_object()) throw LoadError{pointer, "'" + section.name + "' must be an object of named entries"};
+      for (const auto& [name, value] : it->items()) {
+        section.reader(name, value, pointer + "/" + EscapeKey(name), scene_.Assets());
+      }
+    }
+  }
+
+  void ReadObjectList(const json& root, const char* key, bool templates, std::vector<GameObject*>& roots) {
+    auto it = root.find(key);
+    if (it == root.end()) return;
+    std::string pointer = std::string("/") + key;
+    if (!it->is_array()) throw LoadError{pointer, std::string("'") + key + "' must be an array of objects"};
+    for (size_t i = 0; i < it->size(); ++i) {
+      roots.push_back(ReadObject((*it)[i], pointer + "/" + std::to_string(i), nullptr, templates, 0));
+    }
+  }
+
+  GameObject* ReadObject(const json& data, const std::string& pointer, Transform* parent, bool isTemplate, int depth) {
+    if (depth > kMaxDepth) throw LoadError{pointer, "objects are nested too deeply"};
+    if (!data.is_object()) throw LoadError{pointer, "an object must be a JSON object"};
+    for (const auto& [key, value] : data.items()) {
+      static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+      if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+        throw LoadError{pointer + "/" + EscapeKey(key), "unknown object key '" + key + "'"};
+      }
+    }
+    std::string name = RequireString(data, "name", pointer);
+    if (name.empty() || name.find('/') != std::string::npos) {
+      throw LoadError{pointer + "/name", "a name must be non-empty and without '/'"};
+    }
+    GameObject* object = isTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
+    ReadLook(*object, data, pointer);
+    ReadPlacement(object->transform(), data, pointer);
+    ReadComponents(*object, data, pointer);
+    if (auto it = data.find("children"); it != data.end()) {
+      if (!it->is_array()) throw LoadError{pointer + "/children", "'children' must be an array of objects"};
+      for (size_t i = 0; i < it->size(); ++i) {
+        ReadObject((*it)[i], pointer + "/children/" + std::to_string(i), &object->transform(), isTemplate, depth + 1);
+      }
+    }
+    return object;
+  }
+
+  void ReadLook(GameObject& object, const json& data, const std::string& pointer) {
+    if (data.contains("tag")) object.SetTag(RequireString(data, "tag", pointer));
+    if (data.contains("layer")) {
+      std::string layer = RequireString(data, "layer", pointer);
+      int index = Layers::Register(layer);
+      if (index < 0) throw LoadError{pointer + "/layer", "too many layers (at most 32)"};
+      object.SetLayer(index);
+    }
+    if (auto it = data.find("active"); it != data.end()) {
+      if (!it->is_boolean()) throw LoadError{pointer + "/active", "'active' must be true or false"};
+      object.SetActive(it->get<bool>());
+    }
+  }
+
+  void ReadPlacement(Transform& t, const json& data, const std::string& pointer) {
+    if (auto it = data.find("position"); it != data.end()) t.SetLocalPosition(ReadVec3(*it, pointer + "/position"));
+    if (auto it = data.find("rotation"); it != data.end()) {
+      t.SetLocalRotation(math::Euler(ReadVec3(*it, pointer + "/rotation")));
+    }
+    if (auto it = data.find("scale"); it != data.end()) {
+      if (it->is_number()) {
+        t.SetLocalScale(glm::vec3(ReadFloat(*it, pointer + "/scale")));
+      } else {
+        t.SetLocalScale(ReadVec3(*it, pointer + "/scale"));
+      }
+    }
+  }
+
+  void ReadComponents(GameObject& object, const json& data, const std::string& pointer) {
+    auto it = data.find("components");
+    if (it == data.end()) return;
+    std::string listPointer = pointer + "/components";
+    if (!it->is_array()) throw LoadError{listPointer, "'components' must be an array"};
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& c = (*it)[i];
+      std::string at = listPointer + "/" + std::to_string(i);
+      if (!c.is_object()) throw LoadError{at, "a component must be a JSON object"};
+      std::string typeName = RequireString(c, "type", at);
+      const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+      if (!type) throw LoadError{at + "/type", "unknown component type '" + typeName + "'"};
+      if (!type->create) throw LoadError{at + "/type", "'" + typeName + "' cannot be placed in a scene"};
+      pending_.push_back({object.AddComponent(*type), &c, at});
+    }
+  }
+
+  void FillFields(FieldReader& fields, const Pending& p) {
+    Component& component = *p.component;
+    const ComponentType& type = component.Type();
+    for (const auto& [key, value] : p.data->items()) {
+      std::string at = p.pointer + "/" + EscapeKey(key);
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!value.is_boolean()) throw LoadError{at, "'enabled' must be true or false"};
+        component.SetEnabled(value.get<bool>());
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (!field) throw LoadError{at, "unknown field '" + key + "' of " + type.name};
+      fields.Read(*field, component, value, at);
+    }
+  }
+
+  Scene& scene_;
+  std::vector<GameObject*> templateRoots_;
+  std::vector<GameObject*> objectRoots_;
+  std::vector<Pending> pending_;
+};
+
+// A parse error names a line and column: the byte offset alone helps nobody.
+std::string ParseErrorLocation(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    size_t detail = what.find("syntax error");
+    return {false, name + ": at " + ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1) +
+                       ": not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"};
+  }
+  scene.BeginLoad();
+  try {
+    Loader(scene).Load(root);
+  } catch (const LoadError& e) {
+    return {false, name + ": at " + (e.pointer.empty() ? std::string("/") : e.pointer) + ": " + e.problem};
+  }
+  scene.EndLoad();
+  return {true, {}};
+}
+
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {false, path + ": not a readable file"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {false, path + ": cannot be read"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return {false, path + ": cannot be read"};
+  std::string content = text.str();
+  if (content.size() > kMaxFileBytes) return {false, path + ": larger than 64 MiB"};
+  return LoadSceneText(scene, content, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Loads a scene file into an empty Scene:
+//   { "materials": {...}, "meshes": {...}, "clips": {...}, "controllers": {...},
+//     "templates": [object...], "objects": [object...] }
+//   object: { "name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
+//             "scale" (number or [x,y,z]), "components": [{"type": T, field: value...}],
+//             "children": [object...] }
+// References are paths of names: "Player/Model" from the scene root, "templates/Bee/Wing"
+// into a template; null for none. On success the creation steps have run; on failure
+// nothing has run and the scene is to be thrown away.
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+struct SceneLoadResult {
+  bool ok = false;
+  std::string error;  // "FILE: at /json/pointer: problem"
+};
+
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path);
+SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A text label drawn centred (or aligned) in its element's rectangle.
+#include <string>
+
+#include "platform/core/component_type.h"
+
+namespace engine {
+
+class UIText : public Component {
+ public:
+  std::string text;
+  float fontSize = 32.0f;  // canvas units
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  std::string align = "center";  // "left", "center" or "right"
+
+  void SetText(std::string value) { text = std::move(value); }
+  std::string Validate() const override;
+
+  static void Reflect(Fields<UIText>& f) {
+    f.Field("text", &UIText::text)
+        .Field("fontSize", &UIText::fontSize)
+        .Field("color", &UIText::color)
+        .Field("align", &UIText::align);
+  }
+};
+
+}  // namespace engine

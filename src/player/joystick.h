@@ -1,0 +1,35 @@
+#pragma once
+// The on-screen touch stick: a touch that begins off the interface moves the stick under
+// the finger; dragging moves the knob, and the knob's offset from the stick's centre,
+// scaled by the ring's size, gives the two axes that the player walks by.
+#include "common/engine.h"
+
+namespace game {
+
+class Joystick : public Component {
+ public:
+  Ref<GameObject> Out_Circle;
+  Ref<GameObject> Inner_Circle;
+  static float horizontalInput;
+  static float verticalInput;
+  glm::vec2 outCircle_bounds{0.0f};
+  Touch touch;
+  glm::vec3 StartPos{0.0f};
+  float innerRadius = 0.0f;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  std::string Validate() const override;
+
+  static void Reflect(Fields<Joystick>& f) {
+    f.Field("Out_Circle", &Joystick::Out_Circle).Field("Inner_Circle", &Joystick::Inner_Circle);
+  }
+
+ private:
+  void ResetPosition();
+  void DragKnob();
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the real game binary the way a player or a script would, for end-to-end tests.
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // standard output: the game's log lines
+  std::string err;  // standard error: diagnostics
+};
+
+// Runs the beeyard binary with `args`, waits for it and collects its output.
+RunResult RunBeeyard(const std::vector<std::string>& args);
+
+// A fresh folder under the system's temporary folder, removed with its contents at scope end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string Write(const std::string& name, const std::string& content) const;  // returns the path
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace testing_support
