@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -21,35 +23,86 @@ namespace {
 using namespace json_values;
 
 constexpr int kMaxDepth = 64;
+constexpr int kMaxIncludeDepth = 8;
 constexpr size_t kMaxFileBytes = 64u << 20;
+
+// A problem in one of the files of a scene.
+struct FileError {
+  std::string file;
+  LoadError error;
+};
+
+using FileReader = std::function<std::string(const std::string& path)>;
 
 class Loader {
  public:
-  explicit Loader(Scene& scene) : scene_(scene) {}
+  Loader(Scene& scene, FileReader read) : scene_(scene), read_(std::move(read)) {}
 
-  void Load(const json& root) {
-    if (!root.is_object()) throw LoadError{"", "the scene must be a JSON object"};
-    CheckTopLevelKeys(root);
-    ReadAssets(root);
-    ReadObjectList(root, "templates", true, templateRoots_);
-    ReadObjectList(root, "objects", false, objectRoots_);
+  // Reads a file and, before its own content, the files it includes.
+  void AddFile(const std::string& path, int depth) {
+    if (depth > kMaxIncludeDepth) throw FileError{path, {"/include", "includes are nested too deeply"}};
+    documents_.push_back(std::make_unique<Document>(Document{path, Parse(path)}));
+    const Document& doc = *documents_.back();
+    try {
+      if (!doc.root.is_object()) throw LoadError{"", "the scene must be a JSON object"};
+      CheckTopLevelKeys(doc.root);
+      for (const std::string& included : Includes(doc.root, path)) AddFile(included, depth + 1);
+      ReadAssets(doc.root);
+      ReadObjectList(doc.root, "templates", true, templateRoots_, doc);
+      ReadObjectList(doc.root, "objects", false, objectRoots_, doc);
+    } catch (const LoadError& e) {
+      throw FileError{path, e};
+    }
+  }
+
+  // Once every file is in: references resolve across all of them.
+  void Finish() {
     FieldReader fields(scene_, templateRoots_, objectRoots_);
-    for (const Pending& p : pending_) FillFields(fields, p);
     for (const Pending& p : pending_) {
-      if (std::string problem = p.component->Validate(); !problem.empty()) throw LoadError{p.pointer, problem};
+      try {
+        FillFields(fields, p);
+        if (std::string problem = p.component->Validate(); !problem.empty()) throw LoadError{p.pointer, problem};
+      } catch (const LoadError& e) {
+        throw FileError{p.document->path, e};
+      }
     }
   }
 
  private:
+  struct Document {
+    std::string path;
+    json root;
+  };
   struct Pending {
     Component* component;
     const json* data;
     std::string pointer;
+    const Document* document;
   };
+
+  json Parse(const std::string& path) const;
+
+  // Paths relative to the including file, without '..': a scene is one folder of files.
+  static std::vector<std::string> Includes(const json& root, const std::string& path) {
+    std::vector<std::string> out;
+    auto it = root.find("include");
+    if (it == root.end()) return out;
+    if (!it->is_array()) throw LoadError{"/include", "'include' must be an array of file names"};
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (size_t i = 0; i < it->size(); ++i) {
+      std::string name = ReadString((*it)[i], "/include/" + std::to_string(i));
+      std::filesystem::path relative(name);
+      bool escapes = relative.is_absolute() || name.empty() ||
+                     std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+      if (escapes) throw LoadError{"/include/" + std::to_string(i), "'" + name + "' must be a path inside the scene's folder"};
+      out.push_back((folder / relative).string());
+    }
+    return out;
+  }
 
   void CheckTopLevelKeys(const json& root) {
     for (const auto& [key, value] : root.items()) {
-      if (key == "templates" || key == "objects") continue;
+      if (key == "templates" || key == "objects" || key == "include") continue;
       bool known = false;
       for (const AssetSection& s : AssetSections()) known = known || s.name == key;
       if (!known) throw LoadError{"/" + EscapeKey(key), "unknown section '" + key + "'"};
@@ -63,12 +116,18 @@ class Loader {
       std::string pointer = "/" + section.name;
       if (!it->is_object()) throw LoadError{pointer, "'" + section.name + "' must be an object of named entries"};
       for (const auto& [name, value] : it->items()) {
-        section.reader(name, value, pointer + "/" + EscapeKey(name), scene_.Assets());
+        std::string at = pointer + "/" + EscapeKey(name);
+        if (!assetNames_.insert(section.name + "/" + name).second) {
+          throw LoadError{at, "'" + name + "' is already defined in an earlier file"};
+        }
+        section.reader(name, value, at, scene_.Assets());
       }
     }
   }
 
-  void ReadObjectList(const json& root, const char* key, bool templates, std::vector<GameObject*>& roots) {
+  void ReadObjectList(const json& root, const char* key, bool templates, std::vector<GameObject*>& roots,
+                      const Document& doc) {
+    document_ = &doc;
     auto it = root.find(key);
     if (it == root.end()) return;
     std::string pointer = std::string("/") + key;
@@ -145,7 +204,7 @@ class Loader {
       const ComponentType* type = ComponentRegistry::Get().Find(typeName);
       if (!type) throw LoadError{at + "/type", "unknown component type '" + typeName + "'"};
       if (!type->create) throw LoadError{at + "/type", "'" + typeName + "' cannot be placed in a scene"};
-      pending_.push_back({object.AddComponent(*type), &c, at});
+      pending_.push_back({object.AddComponent(*type), &c, at, document_});
     }
   }
 
@@ -167,6 +226,10 @@ class Loader {
   }
 
   Scene& scene_;
+  FileReader read_;
+  std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
+  const Document* document_ = nullptr;
+  std::set<std::string> assetNames_;
   std::vector<GameObject*> templateRoots_;
   std::vector<GameObject*> objectRoots_;
   std::vector<Pending> pending_;
@@ -186,39 +249,51 @@ std::string ParseErrorLocation(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-}  // namespace
+std::string ReadSceneFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw FileError{path, {"", "not a readable file"}};
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) throw FileError{path, {"", "cannot be read"}};
+  std::string content = text.str();
+  if (content.size() > kMaxFileBytes) throw FileError{path, {"", "larger than 64 MiB"}};
+  return content;
+}
 
-SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
-  json root;
+json Loader::Parse(const std::string& path) const {
+  std::string text = read_(path);
   try {
-    root = json::parse(text);
+    return json::parse(text);
   } catch (const json::parse_error& e) {
     std::string what = e.what();
     size_t detail = what.find("syntax error");
-    return {false, name + ": at " + ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1) +
-                       ": not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"};
+    throw FileError{path, {ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1),
+                           "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"}};
   }
+}
+
+SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read) {
   scene.BeginLoad();
   try {
-    Loader(scene).Load(root);
-  } catch (const LoadError& e) {
-    return {false, name + ": at " + (e.pointer.empty() ? std::string("/") : e.pointer) + ": " + e.problem};
+    Loader loader(scene, std::move(read));
+    loader.AddFile(path, 0);
+    loader.Finish();
+  } catch (const FileError& e) {
+    const std::string& where = e.error.pointer;
+    std::string location = where.rfind("line ", 0) == 0 ? where : (where.empty() ? "/" : where);
+    return {false, e.file + ": at " + location + ": " + e.error.problem};
   }
   scene.EndLoad();
   return {true, {}};
 }
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {false, path + ": not a readable file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, path + ": cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return {false, path + ": cannot be read"};
-  std::string content = text.str();
-  if (content.size() > kMaxFileBytes) return {false, path + ": larger than 64 MiB"};
-  return LoadSceneText(scene, content, path);
+}  // namespace
+
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) { return Load(scene, path, ReadSceneFile); }
+
+SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
+  return Load(scene, name, [&](const std::string& path) { return path == name ? text : ReadSceneFile(path); });
 }
 
 }  // namespace engine

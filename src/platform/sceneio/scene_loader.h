@@ -1,12 +1,15 @@
 #pragma once
 // Loads a scene file into an empty Scene:
-//   { "materials": {...}, "meshes": {...}, "clips": {...}, "controllers": {...},
+//   { "include": ["part.json"...], "materials": {...}, "meshes": {...}, "clips": {...},
+//     "controllers": {...},
 //     "templates": [object...], "objects": [object...] }
 //   object: { "name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
 //             "scale" (number or [x,y,z]), "components": [{"type": T, field: value...}],
 //             "children": [object...] }
 // References are paths of names: "Player/Model" from the scene root, "templates/Bee/Wing"
-// into a template; null for none. On success the creation steps have run; on failure
+// into a template; null for none. Included files (paths relative to the including file)
+// load before the file's own content and share one namespace of paths. Creation order
+// is file order. On success the creation steps have run; on failure
 // nothing has run and the scene is to be thrown away.
 #include <string>
 

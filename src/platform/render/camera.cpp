@@ -1,0 +1,45 @@
+#include "platform/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+
+namespace engine {
+
+BEEYARD_COMPONENT(Camera);
+
+Camera* Camera::main() {
+  Scene* scene = Scene::Current();
+  if (!scene) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : scene->FindObjectsOfType<Camera>()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = transform();
+  glm::mat4 rotation = glm::mat4_cast(glm::inverse(t.Rotation()));
+  return glm::translate(rotation, -t.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  // Left-handed: +z ahead maps into the clip volume with depth -1..1 (GL).
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+  glm::vec4 clip = ProjectionMatrix(w / h) * view;
+  if (clip.w == 0.0f) return {w * 0.5f, h * 0.5f, view.z};
+  glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, view.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A perspective camera. The world is left-handed (y up, +z forward); the camera looks
+// along its own +z. Screen pixels have their origin at the bottom left.
+#include <glm/glm.hpp>
+
+#include "platform/core/component_type.h"
+
+namespace engine {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
+
+  // The scene's main camera: the first enabled camera on an object tagged "MainCamera",
+  // else the first enabled camera.
+  static Camera* main();
+
+  glm::mat4 ViewMatrix() const;                      // world -> camera space (+z ahead)
+  glm::mat4 ProjectionMatrix(float aspect) const;    // camera space -> clip space
+  // World position -> (x, y) in screen pixels and z = distance ahead of the camera.
+  glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+
+  static void Reflect(Fields<Camera>& f) {
+    f.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
+  }
+};
+
+}  // namespace engine
