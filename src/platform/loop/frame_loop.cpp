@@ -17,6 +17,7 @@ void RunFrame(Scene& scene, const FrameStages& stages, float frameTime) {
   scene.StartPending();
   scene.UpdateAll();
   Run(stages.tweens);
+  Run(stages.animation);
   scene.StepRoutines();
   scene.LateUpdateAll();
   scene.FlushDestroyed();

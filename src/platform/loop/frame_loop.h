@@ -1,7 +1,8 @@
 #pragma once
 // One frame, in the engine's fixed order:
-//   1 input  2 physics steps  3 before-first-frame steps  4 updates, then tweens
-//   5 routines that wait  6 after-update steps  7 deferred destruction, then drawing.
+//   1 input  2 physics steps  3 before-first-frame steps  4 updates, then tweens and
+//   animation  5 routines that wait  6 after-update steps (IK solves here, after the
+//   animation)  7 deferred destruction, then drawing.
 // The stages that live in other modules (input, physics, tweens, drawing) plug in here.
 namespace engine {
 
@@ -17,6 +18,7 @@ struct FrameStages {
   FrameStage* input = nullptr;
   FrameStage* physics = nullptr;
   FrameStage* tweens = nullptr;
+  FrameStage* animation = nullptr;
   FrameStage* draw = nullptr;
 };
 
