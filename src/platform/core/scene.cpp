@@ -399,6 +399,30 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+GameObject* Scene::Find(std::string_view path) const {
+  GameObject* found = nullptr;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    std::string_view name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    GameObject* next = nullptr;
+    if (found) {
+      for (Transform* child : found->transform().Children()) {
+        if (!next && child->gameObject().Name() == name) next = &child->gameObject();
+      }
+    } else {
+      for (GameObject* o : allObjects_) {
+        if (!next && !o->transform().Parent() && !o->IsTemplate() && o->Name() == name) next = o;
+      }
+    }
+    if (!next) return nullptr;
+    found = next;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return found;
+}
+
 // ---- frame steps ---------------------------------------------------------------------
 
 void Scene::StartPending() {

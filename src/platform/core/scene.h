@@ -44,6 +44,8 @@ class Scene {
   void Destroy(GameObject* object);
 
   GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+  // An object by its path of names from the scene root, "Canvas/Joystick", active or not.
+  GameObject* Find(std::string_view path) const;
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
