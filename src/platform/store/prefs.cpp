@@ -1,0 +1,183 @@
+#include "platform/store/prefs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/store/save_database.h"
+#include "platform/store/set_aside.h"
+
+namespace engine {
+namespace {
+
+// SQLite reads a name that starts with "file:" as a URI with options; an absolute path
+// never does, so the name given on the command line stays a plain file name.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? "./" + path : absolute.string();
+}
+
+}  // namespace
+
+std::string DefaultSavePath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (dataHome && dataHome[0] == '/') {
+    base = dataHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && home[0] ? home : ".") + "/.local/share";
+  }
+  return base + "/beeyard/progress.db";
+}
+
+struct Prefs::Impl {
+  struct Entry {
+    int32_t value = 0;
+    bool unsaved = false;
+  };
+
+  std::string path;
+  SaveSync sync = SaveSync::Normal;
+  // The values live here; the database follows every Set.
+  std::map<std::string, Entry, std::less<>> values;
+  // Null while the save cannot be written. Declared before the statements, which are
+  // therefore finalised first.
+  store::Connection db;
+  store::Statement begin, upsert, commit, rollback;
+  bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
+  bool reportedFailure = false;  // one line per spell of failures, not one per Set
+
+  ~Impl() {
+    std::string ignored;  // already reported when the Set failed
+    if (db) WriteUnsaved(ignored);
+  }
+
+  void Connect();
+  void Keep(const store::OpenedSave& save);
+  bool Adopt(store::OpenedSave& save);
+  bool Flush();
+  bool WriteUnsaved(std::string& why);
+  void ReportFailure(const std::string& line);
+};
+
+void Prefs::Impl::Connect() {
+  store::OpenedSave save = store::OpenSaveDatabase(path, sync);
+  if (save.status == store::OpenStatus::Damaged) {
+    store::SetAsideResult aside = store::SetAside(path);
+    if (!aside.moved) {
+      retryOpen = false;
+      ReportFailure("save file " + path + " cannot be read (" + save.problem + ") and could not be moved aside (" +
+                    aside.error + "); progress will not be saved this session");
+      return;
+    }
+    LogWarning("save file " + path + " cannot be read (" + save.problem + "); moved it to " + aside.newPath +
+               " and starting a new save");
+    save = store::OpenSaveDatabase(path, sync);
+  }
+  Keep(save);
+  if (save.status == store::OpenStatus::Ok && Adopt(save)) return;
+  // A save whose content was never read stays untouched: writing it could replace progress.
+  retryOpen = !save.existed || save.read;
+  ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" + save.problem + "); " +
+                (retryOpen ? "progress is kept in memory and saved as soon as it can be"
+                           : "progress will not be saved this session"));
+}
+
+// Values already set in this session are newer than the file's.
+void Prefs::Impl::Keep(const store::OpenedSave& save) {
+  for (const auto& [key, value] : save.values) values.try_emplace(key, Entry{value, false});
+}
+
+bool Prefs::Impl::Adopt(store::OpenedSave& save) {
+  sqlite3* opened = save.db.get();
+  begin = store::PrepareKept(opened, "BEGIN");
+  upsert = store::PrepareKept(opened,
+                              "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  commit = store::PrepareKept(opened, "COMMIT");
+  rollback = store::PrepareKept(opened, "ROLLBACK");
+  if (!begin || !upsert || !commit || !rollback) {
+    save.problem = sqlite3_errmsg(opened);
+    for (store::Statement* statement : {&begin, &upsert, &commit, &rollback}) statement->reset();
+    return false;
+  }
+  db = std::move(save.db);
+  retryOpen = false;
+  return true;
+}
+
+bool Prefs::Impl::Flush() {
+  if (!db && retryOpen) Connect();
+  if (!db) return false;
+  std::string why;
+  if (!WriteUnsaved(why)) {
+    ReportFailure("cannot write save file " + path + " (" + why +
+                  "); progress is kept in memory and saved with the next change");
+    return false;
+  }
+  if (reportedFailure) LogWarning("save file " + path + " is written again");
+  reportedFailure = false;
+  return true;
+}
+
+// All unsaved values go in one transaction: a commit writes them all or none.
+bool Prefs::Impl::WriteUnsaved(std::string& why) {
+  bool written = store::RunToEnd(begin.get());
+  for (auto& [key, entry] : values) {
+    if (!written) break;
+    if (!entry.unsaved) continue;
+    sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert.get(), 2, entry.value);
+    written = store::RunToEnd(upsert.get());
+  }
+  written = written && store::RunToEnd(commit.get());
+  if (!written) {
+    why = sqlite3_errmsg(db.get());
+    // After a full disk or an I/O error SQLite may or may not have rolled back already.
+    if (!sqlite3_get_autocommit(db.get())) store::RunToEnd(rollback.get());
+    return false;
+  }
+  for (auto& [key, entry] : values) entry.unsaved = false;
+  return true;
+}
+
+void Prefs::Impl::ReportFailure(const std::string& line) {
+  if (!reportedFailure) LogWarning(line);
+  reportedFailure = true;
+}
+
+Prefs Prefs::Open(const std::string& path, SaveSync sync) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = AbsolutePath(path);
+  impl->sync = sync;
+  impl->Connect();
+  return Prefs(std::move(impl));
+}
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Prefs::Prefs(Prefs&&) noexcept = default;
+Prefs& Prefs::operator=(Prefs&&) noexcept = default;
+Prefs::~Prefs() = default;
+
+bool Prefs::HasKey(std::string_view key) const { return impl_->values.count(key) > 0; }
+
+int32_t Prefs::Get(std::string_view key, int32_t fallback) const {
+  auto it = impl_->values.find(key);
+  return it == impl_->values.end() ? fallback : it->second.value;
+}
+
+bool Prefs::Set(std::string_view key, int32_t value) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), Impl::Entry{}).first;
+  it->second = {value, true};
+  return impl_->Flush();
+}
+
+const std::string& Prefs::Path() const { return impl_->path; }
+
+}  // namespace engine

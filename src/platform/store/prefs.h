@@ -1,0 +1,60 @@
+#pragma once
+// The player's lasting progress: 32-bit integers under text keys, kept in one database
+// file across launches. Every Set commits at once, so a game killed at any moment finds
+// the last committed values on its next launch, never a half-written one.
+//
+// The store never stops the game, and each problem is reported in one log line:
+// - a file that is not a readable save of ours is moved aside (progress.db.broken-<time>)
+//   and play starts from first-launch defaults;
+// - a save in use by another program, or a folder at the save path, is left alone and
+//   the session plays from memory;
+// - when writing fails (read-only folder, full disk), the values stay in memory and
+//   the next Set writes them all again.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// How hard each Set pushes its commit to the disk.
+enum class SaveSync {
+  // Write-ahead log, synchronous=NORMAL: a commit is atomic and survives the game being
+  // killed at any moment. A power cut or an OS crash may take the save back to an earlier
+  // commit (seconds old), but never leaves a half-written value or a broken file.
+  // No disk flush per Set.
+  Normal,
+  // synchronous=FULL: each Set also waits until the disk has the commit, so it survives
+  // a power cut too. Costs one disk flush per Set.
+  Full,
+};
+
+// $XDG_DATA_HOME/beeyard/progress.db, or ~/.local/share/beeyard/progress.db when
+// XDG_DATA_HOME is unset, empty or not an absolute path.
+std::string DefaultSavePath();
+
+class Prefs {
+ public:
+  // Opens the save at `path`, creating it and its folders on first launch. Never fails:
+  // problems are logged and the store then runs from memory (see above).
+  static Prefs Open(const std::string& path, SaveSync sync = SaveSync::Normal);
+
+  Prefs(Prefs&&) noexcept;
+  Prefs& operator=(Prefs&&) noexcept;
+  ~Prefs();  // writes any values a failed Set left unsaved, if it now can
+
+  bool HasKey(std::string_view key) const;
+  int32_t Get(std::string_view key, int32_t fallback) const;
+  // Stores the value and commits it. Returns false when it could not be written yet;
+  // the value is then kept and read back by Get, and written with the next Set.
+  bool Set(std::string_view key, int32_t value);
+
+  const std::string& Path() const;
+
+ private:
+  struct Impl;
+  explicit Prefs(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Moves a save that cannot be read out of the way, under a time-stamped name beside it
+// (progress.db.broken-20261223-101500), together with its -wal, -shm and -journal files,
+// so nothing is lost and a fresh save can take its place.
+#include <string>
+
+namespace engine::store {
+
+struct SetAsideResult {
+  bool moved = false;  // the file and all its companions were moved
+  std::string newPath;
+  std::string error;  // why not, when !moved
+};
+
+SetAsideResult SetAside(const std::string& path);
+
+}  // namespace engine::store

@@ -1,0 +1,100 @@
+// The save survives the game being killed at any moment: a child process counts up and
+// commits every number under all three keys, and is killed at a random moment, again and
+// again; after each kill the save must open cleanly and hold a committed state.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+#include "platform/store/prefs.h"
+#include "save_fixture.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using engine::Prefs;
+
+// Each number is set as "money", then "bee_count", then "upgrade_level", one commit each,
+// and reported through the pipe once all three are committed. A child carries on from
+// the last number that was fully committed.
+[[noreturn]] void CountUpUntilKilled(const std::string& path, int reportFd) {
+  alarm(10);  // never outlives a test that failed to kill it
+  Prefs prefs = Prefs::Open(path);
+  for (int32_t n = prefs.Get("upgrade_level", 0) + 1;; ++n) {
+    bool committed = prefs.Set("money", n) && prefs.Set("bee_count", n) && prefs.Set("upgrade_level", n);
+    if (!committed || write(reportFd, &n, sizeof n) != sizeof n) _exit(1);
+  }
+}
+
+// The last number the child reported, reading until `deadline` or the end of the pipe
+// (or the first report, with `untilFirst`).
+int32_t LastReport(int fd, int32_t last, Clock::time_point deadline, bool untilFirst = false) {
+  int32_t reports[1024];  // whole reports only: each 4-byte write to a pipe is atomic
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0) return last;
+    ssize_t bytes = read(fd, reports, sizeof reports);
+    if (bytes <= 0) return last;
+    last = reports[bytes / sizeof(int32_t) - 1];
+    if (untilFirst) return last;
+  }
+}
+
+class SaveKillTest : public store_test::SaveTest {};
+
+TEST_F(SaveKillTest, SaveHoldsACommittedStateAfterEveryKill) {
+  const std::string path = SavePath();
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<int> microseconds(0, 10000);
+  int32_t reportedEver = 0;  // highest number any child reported committed
+  int32_t level = 0;         // stored after the previous kill
+  int roundsThatCounted = 0;
+
+  for (int round = 0; round < 50; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      CountUpUntilKilled(path, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    // Every fifth child may die while still opening the save; the others once they write.
+    int32_t reported = 0;
+    if (round % 5 != 0) reported = LastReport(pipeFds[0], 0, Clock::now() + std::chrono::seconds(5), true);
+    reported = LastReport(pipeFds[0], reported, Clock::now() + std::chrono::microseconds(microseconds(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    reported = LastReport(pipeFds[0], reported, Clock::time_point::max());
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
+
+    std::optional<Prefs> prefs;
+    EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
+    ASSERT_TRUE(SetAsideFiles().empty()) << "round " << round;
+    const int32_t previousLevel = level;
+    const int32_t money = prefs->Get("money", 0), bees = prefs->Get("bee_count", 0);
+    level = prefs->Get("upgrade_level", 0);
+    reportedEver = std::max(reportedEver, reported);
+    // Only the number in flight may be half-written, and only across keys, never in one.
+    EXPECT_GE(money, bees) << "round " << round;
+    EXPECT_GE(bees, level) << "round " << round;
+    EXPECT_LE(money - level, 1) << "round " << round;
+    EXPECT_GE(level, reportedEver) << "round " << round;
+    EXPECT_GE(level, previousLevel) << "round " << round;
+    EXPECT_LE(money, std::max(reported, previousLevel) + 1) << "round " << round;
+    if (level > previousLevel) ++roundsThatCounted;
+  }
+  // The kills hit the writing, not only the start.
+  EXPECT_GE(roundsThatCounted, 40);
+}
+
+}  // namespace

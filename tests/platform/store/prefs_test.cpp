@@ -1,0 +1,361 @@
+#include "platform/store/prefs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+
+#include "save_fixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+using engine::Prefs;
+using store_test::WarningsDuring;
+using testing::HasSubstr;
+using testing_support::ReadFile;
+
+void RunSql(const std::string& path, const std::string& sql, bool keepLog = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  // Leaves the change in the -wal file, as a game killed before its log was folded back would.
+  if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+void WriteSave(const std::string& path) {
+  Prefs prefs = Prefs::Open(path);
+  prefs.Set("money", 500);
+  prefs.Set("bee_count", 4);
+  prefs.Set("upgrade_level", 3);
+}
+
+// A real save, then changed by another program.
+std::function<void(const std::string&)> SaveChangedBy(std::string sql, bool keepLog = false) {
+  return [sql, keepLog](const std::string& path) {
+    WriteSave(path);
+    RunSql(path, sql, keepLog);
+  };
+}
+
+std::string RandomBytes(size_t count) {
+  std::mt19937 random(7);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at, size_t count) {
+  uint32_t value = 0;
+  for (size_t i = at; i < at + count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+// Overwrites the first page of the database's free list with random bytes. Reading the
+// values never visits that page; the next save that grows would.
+void BreakFirstFreePage(const std::string& path) {
+  const std::string header = ReadFile(path).substr(0, 100);
+  const uint32_t pageSize = BigEndian(header, 16, 2), freePage = BigEndian(header, 32, 4);
+  ASSERT_GT(freePage, 0u);
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(static_cast<std::streamoff>(freePage - 1) * pageSize);
+  file << RandomBytes(pageSize);
+}
+
+class PrefsTest : public store_test::SaveTest {};
+
+TEST_F(PrefsTest, FirstLaunchCreatesTheSaveAndItsFoldersAndValuesSurviveReopening) {
+  const std::string path = dir_.File("data/beeyard/progress.db");
+  const std::pair<const char*, int32_t> stored[] = {
+      {"money", 15}, {"bee_count", 0}, {"upgrade_level", 1}, {"lowest", INT32_MIN}, {"highest", INT32_MAX}};
+  std::optional<Prefs> prefs;
+  EXPECT_THAT(WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }), testing::IsEmpty());
+  EXPECT_TRUE(fs::is_regular_file(path));
+  EXPECT_FALSE(prefs->HasKey("money"));
+  EXPECT_EQ(prefs->Get("money", 25), 25);
+  EXPECT_TRUE(prefs->Set("money", 25));
+  for (auto [key, value] : stored) EXPECT_TRUE(prefs->Set(key, value));
+  prefs.reset();
+
+  Prefs reopened = Prefs::Open(path);
+  for (auto [key, value] : stored) {
+    EXPECT_TRUE(reopened.HasKey(key)) << key;
+    EXPECT_EQ(reopened.Get(key, 12345), value) << key;
+  }
+}
+
+TEST_F(PrefsTest, DefaultSavePathFollowsTheDataHomeRules) {
+  struct Case {
+    const char* dataHome;  // nullptr: unset
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/srv/data/beeyard/progress.db"},
+      {nullptr, "/home/bee/.local/share/beeyard/progress.db"},
+      {"", "/home/bee/.local/share/beeyard/progress.db"},
+      {"relative/data", "/home/bee/.local/share/beeyard/progress.db"},  // only absolute paths count
+  };
+  const char* oldHome = std::getenv("HOME");
+  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
+  std::string savedHome = oldHome ? oldHome : "", savedDataHome = oldDataHome ? oldDataHome : "";
+  setenv("HOME", "/home/bee", 1);
+  for (const Case& c : cases) {
+    if (c.dataHome) {
+      setenv("XDG_DATA_HOME", c.dataHome, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(engine::DefaultSavePath(), c.expected) << (c.dataHome ? c.dataHome : "(unset)");
+  }
+  oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+  oldDataHome ? setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedSaveTest : public store_test::SaveTest, public testing::WithParamInterface<DamageCase> {};
+
+// The damaged file and its companions are moved aside byte for byte, one line says where,
+// and play starts from an empty store whose save works.
+TEST_P(DamagedSaveTest, IsMovedAsideUnchangedAndPlayStartsFresh) {
+  const std::string path = SavePath();
+  GetParam().make(path);
+  std::map<std::string, std::string> before;  // suffix -> bytes
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (fs::exists(path + suffix)) before[suffix] = ReadFile(path + suffix);
+  }
+
+  std::optional<Prefs> prefs;
+  std::vector<std::string> warnings = WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); });
+
+  std::vector<std::string> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_THAT(aside[0], testing::MatchesRegex(".*/progress\\.db\\.broken-[0-9]{8}-[0-9]{6}"));
+  for (const auto& [suffix, bytes] : before) EXPECT_EQ(ReadFile(aside[0] + suffix), bytes) << "file" << suffix;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(path));
+  EXPECT_THAT(warnings[0], HasSubstr(aside[0]));
+  EXPECT_FALSE(prefs->HasKey("money"));
+
+  EXPECT_TRUE(prefs->Set("money", 25));
+  prefs.reset();
+  EXPECT_THAT(WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }), testing::IsEmpty());
+  EXPECT_EQ(prefs->Get("money", 0), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DamagedSaveTest,
+    testing::Values(
+        DamageCase{"RandomBytes", [](const std::string& path) { std::ofstream(path) << RandomBytes(10000); }},
+        DamageCase{"DatabaseHeaderThenGarbage",
+                   [](const std::string& path) {
+                     std::ofstream(path) << std::string("SQLite format 3", 16) << RandomBytes(8176);
+                   }},
+        DamageCase{"TruncatedSave",
+                   [](const std::string& path) {
+                     WriteSave(path);
+                     fs::resize_file(path, fs::file_size(path) / 2 + 100);
+                   }},
+        DamageCase{"BrokenFreePage",
+                   [](const std::string& path) {
+                     SaveChangedBy(
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "INSERT INTO prefs SELECT printf('pad%04d-%s', i, hex(zeroblob(20))), i FROM n; "
+                         "DELETE FROM prefs WHERE key LIKE 'pad%'")(path);
+                     BreakFirstFreePage(path);
+                   }},
+        DamageCase{"AnotherProgramsDatabase",
+                   [](const std::string& path) {
+                     RunSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3)");
+                   }},
+        DamageCase{"SaveWithAnExtraTable", SaveChangedBy("CREATE TABLE extra(x)")},
+        DamageCase{"TextValue", SaveChangedBy("UPDATE prefs SET value = 'lots' WHERE key = 'money'")},
+        DamageCase{"FractionalValue", SaveChangedBy("UPDATE prefs SET value = 2.5 WHERE key = 'bee_count'")},
+        DamageCase{"ValueBeyond32Bits", SaveChangedBy("UPDATE prefs SET value = 4294967296 WHERE key = 'money'")},
+        DamageCase{"BlobKey", SaveChangedBy("INSERT INTO prefs VALUES(x'00ff', 1)")},
+        DamageCase{"BadValueOnlyInTheLog",
+                   SaveChangedBy("UPDATE prefs SET value = 'lots' WHERE key = 'money'", /*keepLog=*/true)}),
+    [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsTest, SetAsideFilesAreNeverOverwritten) {
+  const std::string path = SavePath();
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(path) << "not a save " << i;
+    Prefs prefs = Prefs::Open(path);
+  }
+  std::vector<std::string> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), 3u);
+  std::set<std::string> contents;
+  for (const std::string& file : aside) contents.insert(ReadFile(file));
+  EXPECT_EQ(contents, (std::set<std::string>{"not a save 0", "not a save 1", "not a save 2"}));
+}
+
+// Holds a lock on the save as a second copy of the game would.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  }
+  ~LockHolder() { sqlite3_close(db_); }  // rolls back: nothing was written
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct UntouchableCase {
+  const char* name;
+  std::function<std::shared_ptr<void>(const std::string& path)> make;  // returns what holds it
+};
+
+void PrintTo(const UntouchableCase& c, std::ostream* out) { *out << c.name; }
+
+class UntouchableSaveTest : public store_test::SaveTest, public testing::WithParamInterface<UntouchableCase> {};
+
+// What is at the save path is somebody else's, or in use: it is neither moved nor
+// written, and the game plays on from memory, saying so once.
+TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
+  const std::string path = SavePath();
+  std::shared_ptr<void> holder = GetParam().make(path);
+  const bool folder = fs::is_directory(path);
+  const std::string before = folder ? "" : ReadFile(path);
+
+  std::optional<Prefs> prefs;
+  std::vector<std::string> warnings = WarningsDuring([&] {
+    prefs.emplace(Prefs::Open(path));
+    EXPECT_FALSE(prefs->Set("money", 30));
+    EXPECT_FALSE(prefs->Set("money", 40));
+  });
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(path));
+  EXPECT_EQ(prefs->Get("money", 0), 40);
+  prefs.reset();
+  holder.reset();
+
+  EXPECT_TRUE(SetAsideFiles().empty());
+  if (folder) {
+    EXPECT_EQ(ReadFile(path + "/keep.txt"), "mine");
+  } else {
+    EXPECT_EQ(ReadFile(path), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, UntouchableSaveTest,
+    testing::Values(UntouchableCase{"Folder",
+                                    [](const std::string& path) {
+                                      fs::create_directory(path);
+                                      std::ofstream(path + "/keep.txt") << "mine";
+                                      return std::shared_ptr<void>();
+                                    }},
+                    UntouchableCase{"SaveInUse",
+                                    [](const std::string& path) {
+                                      WriteSave(path);
+                                      return std::make_shared<LockHolder>(path);
+                                    }},
+                    UntouchableCase{"EmptyFileInUse",
+                                    [](const std::string& path) {
+                                      std::ofstream{path};
+                                      return std::make_shared<LockHolder>(path);
+                                    }}),
+    [](const testing::TestParamInfo<UntouchableCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsTest, SaveFolderThatCannotBeMadeKeepsPlayingAndSavesOnceItCan) {
+  const std::string blocker = dir_.File("data");
+  std::ofstream(blocker) << "a file where the folder should be";
+  const std::string path = blocker + "/beeyard/progress.db";
+
+  std::optional<Prefs> prefs;
+  std::vector<std::string> warnings = WarningsDuring([&] {
+    prefs.emplace(Prefs::Open(path));
+    EXPECT_FALSE(prefs->Set("money", 30));
+    EXPECT_FALSE(prefs->Set("money", 40));
+    EXPECT_FALSE(prefs->Set("bee_count", 2));
+  });
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(path));
+  EXPECT_EQ(prefs->Get("money", 0), 40);
+
+  fs::remove(blocker);
+  warnings = WarningsDuring([&] { EXPECT_TRUE(prefs->Set("upgrade_level", 3)); });
+  EXPECT_EQ(warnings.size(), 1u);  // saving works again
+  prefs.reset();
+
+  Prefs reopened = Prefs::Open(path);
+  EXPECT_EQ(reopened.Get("money", 0), 40);
+  EXPECT_EQ(reopened.Get("bee_count", 0), 2);
+  EXPECT_EQ(reopened.Get("upgrade_level", 0), 3);
+}
+
+// Makes every write past the log's current end fail, as a full disk does (root ignores
+// folder permissions, a file size limit it does not).
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& log) : oldSignal_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = fs::file_size(log);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_;
+};
+
+TEST_F(PrefsTest, FailedWritesKeepValuesReportOnceAndLoseNothingStored) {
+  const std::string path = SavePath();
+  std::optional<Prefs> prefs = Prefs::Open(path);
+  ASSERT_TRUE(prefs->Set("money", 25));
+  std::vector<std::string> warnings;
+  {
+    FullDisk full(path + "-wal");
+    warnings = WarningsDuring([&] {
+      for (int32_t money = 26; money <= 30; ++money) EXPECT_FALSE(prefs->Set("money", money));
+      EXPECT_FALSE(prefs->Set("bee_count", 1));
+    });
+    EXPECT_EQ(prefs->Get("money", 0), 30);
+    prefs.reset();  // the game ends while the disk is still full
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(path));
+
+  EXPECT_THAT(WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }), testing::IsEmpty());
+  EXPECT_EQ(prefs->Get("money", 0), 25);  // the last commit, intact
+  EXPECT_FALSE(prefs->HasKey("bee_count"));
+
+  {
+    FullDisk full(path + "-wal");
+    EXPECT_FALSE(prefs->Set("money", 31));
+  }
+  EXPECT_TRUE(prefs->Set("bee_count", 2));  // writes the value that failed, too
+  prefs.reset();
+  Prefs reopened = Prefs::Open(path);
+  EXPECT_EQ(reopened.Get("money", 0), 31);
+  EXPECT_EQ(reopened.Get("bee_count", 0), 2);
+}
+
+}  // namespace
