@@ -1,0 +1,43 @@
+#pragma once
+// The hive owns every bee: it creates restored and bought bees and hands out work, giving
+// each grown flower and each handed-back comb cell to its first idle bee.
+#include <vector>
+
+#include "common/engine.h"
+#include "common/event_args.h"
+
+namespace game {
+
+class Bee;
+class Flower;
+class Garden;
+class HoneyComb;
+
+class BeeHive : public Component {
+ public:
+  int32_t BeeCount = 0;
+  Ref<Bee> BeePrefab;
+  std::vector<Ref<Bee>> ActiveBees;
+  std::vector<Ref<Bee>> Bees_outside;
+  Ref<HoneyComb> honeyComb;
+  static Ref<BeeHive> instance;
+  std::vector<Ref<Garden>> Gardens;
+
+  void Awake() override;
+  void Start() override;
+
+  void AddBees(int32_t addedBees);
+  void RestoreBees(int32_t count);
+  Flower* GetCollectableFlower();
+  void SendBee();
+  void Remove_from_outsideBees(Bee& bee);
+  void Garden_OnFlowerAdded(Ref<GameObject> sender, const EventArgs& e);
+
+  static void Reflect(Fields<BeeHive>& f);
+
+ private:
+  void SpawnBees(int32_t count);
+  Bee* GetIdleBee();
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The upright honeycomb: lays out its staggered grid of cells once, then lends free cells
+// (identified by their world positions) to bees, places the honey units they deliver and
+// takes cells back when their scraped honey has run off, waking an idle bee each time.
+#include <vector>
+
+#include "common/engine.h"
+
+namespace game {
+
+class BeeHive;
+
+class HoneyComb : public Component {
+ public:
+  int32_t Rows = 0;
+  int32_t Columns = 0;
+  Ref<Transform> StartPoint;
+  Ref<GameObject> combObj;  // the cell template
+  float y_offset = 0.0f;
+  float x_offset = 0.0f;
+  std::vector<glm::vec3> HoneyPositions;
+  std::vector<glm::vec3> FreePositions;
+  bool isFull = false;
+  Ref<BeeHive> hive;
+
+  void Start() override;
+  glm::vec3 GetFreeSpace();
+  void InsertHoney(glm::vec3 pos, const GameObject& honeyObj);
+  void AddFreeSpace(glm::vec3 pos);
+
+  static void Reflect(Fields<HoneyComb>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// A planted flower: sprout until watered, grown and offered to the bees, dry once
+// collected, and shrinking away when its plot's cycle ends. It leans away from the
+// walking player and stands up again.
+#include <memory>
+
+#include "common/engine.h"
+
+namespace engine {
+class Animator;
+class Material;
+}  // namespace engine
+
+namespace game {
+
+class Garden;
+
+class Flower : public Component {
+ public:
+  float GrowSpeed = 0.0f;
+  float deltaGrow = 0.0f;
+  Ref<Garden> garden;
+  bool isCollectable = false;
+  bool hasGrown = false;
+  bool resetRotCorAllowed = true;
+  Ref<GameObject> Honey;  // the honey template a bee carries away
+  Ref<Animator> animator;
+  std::shared_ptr<Material> Mat_Flower;
+  std::shared_ptr<Material> Mat_Flower_Dry;
+  std::shared_ptr<Material> Mat_Flower_Leaf;
+  std::shared_ptr<Material> Mat_Flower_Leaf_dry;
+  float mat_lerp_Time = 0.0f;
+
+  void Start() override;
+  void Grow();
+  void RemoveFlower();
+  void StartWither();
+  void Rotate(const Transform& effector);
+  void ResetRotation();
+  Ref<GameObject> GetHoney() const { return Honey; }
+
+  static void Reflect(Fields<Flower>& f);
+
+ private:
+  void StartMatLerping();
+  Routine LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial, std::shared_ptr<Material> startMaterial);
+  Routine Wither();
+  Routine ResetRot(float speed);
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// What happens to a scraped honey cell: its drop base falls to the ground and leaves a
+// growing puddle, the up base follows it down; when the up base lands the comb cell is
+// handed back, the puddle goes, a honey-to-jar object is placed for the flower type and
+// the honey unit is destroyed. It also shrinks away the cell's cap.
+#include <vector>
+
+#include "common/engine.h"
+
+namespace game {
+
+class HoneyComb;
+
+class HoneyFlowController : public Component {
+ public:
+  float FloatSpeed = 0.0f;
+  float deltaGrow = 0.1f;
+  Ref<GameObject> Ground;
+  Ref<GameObject> ScrappedHny_1;
+  Ref<GameObject> ScrappedHny_2;
+  Ref<GameObject> Jar_1;
+  Ref<GameObject> Jar_2;
+  std::vector<Ref<GameObject>> ScrappedHoneys;
+  Ref<HoneyComb> honeyComb;
+  Ref<GameObject> current_scrpdHny;
+  static Ref<HoneyFlowController> instance;
+  Ref<GameObject> honey_to_jar_1;
+  Ref<GameObject> honey_to_jar_2;
+
+  void Awake() override;
+  void Start() override;
+  void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj, glm::vec3 freedSpace);
+  void Start_SmoothDestroy(Ref<Transform> target);
+
+  static void Reflect(Fields<HoneyFlowController>& f);
+
+ private:
+  Routine Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj, glm::vec3 freedSpace);
+  Routine Drop_UpBase(Ref<Transform> dropObj, float ground_y, Ref<GameObject> flowObj, glm::vec3 freedSpace,
+                      float fl_speed, bool lerpSpeed, Ref<GameObject> scrapdHny);
+  Routine Scale_Down_Obj(Ref<Transform> down_obj_T);
+  Routine Scale_Up_Obj(Ref<Transform> up_obj_T);
+  Routine SmoothDestroy(Ref<Transform> target);
+};
+
+}  // namespace game

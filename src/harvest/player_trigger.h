@@ -1,0 +1,19 @@
+#pragma once
+// The player's pickup volume: lifts, shrinks and pays for the honey jars it touches, and
+// bends the flowers the walking player brushes against.
+#include "common/engine.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class PlayerTrigger : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+};
+
+}  // namespace game

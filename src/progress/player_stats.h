@@ -1,0 +1,35 @@
+#pragma once
+// The player's lasting progress: the coin balance, the number of bees owned and the
+// scraping tool's level, each in a field and in the persistent store under its key.
+// Every change goes through one operation that updates both at once.
+#include <vector>
+
+#include "common/engine.h"
+
+namespace game {
+
+class CollectingTool;
+
+class PlayerStats : public Component {
+ public:
+  static Ref<PlayerStats> instance;
+  int32_t bee_count = 0;
+  std::vector<Ref<CollectingTool>> ToolStates;  // entry k - 1 is the tool of level k
+  int32_t upgrdLvl = 1;
+
+  void Awake() override;
+  void Start() override;
+
+  int32_t GetMoneyCount() const { return Money; }
+  void AddMoney(int32_t count);
+  void AddBee(int32_t count);
+  void AddLevel(int32_t count);
+  Ref<CollectingTool> GetTool() const;
+
+  static void Reflect(Fields<PlayerStats>& f);
+
+ private:
+  int32_t Money = 25;
+};
+
+}  // namespace game
