@@ -3,22 +3,13 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shown_list.h"
 
 namespace engine {
 
 BEEYARD_COMPONENT(MeshRenderer);
 
-std::vector<MeshRenderer*>& MeshRenderer::Shown() {
-  static std::vector<MeshRenderer*>* shown = new std::vector<MeshRenderer*>;  // outlives every scene
-  return *shown;
-}
-
-void MeshRenderer::ShownIn(const Scene& scene, std::vector<MeshRenderer*>& out) {
-  out.clear();
-  for (MeshRenderer* r : Shown()) {
-    if (&r->gameObject().scene() == &scene) out.push_back(r);
-  }
-}
+void MeshRenderer::ShownIn(const Scene& scene, std::vector<MeshRenderer*>& out) { ShownOf<MeshRenderer>().In(scene, out); }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   material_ = std::move(material);
@@ -47,17 +38,8 @@ Bounds MeshRenderer::WorldBounds() const {
   return mesh->bounds().Transformed(toWorld);
 }
 
-void MeshRenderer::OnEnable() {
-  shownIndex_ = Shown().size();
-  Shown().push_back(this);
-}
+void MeshRenderer::OnEnable() { ShownOf<MeshRenderer>().Add(this); }
 
-void MeshRenderer::OnDisable() {
-  std::vector<MeshRenderer*>& shown = Shown();
-  MeshRenderer* last = shown.back();
-  shown[shownIndex_] = last;
-  last->shownIndex_ = shownIndex_;
-  shown.pop_back();
-}
+void MeshRenderer::OnDisable() { ShownOf<MeshRenderer>().Remove(this); }
 
 }  // namespace engine

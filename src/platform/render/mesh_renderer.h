@@ -60,11 +60,8 @@ class MeshRenderer : public Component {
   const SkinnedMeshRenderer* skinned_ = nullptr;
 
  private:
-  static std::vector<MeshRenderer*>& Shown();
-
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
-  size_t shownIndex_ = 0;
 };
 
 }  // namespace engine

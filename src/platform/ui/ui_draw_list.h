@@ -1,0 +1,48 @@
+#pragma once
+// What the interface draws in a frame, as plain data: quads in screen pixels, in drawing
+// order. World labels come first (over the 3D view), then the canvas elements in
+// hierarchy order, each object's image before its text. Every quad is two triangles of
+// vertices that carry their shape, so one draw call shows the whole interface: shapes are
+// signed-distance rectangles (round corners and circles stay smooth at any size), glyphs
+// sample the font's distance atlas.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/fields.h"
+#include "platform/ui/font.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+class WorldLabel;
+
+struct UiVertex {
+  glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
+  glm::vec2 local{0.0f};     // shapes: pixels from the quad's centre; glyphs: atlas uv
+  Color color{1.0f};
+  glm::vec4 shape{0.0f};     // shapes: half width, half height, corner radius, 0; glyphs: 0, 0, 0, 1
+};
+
+class UiDrawList {
+ public:
+  void Build(const Scene& scene, const Font& font);
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+
+  // Pieces, public so that tests can check them one at a time.
+  void AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, Color color);
+  void AddText(const Font& font, std::string_view text, float size, glm::vec2 centre, float width, int align,
+               Color color);
+
+ private:
+  void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 localMin, glm::vec2 localMax, Color color, glm::vec4 shape);
+  void AddLabels(const Scene& scene, const Font& font, float scale);
+  void AddElement(const Transform& t, const Font& font);
+
+  std::vector<UiVertex> vertices_;
+  std::vector<WorldLabel*> labels_;
+  TextLayout layout_;
+};
+
+}  // namespace engine
