@@ -178,6 +178,4 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   return impl_->Flush();
 }
 
-const std::string& Prefs::Path() const { return impl_->path; }
-
 }  // namespace engine

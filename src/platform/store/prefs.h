@@ -49,8 +49,6 @@ class Prefs {
   // the value is then kept and read back by Get, and written with the next Set.
   bool Set(std::string_view key, int32_t value);
 
-  const std::string& Path() const;
-
  private:
   struct Impl;
   explicit Prefs(std::unique_ptr<Impl> impl);

@@ -87,7 +87,7 @@ TEST_F(PrefsTest, FirstLaunchCreatesTheSaveAndItsFoldersAndValuesSurviveReopenin
   EXPECT_TRUE(fs::is_regular_file(path));
   EXPECT_FALSE(prefs->HasKey("money"));
   EXPECT_EQ(prefs->Get("money", 25), 25);
-  EXPECT_TRUE(prefs->Set("money", 25));
+  EXPECT_TRUE(prefs->Set("money", 25));  // replaced by the table's value
   for (auto [key, value] : stored) EXPECT_TRUE(prefs->Set(key, value));
   prefs.reset();
 
@@ -96,6 +96,18 @@ TEST_F(PrefsTest, FirstLaunchCreatesTheSaveAndItsFoldersAndValuesSurviveReopenin
     EXPECT_TRUE(reopened.HasKey(key)) << key;
     EXPECT_EQ(reopened.Get(key, 12345), value) << key;
   }
+}
+
+// A name from the command line stays a file name: read as a URI it would keep the save
+// in memory and lose the progress.
+TEST_F(PrefsTest, SavePathThatLooksLikeAUriIsAPlainFile) {
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(dir_.Path());
+  const std::string name = "file:progress.db?mode=memory";
+  Prefs::Open(name).Set("money", 40);
+  EXPECT_EQ(Prefs::Open(name).Get("money", 0), 40);
+  fs::current_path(workingFolder);
+  EXPECT_TRUE(fs::is_regular_file(dir_.File(name)));
 }
 
 TEST_F(PrefsTest, DefaultSavePathFollowsTheDataHomeRules) {
