@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/animation_system.h"
 #include "platform/core/scene.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/tween/tween_runner.h"
 
 namespace app {
 
@@ -57,6 +59,8 @@ class GameSession {
 
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;
+  engine::TweenRunner tweens_{*scene_};
+  engine::AnimationSystem animation_{*scene_};
   engine::TouchTracker touches_;
   InputStage input_{*this};
   engine::FrameStages stages_;
