@@ -64,6 +64,7 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
     return r.Next(i, v) && (ParseWhole(v, o.frames) && o.frames >= 1 ? true : r.Fail("--frames takes a whole number from 1"));
   }
   if (flag == "--dt") {
+    o.dtGiven = true;
     return r.Next(i, v) &&
            (ParseSeconds(v, o.dt) && o.dt > 0.0f && o.dt <= 1.0f ? true : r.Fail("--dt takes seconds above 0, at most 1"));
   }

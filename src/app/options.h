@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   long frames = 0;  // 0: until the window closes (window mode); headless default below
   float dt = 1.0f / 60.0f;
+  bool dtGiven = false;  // window mode steps by --dt when given, else by the measured frame time
   uint64_t seed = 1;
   std::string scenePath;
   std::string inputPath;

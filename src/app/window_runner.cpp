@@ -1,0 +1,94 @@
+#include "app/window_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/game_session.h"
+#include "app/touch_script_file.h"
+#include "platform/loop/time.h"
+#include "platform/render/gl/scene_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/screenshot.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultFrameRate = 60;
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "beeyard: %s\n", why.c_str());
+  return 2;
+}
+
+bool WriteScreenshot(const engine::Window& window, const std::string& path) {
+  std::vector<uint8_t> pixels;
+  window.ReadPixels(pixels);
+  glm::ivec2 size = window.PixelSize();
+  std::string error;
+  if (engine::WritePng(path, size.x, size.y, pixels, error)) return true;
+  std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+  return false;
+}
+
+// Without vsync (a virtual display, or a driver that ignores it) frames would race; wait
+// out the rest of the frame the game asked for.
+void WaitForFrame(Clock::time_point frameStart) {
+  int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : kDefaultFrameRate;
+  auto due = frameStart + std::chrono::microseconds(1000000 / fps - 1000);
+  if (Clock::now() < due) std::this_thread::sleep_until(due);
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  std::vector<engine::TouchEvent> events;
+  bool scripted = !options.inputPath.empty();
+  if (scripted && !LoadTouchScript(options.inputPath, events)) return 2;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
+  if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
+
+  glm::ivec2 pixels = window->PixelSize();
+  SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed};
+  std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
+  if (!session) return Fail(error);
+  std::unique_ptr<engine::SceneRenderer> renderer = engine::SceneRenderer::Create(session->scene(), error);
+  if (!renderer) return Fail(error);
+  session->SetDrawStage(renderer.get());
+
+  engine::TouchScriptPlayer player(std::move(events));
+  engine::Window& w = *window;
+  session->SetTouchFeeder([&w, &player, scripted](long frame, engine::TouchTracker& touches) {
+    w.PumpEvents(scripted ? nullptr : &touches);
+    if (scripted) player.Feed(frame, touches);
+  });
+
+  Clock::time_point last = Clock::now();
+  float frameTime = options.dtGiven ? options.dt : 1.0f / kDefaultFrameRate;
+  while (!window->QuitRequested()) {
+    Clock::time_point start = Clock::now();
+    session->Step(frameTime);
+    if (!options.screenshotPath.empty() && session->Frame() == options.screenshotFrame) {
+      return WriteScreenshot(*window, options.screenshotPath) ? 0 : 1;
+    }
+    window->Present();
+    if (options.frames > 0 && session->Frame() >= options.frames) break;
+    if (!options.dtGiven) {
+      WaitForFrame(start);
+      Clock::time_point now = Clock::now();
+      frameTime = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+  }
+  std::fflush(stdout);
+  if (!options.screenshotPath.empty()) {
+    return Fail("the game ended at frame " + std::to_string(session->Frame()) + ", before frame " +
+                std::to_string(options.screenshotFrame) + " of the screenshot");
+  }
+  return 0;
+}
+
+}  // namespace app

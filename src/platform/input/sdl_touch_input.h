@@ -1,0 +1,37 @@
+#pragma once
+// The SDL backend of touch input: finger events become touch records in screen pixels
+// (origin bottom-left) and the left mouse button acts as a finger. Real fingers and the
+// mouse each take the lowest finger id free at the moment they go down, so with no
+// touch screen the mouse is finger 0.
+#include <cstdint>
+#include <vector>
+
+#include <SDL_events.h>
+#include <glm/glm.hpp>
+
+#include "platform/input/touch_tracker.h"
+
+namespace engine {
+
+class SdlTouchInput {
+ public:
+  // `windowSize` is the window in SDL's window units (mouse coordinates); `screenSize`
+  // in pixels (what the game's screen measures). Events that are not input are ignored.
+  void Handle(const SDL_Event& event, glm::vec2 windowSize, glm::vec2 screenSize, TouchTracker& touches);
+  // Lifts every finger as cancelled (the window lost focus).
+  void CancelAll(TouchTracker& touches);
+
+ private:
+  static constexpr int64_t kMouse = -1;  // never an SDL finger id
+  int Claim(int64_t source);
+  int Find(int64_t source) const;
+  void Release(int64_t source);
+
+  struct Finger {
+    int64_t source;
+    int id;
+  };
+  std::vector<Finger> fingers_;
+};
+
+}  // namespace engine

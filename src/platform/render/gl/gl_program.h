@@ -1,0 +1,30 @@
+#pragma once
+// A linked GLSL program. Sources are written in the subset that GLSL 3.30 core and GLSL ES
+// 3.00 share and carry no #version line: each backend puts its own in front (the desktop
+// one "#version 330 core", the web one "#version 300 es").
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+// The line the desktop backend puts before every shader.
+inline constexpr const char* kDesktopVersion = "#version 330 core\n";
+
+class Program {
+ public:
+  Program() = default;
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // False with `error` (the compiler's log) when a stage does not compile or link.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  void Use() const { glUseProgram(id_); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,17 @@
+#pragma once
+// The renderer's shaders, without #version (see gl_program.h).
+namespace engine::gl::shaders {
+
+// Mesh attribute locations, shared by every mesh program.
+inline constexpr unsigned kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kColor = 6;
+
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::gl::shaders

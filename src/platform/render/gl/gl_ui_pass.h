@@ -1,0 +1,26 @@
+#pragma once
+// Draws the interface over the 3D view: the frame's interface quads in one call, blended.
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/gl/gl_program.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace engine::gl {
+
+class UiPass {
+ public:
+  ~UiPass();
+  // Needs the font for its atlas; false with `error` when the shaders do not build.
+  bool Init(const Font& font, std::string& error);
+  // Returns the number of draw calls made (0 or 1).
+  int Draw(const UiDrawList& list, int width, int height);
+
+ private:
+  Program program_;
+  GLint screen_ = -1;
+  GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,258 @@
+#include "platform/render/gl/scene_renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_meshes.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/gl_shadow_map.h"
+#include "platform/render/gl/gl_ui_pass.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+constexpr const char* kFontFile = "DejaVuSans-Bold.ttf";
+
+// The sun's settings when the scene has none, shining from high at the front left.
+const DirectionalLight& FallbackLight() {
+  static DirectionalLight light;
+  return light;
+}
+const glm::vec3 kFallbackSunForward = glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f));
+
+glm::vec3 Rgb(Color c) { return glm::vec3(c); }
+
+// Uniform locations of the scene program.
+struct SceneUniforms {
+  GLint viewProjection, lightViewProjection, shadowMap, toLight, lightColor, skyAmbient, groundAmbient, shadowStrength,
+      shadowTexel, eye, gloss, unlit, hazeColor, hazeRange;
+};
+
+// What one frame's view needs, taken from the camera and the sun.
+struct View {
+  glm::mat4 viewProjection{1.0f};
+  glm::mat4 inverseViewProjection{1.0f};
+  glm::vec3 eye{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  glm::vec3 zenith{0.0f}, horizon{0.0f};
+  float nearClip = 0.3f, farClip = 1000.0f;
+};
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  Scene& scene;
+  std::unique_ptr<Font> font;
+  gl::Program sceneProgram, shadowProgram, skyProgram;
+  SceneUniforms u{};
+  GLint shadowViewProjection = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
+  GLuint instanceBuffer = 0, emptyVao = 0;
+  std::unique_ptr<gl::MeshCache> meshes;
+  std::unique_ptr<gl::ShadowMap> shadowMap;
+  gl::UiPass ui;
+  DrawList drawList;
+  UiDrawList uiList;
+  uint64_t frame = 0;
+
+  explicit Impl(Scene& s) : scene(s) {}
+  ~Impl() {
+    meshes.reset();
+    shadowMap.reset();
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &emptyVao);
+  }
+
+  bool Init(std::string& error);
+  void Render(RenderStats& stats);
+  View MakeView(const Camera& camera, int width, int height) const;
+  void ShadowPass(const DirectionalLight& light, glm::vec3 sunForward, const View& view, RenderStats& stats);
+  void DrawSky(const View& view, RenderStats& stats);
+  void SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view);
+  void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats);
+};
+
+bool SceneRenderer::Impl::Init(std::string& error) {
+  std::string path = FindFontFile(kFontFile);
+  if (path.empty()) {
+    error = std::string("the font ") + kFontFile + " was not found in";
+    for (const std::string& folder : FontSearchPath()) error += " " + folder;
+    error += " (install the package fonts-dejavu-core, or set BEEYARD_FONT_DIR)";
+    return false;
+  }
+  font = Font::Load(path, error);
+  if (!font) return false;
+  if (!sceneProgram.Build("scene", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, error) ||
+      !shadowProgram.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, error) ||
+      !skyProgram.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error) || !ui.Init(*font, error)) {
+    return false;
+  }
+  const gl::Program& p = sceneProgram;
+  u = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"), p.Uniform("uShadowMap"), p.Uniform("uToLight"),
+       p.Uniform("uLightColor"), p.Uniform("uSkyAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uShadowStrength"),
+       p.Uniform("uShadowTexel"), p.Uniform("uEye"), p.Uniform("uGloss"), p.Uniform("uUnlit"), p.Uniform("uHazeColor"),
+       p.Uniform("uHazeRange")};
+  shadowViewProjection = shadowProgram.Uniform("uLightViewProjection");
+  skyInverse = skyProgram.Uniform("uInverseViewProjection");
+  skyZenith = skyProgram.Uniform("uZenith");
+  skyHorizon = skyProgram.Uniform("uHorizon");
+  glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &emptyVao);
+  meshes = std::make_unique<gl::MeshCache>(instanceBuffer);
+  shadowMap = std::make_unique<gl::ShadowMap>(kShadowMapSize);
+  return true;
+}
+
+View SceneRenderer::Impl::MakeView(const Camera& camera, int width, int height) const {
+  View v;
+  glm::mat4 projection = camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+  v.viewProjection = projection * camera.ViewMatrix();
+  v.inverseViewProjection = glm::inverse(v.viewProjection);
+  v.eye = camera.transform().Position();
+  v.forward = camera.transform().Forward();
+  v.zenith = Rgb(camera.backgroundColor);
+  v.horizon = glm::mix(v.zenith, glm::vec3(1.0f), 0.6f);
+  v.nearClip = camera.nearClipPlane;
+  v.farClip = camera.farClipPlane;
+  return v;
+}
+
+void SceneRenderer::Impl::Render(RenderStats& stats) {
+  stats = {};
+  ++frame;
+  int width = Screen::width(), height = Screen::height();
+  const Camera* camera = Camera::main();
+  if (camera) {
+    const DirectionalLight* sceneLight = DirectionalLight::In(scene);
+    const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
+    glm::vec3 sunForward = sceneLight ? sceneLight->transform().Forward() : kFallbackSunForward;
+    View view = MakeView(*camera, width, height);
+    drawList.Build(scene, view.eye, view.forward);
+    const std::vector<DrawInstance>& instances = drawList.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+    ShadowPass(light, sunForward, view, stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSky(view, stats);
+    SetSceneUniforms(light, sunForward, view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawBatches(drawList.Opaque(), false, stats);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(drawList.Transparent(), false, stats);
+    glDepthMask(GL_TRUE);
+    meshes->ReleaseUnused(frame);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  uiList.Build(scene, *font);
+  stats.drawCalls += ui.Draw(uiList, width, height);
+}
+
+void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, glm::vec3 sunForward, const View& view,
+                                     RenderStats& stats) {
+  shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
+  shadowMap->BeginPass();
+  if (light.shadowStrength <= 0.0f) return;
+  shadowProgram.Use();
+  glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin parts (leaves, fence rails) cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  DrawBatches(drawList.Opaque(), true, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  skyProgram.Use();
+  glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(view.inverseViewProjection));
+  glUniform3fv(skyZenith, 1, glm::value_ptr(view.zenith));
+  glUniform3fv(skyHorizon, 1, glm::value_ptr(view.horizon));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view) {
+  sceneProgram.Use();
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap->Texture());
+  glUniform1i(u.shadowMap, 1);
+  glm::vec3 toLight = -glm::normalize(sunForward);
+  glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+  glUniform3fv(u.lightColor, 1, glm::value_ptr(Rgb(light.color) * light.intensity));
+  glUniform3fv(u.skyAmbient, 1, glm::value_ptr(Rgb(light.skyAmbient)));
+  glUniform3fv(u.groundAmbient, 1, glm::value_ptr(Rgb(light.groundAmbient)));
+  glUniform1f(u.shadowStrength, light.shadowStrength);
+  float texel = 1.0f / static_cast<float>(shadowMap->Size());
+  glUniform2f(u.shadowTexel, texel, texel);
+  glUniform3fv(u.eye, 1, glm::value_ptr(view.eye));
+  glUniform3fv(u.hazeColor, 1, glm::value_ptr(view.horizon));
+  glUniform2f(u.hazeRange, light.shadowDistance * 0.8f, light.shadowDistance * 2.5f);
+}
+
+void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  for (const DrawBatch& b : batches) {
+    if (shadowPass && !b.castShadows) continue;
+    const gl::GpuMesh& gpu = b.morphed ? meshes->Morphed(*b.morphed, frame) : meshes->Static(*b.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl::MeshCache::PointInstances(b.first);
+    if (!shadowPass) {
+      glUniform1f(u.gloss, b.material->gloss());
+      glUniform1f(u.unlit, b.material->unlit() ? 1.0f : 0.0f);
+      stats.instances += static_cast<int>(b.count);
+      ++stats.batches;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SceneRenderer::~SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(Scene& scene, std::string& error) {
+  auto impl = std::make_unique<Impl>(scene);
+  if (!impl->Init(error)) return nullptr;
+  glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
+}
+
+void SceneRenderer::RunStage() { impl_->Render(stats_); }
+
+}  // namespace engine

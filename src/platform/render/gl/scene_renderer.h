@@ -1,0 +1,36 @@
+#pragma once
+// The window's draw stage: the scene through the main camera (sky, sun shadows, opaque
+// batches, then transparent ones farthest first), then world labels and the interface.
+// Needs a current GL 3.3 context; only window mode makes one.
+#include <memory>
+#include <string>
+
+#include "platform/loop/frame_loop.h"
+
+namespace engine {
+
+class Scene;
+
+struct RenderStats {
+  int drawCalls = 0;   // every draw call of the frame, shadow pass and interface included
+  int instances = 0;   // mesh instances drawn in the main pass
+  int batches = 0;     // instanced batches of the main pass
+};
+
+class SceneRenderer : public FrameStage {
+ public:
+  // Null, with `error` saying why, when the font is missing or a shader does not build.
+  static std::unique_ptr<SceneRenderer> Create(Scene& scene, std::string& error);
+  ~SceneRenderer() override;
+
+  void RunStage() override;
+  const RenderStats& Stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  explicit SceneRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

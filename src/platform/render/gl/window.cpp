@@ -1,0 +1,128 @@
+#include "platform/render/gl/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/screen.h"
+#include "platform/input/sdl_touch_input.h"
+
+namespace engine {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  SdlTouchInput input;
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  glm::vec2 WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {w, h};
+  }
+};
+
+namespace {
+
+void RequestContext(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no window can be opened: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Smooth edges when the driver offers them; plain edges otherwise.
+  for (int samples : {4, 0}) {
+    RequestContext(samples);
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context) break;
+    if (impl->window) SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
+  }
+  if (!impl->context) {
+    error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(1);
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  std::unique_ptr<Window> result(new Window(std::move(impl)));
+  glm::ivec2 pixels = result->PixelSize();
+  Screen::SetSize(pixels.x, pixels.y);
+  return result;
+}
+
+glm::ivec2 Window::PixelSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return {w, h};
+}
+
+void Window::PumpEvents(TouchTracker* touches) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE ||
+                                                                 event.key.keysym.sym == SDLK_AC_BACK))) {
+      quit_ = true;
+      continue;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        glm::ivec2 pixels = PixelSize();
+        Screen::SetSize(pixels.x, pixels.y);
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touches) {
+        impl_->input.CancelAll(*touches);
+      }
+      continue;
+    }
+    if (touches) impl_->input.Handle(event, impl_->WindowSize(), glm::vec2(PixelSize()), *touches);
+  }
+}
+
+void Window::ReadPixels(std::vector<uint8_t>& rgba) const {
+  glm::ivec2 size = PixelSize();
+  size_t row = static_cast<size_t>(size.x) * 4;
+  rgba.resize(row * static_cast<size_t>(size.y));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL reads bottom row first.
+  std::vector<uint8_t> swap(row);
+  for (int y = 0; y < size.y / 2; ++y) {
+    uint8_t* top = rgba.data() + static_cast<size_t>(y) * row;
+    uint8_t* bottom = rgba.data() + static_cast<size_t>(size.y - 1 - y) * row;
+    std::copy(top, top + row, swap.begin());
+    std::copy(bottom, bottom + row, top);
+    std::copy(swap.begin(), swap.end(), bottom);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+}
+
+void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace engine
