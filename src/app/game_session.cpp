@@ -12,6 +12,7 @@ std::string DefaultScenePath() { return std::string(BEEYARD_ASSET_DIR) + "/farm.
 
 GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
   stages_.input = &input_;
+  stages_.physics = &physics_;
   stages_.tweens = &tweens_;
   stages_.animation = &animation_;
   engine::SetActiveTouchTracker(&touches_);

@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/physics/physics_world.h"
 #include "platform/tween/tween_runner.h"
 
 namespace app {
@@ -59,6 +60,7 @@ class GameSession {
 
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;
+  engine::PhysicsWorld physics_{*scene_};
   engine::TweenRunner tweens_{*scene_};
   engine::AnimationSystem animation_{*scene_};
   engine::TouchTracker touches_;

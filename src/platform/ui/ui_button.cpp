@@ -30,6 +30,7 @@ UIButton::Resolved UIButton::Resolve(std::string* problem) const {
 }
 
 std::string UIButton::Validate() const {
+  if (handler.empty()) return {};  // a button whose press is wired up later, or never
   std::string problem;
   Resolve(&problem);
   return problem;

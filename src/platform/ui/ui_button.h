@@ -10,7 +10,7 @@ namespace engine {
 class UIButton : public Component {
  public:
   Ref<GameObject> target;
-  std::string handler;                   // for example "UIManager.Plant_B_Press"
+  std::string handler;                   // for example "UIManager.Plant_B_Press"; empty: none
   Color pressedTint{0.8f, 0.8f, 0.8f, 1.0f};  // multiplies the image colour while held
 
   void Press();

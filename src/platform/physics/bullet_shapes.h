@@ -1,0 +1,21 @@
+#pragma once
+// Bullet shapes from collider shapes, and conversions between GLM and Bullet values.
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+// Always convex, so a character's shape can be swept.
+std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& shape);
+
+inline btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBullet(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat FromBullet(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace engine

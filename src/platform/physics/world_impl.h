@@ -1,0 +1,88 @@
+#pragma once
+// Inside the physics world: Bullet's objects and the table of colliders taking part.
+// Private to src/platform/physics.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact_pairs.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+
+// Collision filter groups. Colliders without a body collide only with bodies, so two of
+// them never even become a broadphase pair (10,000 static triggers cost nothing).
+inline constexpr int kBodyGroup = 1 << 0;
+inline constexpr int kStaticGroup = 1 << 1;
+
+enum class ProxyKind : uint8_t {
+  Static,    // no body: stays where its object puts it
+  Dynamic,   // the shape of a dynamic Rigidbody: Bullet moves it
+  Follower,  // part of a kinematic body or character, or a further collider of a dynamic one
+};
+
+// One collider taking part in the world.
+struct Proxy {
+  uint32_t generation = 0;  // 0: a free slot
+  Collider* collider = nullptr;
+  ProxyKind kind = ProxyKind::Static;
+  bool trigger = false;
+  uint32_t body = 0;  // object slot of the body it belongs to, 0 for none; Bullet's user index 2
+  ColliderShape shape;
+  std::unique_ptr<btConvexShape> bulletShape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody unless Static; user index = slot
+};
+
+struct Classification {
+  ProxyKind kind = ProxyKind::Static;
+  uint32_t body = 0;
+  friend bool operator==(const Classification&, const Classification&) = default;
+};
+
+// Parts of one body never pair; the groups above do the rest.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& owner);
+  ~Impl();
+
+  // The table.
+  Proxy* Find(const Collider& c);
+  Collider* StillThere(Handle id) const;  // null once switched off, deactivated or being destroyed
+  Classification Classify(const Collider& c) const;
+  void Build(uint32_t slot);  // (re)creates the Bullet object from the collider's state
+  void Sync(uint32_t slot);   // after its object moved
+  void Unlink(Proxy& p);
+  void RefreshTree(Transform& root);
+
+  // The step.
+  void WriteBackDynamics();
+  void CollectPairs();
+  void Dispatch(const std::vector<ContactReport>& reports);
+  void DeliverTo(Handle self, Handle other, ContactEvent event);
+
+  Scene& scene;
+  std::weak_ptr<void> sceneAlive;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  std::vector<Proxy> proxies = std::vector<Proxy>(1);  // slot 0 stays empty
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> dynamicSlots;
+  ContactPairs pairs;
+  double accumulator = 0.0;
+  uint64_t steps = 0;
+};
+
+// Where Bullet keeps a collider: its object's pose moved by the collider's centre.
+btTransform ColliderPose(const Collider& c);
+
+}  // namespace engine

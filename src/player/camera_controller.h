@@ -1,0 +1,57 @@
+#pragma once
+// The game camera. In the follow view it keeps the offset to its follow target that it had
+// at start, easing toward the target every frame and back to its starting orientation; in
+// the scrape view it stands still over the honeycomb. It also shows and hides the scrape,
+// back and upgrade buttons that belong to the two views.
+#include "common/engine.h"
+#include "platform/render/camera.h"
+
+namespace game {
+
+class CameraController : public Component {
+ public:
+  Ref<Camera> MainCamera;
+  float MoveSpeed = 0.0f;          // speed factor of the glide to the scrape view
+  glm::vec3 CombPos{0.0f};         // camera position of the scrape view
+  glm::vec3 DesiredRot{0.0f};      // camera orientation of the scrape view, Euler degrees
+  glm::vec3 StartRot{0.0f};        // orientation of the follow view, Euler degrees
+  bool isInSceneView = true;       // true in the follow view
+  bool coroutineAllowed = true;    // no glide is running
+  Ref<Transform> FollowTarget;
+  float smoothSpeed = 0.0f;        // per-frame blend factor of the follow
+  glm::vec3 offset{0.0f};          // follow target minus camera, taken at start
+  bool followPlayer = true;
+  Ref<GameObject> ScrapeButton;
+  Ref<GameObject> BackButton;
+  Ref<GameObject> UpgradeButton;
+  static Ref<CameraController> instance;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  std::string Validate() const override;
+
+  void ChangeViewToScrape();
+  void FollowPlayer();
+  bool IsInSceneView() const { return isInSceneView; }
+  void SetFollowTarget(Ref<Transform> target) { FollowTarget = target; }
+
+  static void Reflect(Fields<CameraController>& f) {
+    f.Field("MainCamera", &CameraController::MainCamera)
+        .Field("MoveSpeed", &CameraController::MoveSpeed)
+        .Field("CombPos", &CameraController::CombPos)
+        .Field("DesiredRot", &CameraController::DesiredRot)
+        .Field("StartRot", &CameraController::StartRot)
+        .Field("FollowTarget", &CameraController::FollowTarget)
+        .Field("smoothSpeed", &CameraController::smoothSpeed)
+        .Field("ScrapeButton", &CameraController::ScrapeButton)
+        .Field("BackButton", &CameraController::BackButton)
+        .Field("UpgradeButton", &CameraController::UpgradeButton);
+  }
+
+ private:
+  Routine SmoothMoveTo(glm::vec3 targetPosition, glm::vec3 targetRotation);
+  void Arrive(glm::vec3 targetPosition, glm::quat targetRotation);
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The game flow: reached through `instance`, it switches the player's movement on and off
+// between walking mode and scrape mode.
+#include "common/engine.h"
+
+namespace game {
+
+class CameraController;
+class PlayerController;
+
+class GameManager : public Component {
+ public:
+  Ref<PlayerController> player;
+  Ref<CameraController> MainCamera;
+  static Ref<GameManager> instance;
+
+  void Awake() override;
+  std::string Validate() const override;
+
+  // Enables or disables the player's movement component.
+  void SetPlayerActive(bool status);
+
+  static void Reflect(Fields<GameManager>& f);
+};
+
+}  // namespace game
