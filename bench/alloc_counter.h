@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free on purpose; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace bench_support {
 inline size_t gAllocations = 0;
 }
