@@ -7,8 +7,10 @@
 //   Tweens::LocalRotate(coin, euler, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
 //
 // A tween belongs to its target's object and dies with it: once the object is destroyed
-// (or marked for destruction) its tweens end at their next update without calling back.
-// The start value is read when the tween is made. The handle is for configuring the tween
+// (or marked for destruction) its tweens end at their next update without calling back,
+// so a chain of callbacks on it stops there. Tweens run whether their object is active or
+// not. The start value is read when the tween is made; several tweens on one value all
+// run, and the one started last writes last. The handle is for configuring the tween
 // right away; do not keep it.
 #include <cstdint>
 #include <functional>

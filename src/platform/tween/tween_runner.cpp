@@ -19,8 +19,11 @@ using Channel = TweenRunner::Channel;
 // Frame times are floats: twelve frames of 1/60 s must finish a 0.2 s tween, not thirteen.
 constexpr double kFinishTolerance = 1e-6;
 
-glm::vec3 Blend(glm::vec3 from, glm::vec3 to, float e) { return e == 1.0f ? to : from + (to - from) * e; }
-float Blend(float from, float to, float e) { return e == 1.0f ? to : from + (to - from) * e; }
+// The end of a tween lands on its target exactly, not on from + (to - from).
+template <class T>
+T Blend(T from, T to, float e) {
+  return e == 1.0f ? to : from + (to - from) * e;
+}
 
 void Apply(const TweenRunner::Spec& s, Transform& t, float e) {
   switch (s.channel) {
