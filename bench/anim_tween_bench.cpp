@@ -6,9 +6,6 @@
 
 #include <memory>
 
-// The counter's operator new takes its memory from malloc, so freeing it is right; GCC
-// cannot see that once shared_ptr control blocks are inlined here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "alloc_counter.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_system.h"
