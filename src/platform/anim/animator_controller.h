@@ -2,7 +2,10 @@
 // An animator controller (scene section "controllers"): the parameters an Animator
 // offers, the states it can be in (each playing a clip, or none) and the transitions
 // between them. Transitions are tried in the order listed, from the current state or from
-// "any" state; the first whose conditions all hold is taken, at most one a frame.
+// "any" state; the first whose conditions all hold is taken, at most one a frame, and
+// enters its state at time 0. A transition from "any" state into the current one is taken
+// only when it needs a trigger (restarting the state); a bool alone would restart it in
+// every frame.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +35,7 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<BoolCondition> bools;
   std::string trigger;   // empty: none; consumed when this transition is taken
-  float exitTime = -1;   // fraction of the clip played; negative: none
+  float exitTime = -1;   // fraction of the clip played, loops counted; negative: none
 };
 
 class AnimatorController {
