@@ -1,0 +1,51 @@
+#include "analytics/analytics.h"
+
+#include "platform/clients/analytics_client.h"
+#include "platform/clients/attribution_client.h"
+
+namespace game {
+
+BEEYARD_COMPONENT(Analytics);
+
+const Setting Analytics::attributionKey{"BEEYARD_ATTRIBUTION_KEY"};
+const Setting Analytics::ANALYTICS_API_KEY{"BEEYARD_ANALYTICS_API_KEY"};
+
+void Analytics::Initialize() {
+  // A missing key leaves that client unstarted, with one warning; nothing else changes.
+  if (std::optional<std::string> key = attributionKey.Require("the attribution client is not started")) {
+    AttributionClient::Init(std::move(*key), AppID, *this);
+    AttributionClient::Start();
+  }
+  if (std::optional<std::string> key = ANALYTICS_API_KEY.Require("the analytics client is not started")) {
+    AnalyticsClient::Builder()
+        .WithCrashReporting(true)
+        .WithLogEnabled(true)
+        .WithLogLevel(ClientLogLevel::Verbose)
+        .Build(std::move(*key));
+  }
+}
+
+void Analytics::onConversionDataSuccess(const std::string& conversionData) {
+  AttributionClient::Log("onConversionDataSuccess", conversionData);
+}
+
+void Analytics::onConversionDataFail(const std::string& error) { AttributionClient::Log("onConversionDataFail", error); }
+
+void Analytics::onAppOpenAttribution(const std::string& attributionData) {
+  AttributionClient::Log("onAppOpenAttribution", attributionData);
+}
+
+void Analytics::onAppOpenAttributionFailure(const std::string& error) {
+  AttributionClient::Log("onAppOpenAttributionFailure", error);
+}
+
+void Analytics::LevelStart(int32_t currentLevel) { CustomEvent("Level_Progression", "Start", std::to_string(currentLevel)); }
+void Analytics::LevelEnd(int32_t currentLevel) { CustomEvent("Level_Progression", "End", std::to_string(currentLevel)); }
+void Analytics::LevelFail(int32_t currentLevel) { CustomEvent("Level_Progression", "Fail", std::to_string(currentLevel)); }
+
+// Written to the debug log only; the analytics service is not told.
+void Analytics::CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value) {
+  Log("////" + eventName + " " + parameterName + " " + value);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Starts the game's two outside reporting clients once, before the first frame: the
+// attribution client, whose four callbacks land here and are logged, and the analytics
+// client with crash reporting and its own logging on. Also the level-progress log lines.
+// The game plays the same whether the services answer, fail or were never started.
+#include <string>
+
+#include "common/engine.h"
+#include "platform/clients/attribution_listener.h"
+#include "platform/settings/setting.h"
+
+namespace game {
+
+class Analytics : public AttributionListener {
+ public:
+  // The services' keys for this app are settings of whoever ships the game, never code.
+  static const Setting attributionKey;
+  static const Setting ANALYTICS_API_KEY;
+  static constexpr const char* AppID = "";
+
+  void Start() override { Initialize(); }
+  void Initialize();
+
+  void onConversionDataSuccess(const std::string& conversionData) override;
+  void onConversionDataFail(const std::string& error) override;
+  void onAppOpenAttribution(const std::string& attributionData) override;
+  void onAppOpenAttributionFailure(const std::string& error) override;
+
+  static void LevelStart(int32_t currentLevel);
+  static void LevelEnd(int32_t currentLevel);
+  static void LevelFail(int32_t currentLevel);
+
+ private:
+  static void CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value);
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "platform/clients/attribution_client.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+namespace {
+
+struct ClientState {
+  std::string devKey;
+  std::string appId;
+  std::string listenerName;
+  bool started = false;
+};
+
+ClientState& State() {
+  static ClientState state;
+  return state;
+}
+
+struct Callback {
+  std::string_view name;
+  void (AttributionListener::*call)(const std::string&);
+};
+
+constexpr Callback kCallbacks[] = {
+    {"onConversionDataSuccess", &AttributionListener::onConversionDataSuccess},
+    {"onConversionDataFail", &AttributionListener::onConversionDataFail},
+    {"onAppOpenAttribution", &AttributionListener::onAppOpenAttribution},
+    {"onAppOpenAttributionFailure", &AttributionListener::onAppOpenAttributionFailure},
+};
+
+const Callback* FindCallback(std::string_view name) {
+  for (const Callback& callback : kCallbacks) {
+    if (callback.name == name) return &callback;
+  }
+  return nullptr;
+}
+
+AttributionListener* FindListener(std::string_view objectName) {
+  Scene* scene = Scene::Current();
+  if (!scene) return nullptr;
+  for (AttributionListener* listener : scene->FindObjectsOfType<AttributionListener>()) {
+    if (listener->gameObject().Name() == objectName) return listener;
+  }
+  return nullptr;
+}
+
+bool Refuse(std::string_view callback, std::string_view why) {
+  LogWarning("attribution client: " + std::string(callback) + " not delivered: " + std::string(why));
+  return false;
+}
+
+}  // namespace
+
+void AttributionClient::Init(std::string devKey, std::string appId, const AttributionListener& listener) {
+  State() = ClientState{std::move(devKey), std::move(appId), listener.gameObject().Name(), false};
+}
+
+void AttributionClient::Start() { State().started = !State().devKey.empty(); }
+
+void AttributionClient::Log(std::string_view tag, std::string_view text) {
+  std::string line;
+  line.reserve(tag.size() + 2 + text.size());
+  line.append(tag).append(": ").append(text);
+  engine::Log(line);
+}
+
+bool AttributionClient::Deliver(std::string_view callback, const std::string& data) {
+  if (!State().started) return Refuse(callback, "the client is not started");
+  const Callback* target = FindCallback(callback);
+  if (!target) return Refuse(callback, "no such callback");
+  AttributionListener* listener = FindListener(State().listenerName);
+  if (!listener) return Refuse(callback, "no active listener on an object named '" + State().listenerName + "'");
+  InvokeGuarded(*listener, target->name.data(), [&](Component&) { (listener->*target->call)(data); });
+  return true;
+}
+
+bool AttributionClient::Started() { return State().started; }
+const std::string& AttributionClient::ListenerName() { return State().listenerName; }
+const std::string& AttributionClient::AppId() { return State().appId; }
+void AttributionClient::Reset() { State() = ClientState{}; }
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The client of the mobile attribution service, one per launch. Nothing here talks to a
+// network: the client keeps what the game gave it, and the service's answers reach the
+// game only as the listener's callbacks, which Deliver calls by name on the listener's
+// scene object. The developer key is kept in memory only: never logged or reported.
+#include <string>
+#include <string_view>
+
+#include "platform/clients/attribution_listener.h"
+
+namespace engine {
+
+class AttributionClient {
+ public:
+  // Takes the developer key, the app id and the listener, of which it keeps the object's
+  // name. A client initialised again forgets its earlier set-up and is not started.
+  static void Init(std::string devKey, std::string appId, const AttributionListener& listener);
+  static void Start();
+
+  // The client's own log: one game log line, "<tag>: <text>".
+  static void Log(std::string_view tag, std::string_view text);
+
+  // Hands an answer of the service to the callback named `callback` of the listener on
+  // the active object with the kept name. False, with a warning, when the client is not
+  // started, the name is no callback, or no such listener is found.
+  static bool Deliver(std::string_view callback, const std::string& data);
+
+  static bool Started();
+  static const std::string& ListenerName();
+  static const std::string& AppId();
+  // Back to the state at launch: nothing set up, not started (tests).
+  static void Reset();
+};
+
+}  // namespace engine

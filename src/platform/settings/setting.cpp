@@ -1,0 +1,73 @@
+#include "platform/settings/setting.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view Unquote(std::string_view value) {
+  bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  return quoted ? value.substr(1, value.size() - 2) : value;
+}
+
+std::string ReadSettingsFile() {
+  std::ifstream in(SettingsFilePath(), std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (configHome && configHome[0] == '/') {
+    base = configHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && home[0] ? home : ".") + "/.config";
+  }
+  return base + "/beeyard/settings.conf";
+}
+
+std::optional<std::string> FindSetting(std::string_view text, std::string_view name) {
+  std::optional<std::string> found;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    size_t equals = line.find('=');
+    if (line.starts_with('#') || equals == std::string_view::npos) continue;
+    if (Trim(line.substr(0, equals)) == name) found = std::string(Unquote(Trim(line.substr(equals + 1))));
+  }
+  if (found && found->empty()) return std::nullopt;
+  return found;
+}
+
+std::optional<std::string> Setting::Read() const {
+  if (const char* value = std::getenv(name_); value && value[0]) return std::string(value);
+  return FindSetting(ReadSettingsFile(), name_);
+}
+
+std::optional<std::string> Setting::Require(std::string_view consequence) const {
+  std::optional<std::string> value = Read();
+  if (!value) {
+    LogWarning(std::string(name_) + " is not set (environment variable or " + SettingsFilePath() + "); " +
+               std::string(consequence));
+  }
+  return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "analytics/analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clients/analytics_client.h"
+#include "platform/clients/attribution_client.h"
+#include "support/run_binary.h"
+#include "support/scene_fixture.h"
+#include "support/scoped_env.h"
+
+namespace {
+using engine::AnalyticsClient;
+using engine::AttributionClient;
+using engine::LogCapture;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+constexpr const char* kAttributionKey = "aB3dE5gH7jK9mN1pQ3sT5v";
+constexpr const char* kApiKey = "QWERTY1234ASDFG5678Z";
+
+// The farm's analytics object on its own, with the keys read from a config folder of the test.
+class AnalyticsTest : public testing::Test {
+ protected:
+  AnalyticsTest() {
+    AttributionClient::Reset();
+    AnalyticsClient::Reset();
+    env_.Set("XDG_CONFIG_HOME", config_.Path()).Unset("BEEYARD_ATTRIBUTION_KEY").Unset("BEEYARD_ANALYTICS_API_KEY");
+  }
+
+  // Loads the object and runs its first frame, returning what was logged meanwhile.
+  std::vector<std::string> StartGame() {
+    LogCapture log;
+    EXPECT_TRUE(fixture_.Load(R"({"objects": [{"name": "Analytics", "components": [{"type": "Analytics"}]}]})"));
+    fixture_.Step();
+    return log.Take();
+  }
+
+  void WriteConfig(const std::string& text) {
+    std::filesystem::create_directories(config_.File("beeyard"));
+    config_.Write("beeyard/settings.conf", text);
+  }
+
+  TempDir config_;
+  ScopedEnv env_;
+  testing_support::SceneFixture fixture_;
+};
+
+void ExpectBothStarted() {
+  EXPECT_TRUE(AttributionClient::Started());
+  EXPECT_EQ(AttributionClient::ListenerName(), "Analytics");
+  EXPECT_EQ(AttributionClient::AppId(), "");
+  EXPECT_TRUE(AnalyticsClient::Started());
+  const AnalyticsClient::Setup& setup = AnalyticsClient::CurrentSetup();
+  EXPECT_TRUE(setup.crashReporting);
+  EXPECT_TRUE(setup.logEnabled);
+  EXPECT_EQ(static_cast<int>(setup.logLevel), 2);
+}
+
+TEST_F(AnalyticsTest, StartsBothClientsWithKeysFromTheEnvironment) {
+  env_.Set("BEEYARD_ATTRIBUTION_KEY", kAttributionKey).Set("BEEYARD_ANALYTICS_API_KEY", kApiKey);
+  EXPECT_EQ(StartGame(), std::vector<std::string>{"analytics client: started, crash reporting on"});
+  ExpectBothStarted();
+}
+
+TEST_F(AnalyticsTest, StartsBothClientsWithKeysFromTheSettingsFile) {
+  WriteConfig(std::string("BEEYARD_ATTRIBUTION_KEY=") + kAttributionKey + "\nBEEYARD_ANALYTICS_API_KEY=" + kApiKey + "\n");
+  StartGame();
+  ExpectBothStarted();
+}
+
+TEST_F(AnalyticsTest, AMissingKeyLeavesOnlyThatClientUnstartedAndNamesItsSetting) {
+  env_.Set("BEEYARD_ANALYTICS_API_KEY", kApiKey);
+  testing::internal::CaptureStderr();
+  StartGame();
+  std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(AttributionClient::Started());
+  EXPECT_TRUE(AnalyticsClient::Started());
+  EXPECT_NE(warnings.find("BEEYARD_ATTRIBUTION_KEY is not set"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find("BEEYARD_ANALYTICS_API_KEY"), std::string::npos) << warnings;
+
+  AnalyticsClient::Reset();
+  env_.Unset("BEEYARD_ANALYTICS_API_KEY").Set("BEEYARD_ATTRIBUTION_KEY", kAttributionKey);
+  testing::internal::CaptureStderr();
+  fixture_.scene().FindObjectOfType<game::Analytics>()->Initialize();
+  warnings = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(AttributionClient::Started());
+  EXPECT_FALSE(AnalyticsClient::Started());
+  EXPECT_EQ(warnings.find(kAttributionKey), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("BEEYARD_ANALYTICS_API_KEY is not set"), std::string::npos) << warnings;
+}
+
+TEST_F(AnalyticsTest, WithoutAnyKeyTheGamePlaysOn) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartGame(), std::vector<std::string>{});
+  fixture_.Step(30);
+  std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(AttributionClient::Started());
+  EXPECT_FALSE(AnalyticsClient::Started());
+  EXPECT_NE(warnings.find("BEEYARD_ATTRIBUTION_KEY is not set"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("BEEYARD_ANALYTICS_API_KEY is not set"), std::string::npos) << warnings;
+}
+
+TEST_F(AnalyticsTest, EachCallbackLogsItsNameAndItsText) {
+  env_.Set("BEEYARD_ATTRIBUTION_KEY", kAttributionKey);
+  StartGame();
+  struct Case {
+    const char* callback;
+    const char* data;
+  };
+  const Case cases[] = {
+      {"onConversionDataSuccess", R"({"af_status":"Organic"})"},
+      {"onConversionDataSuccess", ""},
+      {"onConversionDataFail", "timeout"},
+      {"onAppOpenAttribution", "link=beeyard://farm"},
+      {"onAppOpenAttributionFailure", "no link"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_TRUE(AttributionClient::Deliver(c.callback, c.data)) << c.callback;
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string(c.callback) + ": " + c.data});
+  }
+}
+
+TEST_F(AnalyticsTest, AnswersAreDroppedWhenTheyCannotReachTheListener) {
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(AttributionClient::Deliver("onConversionDataFail", "before start"));
+
+  env_.Set("BEEYARD_ATTRIBUTION_KEY", kAttributionKey);
+  StartGame();
+  EXPECT_FALSE(AttributionClient::Deliver("onConversionDataFailed", "misspelt callback"));
+  fixture_.Find("Analytics")->SetName("Renamed");
+  EXPECT_FALSE(AttributionClient::Deliver("onConversionDataFail", "object renamed"));
+  fixture_.Find("Renamed")->SetName("Analytics");
+  fixture_.Find("Analytics")->SetActive(false);
+  EXPECT_FALSE(AttributionClient::Deliver("onConversionDataFail", "object switched off"));
+
+  std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+  EXPECT_NE(warnings.find("onConversionDataFailed not delivered: no such callback"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("no active listener on an object named 'Analytics'"), std::string::npos) << warnings;
+}
+
+TEST(AnalyticsLevels, EachOperationWritesOneProgressionLine) {
+  struct Case {
+    void (*operation)(int32_t);
+    int32_t level;
+    const char* line;
+  };
+  const Case cases[] = {
+      {game::Analytics::LevelStart, 3, "////Level_Progression Start 3"},
+      {game::Analytics::LevelStart, 0, "////Level_Progression Start 0"},
+      {game::Analytics::LevelEnd, 0, "////Level_Progression End 0"},
+      {game::Analytics::LevelEnd, 12, "////Level_Progression End 12"},
+      {game::Analytics::LevelFail, -2, "////Level_Progression Fail -2"},
+      {game::Analytics::LevelFail, 2147483647, "////Level_Progression Fail 2147483647"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    c.operation(c.level);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+  }
+}
+
+}  // namespace
