@@ -1,6 +1,7 @@
 // CharacterController movement: push the capsule out of anything solid it stands in, then
 // sweep it along the move and slide along whatever it meets.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/character_controller.h"
@@ -18,6 +19,15 @@ constexpr float kFacingMove = -1e-3f;
 // What stops a character: solid colliders that are not dynamic bodies, outside its own body.
 bool Blocks(const btCollisionObject& o, int ownBody) {
   return o.hasContactResponse() && o.isStaticOrKinematicObject() && o.getUserIndex2() != ownBody;
+}
+
+// A wall within a hair of upright counts as upright, so sliding along it never drifts the
+// character up or down by the sweep's rounding.
+btVector3 Upright(btVector3 normal) {
+  constexpr btScalar kLevel = 1e-3f;
+  if (std::abs(normal.y()) >= kLevel) return normal;
+  normal.setY(0);
+  return normal.normalized();
 }
 
 struct SlideSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -87,20 +97,22 @@ glm::vec3 PhysicsWorld::MoveCharacter(CharacterController& character, glm::vec3 
   const btVector3 wanted = remaining;
   const btScalar skin = character.skinWidth;
   for (int i = 0; i < kSlideIterations && remaining.length() > kMinMove; ++i) {
+    // The sweep reaches a skin further than the move, so the character also stops short
+    // of what it would only just touch.
+    const btScalar length = remaining.length();
+    const btVector3 direction = remaining / length;
     btTransform to = pose;
-    to.setOrigin(pose.getOrigin() + remaining);
+    to.setOrigin(pose.getOrigin() + direction * (length + skin));
     SlideSweep sweep(pose.getOrigin(), to.getOrigin(), body);
     w.world.convexSweepTest(shape, pose, to, sweep);
     if (!sweep.hasHit()) {
-      pose = to;
+      pose.setOrigin(pose.getOrigin() + remaining);
       break;
     }
-    btScalar length = remaining.length();
-    btScalar travel = std::max(btScalar(0), sweep.m_closestHitFraction * length - skin);
-    btVector3 step = sweep.direction * travel;
-    pose.setOrigin(pose.getOrigin() + step);
-    remaining -= step;
-    btVector3 normal = sweep.m_hitNormalWorld;
+    btScalar travel = std::clamp(sweep.m_closestHitFraction * (length + skin) - skin, btScalar(0), length);
+    pose.setOrigin(pose.getOrigin() + direction * travel);
+    remaining -= direction * travel;
+    btVector3 normal = Upright(sweep.m_hitNormalWorld);
     remaining -= normal * remaining.dot(normal);  // slide along the obstacle
     if (remaining.dot(wanted) <= 0) break;        // never bounce back against the move
   }
