@@ -1,0 +1,35 @@
+#pragma once
+// Sound effects for game code: `Sounds::Play(Sound::Coin)`. The program opens the audio
+// device once at start-up in window mode; headless runs and --mute never open it, and
+// then Play does nothing.
+#include "platform/audio/sound.h"
+
+namespace engine {
+
+class Audio {
+ public:
+  // Makes every sound and opens the default output device; `muted` opens nothing. True
+  // when sound will be heard; without a usable device one warning says why and the game
+  // plays on silently.
+  static bool Open(bool muted);
+  // Stops the device and lets go of the sounds. Call before SDL is shut down.
+  static void Close();
+  static bool IsOpen();
+};
+
+// Sound for as long as it lives: opens in its constructor, closes in its destructor.
+class AudioScope {
+ public:
+  explicit AudioScope(bool muted) { Audio::Open(muted); }
+  ~AudioScope() { Audio::Close(); }
+  AudioScope(const AudioScope&) = delete;
+  AudioScope& operator=(const AudioScope&) = delete;
+};
+
+class Sounds {
+ public:
+  // Starts `sound` with the next audio buffer. Cheap and allocation-free; game thread only.
+  static void Play(Sound sound);
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Mixer::Mixer(std::array<std::vector<float>, kSoundCount> sounds, int sampleRate)
+    : sounds_(std::move(sounds)), retriggerSamples_(static_cast<size_t>(kRetriggerSeconds * static_cast<float>(sampleRate))) {}
+
+bool Mixer::Request(Sound sound) {
+  const uint32_t requested = requested_.load(std::memory_order_relaxed);
+  if (requested - taken_.load(std::memory_order_acquire) >= kRingSize) return false;
+  requests_[requested % kRingSize] = sound;
+  requested_.store(requested + 1, std::memory_order_release);
+  return true;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  uint32_t taken = taken_.load(std::memory_order_relaxed);
+  const uint32_t requested = requested_.load(std::memory_order_acquire);
+  for (; taken != requested; ++taken) StartVoice(requests_[taken % kRingSize]);
+  taken_.store(taken, std::memory_order_release);
+
+  const size_t count = static_cast<size_t>(std::max(frames, 0));
+  std::fill(out, out + count, 0.0f);
+  for (Voice& voice : voices_) {
+    if (!voice.samples) continue;
+    const size_t n = std::min(count, voice.samples->size() - voice.position);
+    const float* source = voice.samples->data() + voice.position;
+    for (size_t i = 0; i < n; ++i) out[i] += source[i];
+    voice.position += n;
+    if (voice.position >= voice.samples->size()) voice.samples = nullptr;
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+int Mixer::PlayingVoices() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samples; }));
+}
+
+void Mixer::StartVoice(Sound sound) {
+  const std::vector<float>& samples = sounds_[static_cast<size_t>(sound)];
+  if (samples.empty()) return;
+  if (Voice* voice = VoiceFor(sound)) *voice = Voice{&samples, 0, sound};
+}
+
+// The voice a new start of `sound` takes: a free one, else the one that has played longest
+// (of this sound, once it has all the voices it may have); none while it has just started.
+Mixer::Voice* Mixer::VoiceFor(Sound sound) {
+  Voice* idle = nullptr;
+  Voice* longest = nullptr;
+  Voice* longestOfSound = nullptr;
+  int ofSound = 0;
+  for (Voice& voice : voices_) {
+    if (!voice.samples) {
+      if (!idle) idle = &voice;
+      continue;
+    }
+    if (!longest || voice.position > longest->position) longest = &voice;
+    if (voice.sound != sound) continue;
+    if (voice.position < retriggerSamples_) return nullptr;
+    ++ofSound;
+    if (!longestOfSound || voice.position > longestOfSound->position) longestOfSound = &voice;
+  }
+  if (ofSound >= kVoicesPerSound) return longestOfSound;
+  return idle ? idle : longest;
+}
+
+}  // namespace engine
