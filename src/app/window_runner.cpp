@@ -6,6 +6,7 @@
 
 #include "app/game_session.h"
 #include "app/touch_script_file.h"
+#include "platform/audio/audio.h"
 #include "platform/loop/time.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/window.h"
@@ -50,6 +51,7 @@ int RunWindow(const Options& options) {
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
+  engine::AudioScope audio(options.mute || !options.screenshotPath.empty());  // captures stay silent
 
   glm::ivec2 pixels = window->PixelSize();
   SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed};
