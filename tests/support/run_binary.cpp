@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 namespace testing_support {
-RunResult RunBeeyard(const std::vector<std::string>& args) {
+RunResult RunBeeyard(const std::vector<std::string>& args) { return RunBeeyardUnder({}, args); }
+
+RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) {
   TempDir scratch;
   std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
   pid_t pid = fork();
@@ -21,13 +23,13 @@ RunResult RunBeeyard(const std::vector<std::string>& args) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    std::vector<std::string> copies = wrapper;
+    copies.push_back(BEEYARD_BINARY);
+    copies.insert(copies.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string binary = BEEYARD_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

@@ -13,6 +13,8 @@ struct RunResult {
 
 // Runs the beeyard binary with `args`, waits for it and collects its output.
 RunResult RunBeeyard(const std::vector<std::string>& args);
+// The same, started through a wrapper command found on PATH, e.g. {"xvfb-run", "-a"}.
+RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args);
 
 // A fresh folder under the system's temporary folder, removed with its contents at scope end.
 class TempDir {

@@ -1,0 +1,101 @@
+// What the interface draws: elements in hierarchy order with their shapes, aligned text,
+// the pressed look of a held button, and world labels only where the camera sees them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_draw_list.h"
+#include "platform/ui/world_label.h"
+#include "support/scene_fixture.h"
+
+namespace {
+using namespace engine;
+
+constexpr const char* kInterface = R"({
+  "objects": [
+    {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Tag", "position": [0, 0, 6], "components": [{"type": "WorldLabel", "text": "Water me"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [
+         {"type": "UIRect", "size": [200, 60], "anchor": [0.5, 0.5]},
+         {"type": "UIImage", "shape": "rounded", "cornerRadius": 20, "color": [0.2, 0.4, 0.6, 1]},
+         {"type": "UIButton", "pressedTint": [0.5, 0.5, 0.5, 1]}],
+       "children": [
+         {"name": "Left", "components": [{"type": "UIRect", "size": [200, 60]},
+                                         {"type": "UIText", "text": "12", "align": "left"}]},
+         {"name": "Right", "components": [{"type": "UIRect", "size": [200, 60]},
+                                          {"type": "UIText", "text": "34", "align": "right"}]},
+         {"name": "Off", "active": false, "components": [{"type": "UIRect"}, {"type": "UIImage"}]}]}
+    ]}
+  ]})";
+
+const Font& Bold() {
+  static std::unique_ptr<Font> font = [] {
+    std::string error;
+    return Font::Load(FindFontFile("DejaVuSans-Bold.ttf"), error);
+  }();
+  return *font;
+}
+
+class UiDrawListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture.Load(kInterface));
+    fixture.Step();
+  }
+  // Quads as (min, max) boxes of their six vertices, in drawing order.
+  std::vector<std::pair<glm::vec2, glm::vec2>> Quads() {
+    list.Build(fixture.scene(), Bold());
+    std::vector<std::pair<glm::vec2, glm::vec2>> out;
+    const auto& v = list.Vertices();
+    for (size_t i = 0; i + 5 < v.size(); i += 6) {
+      glm::vec2 lo(1e9f), hi(-1e9f);
+      for (size_t k = i; k < i + 6; ++k) {
+        lo = glm::min(lo, v[k].position);
+        hi = glm::max(hi, v[k].position);
+      }
+      out.push_back({lo, hi});
+    }
+    return out;
+  }
+  testing_support::SceneFixture fixture;
+  UiDrawList list;
+};
+
+TEST_F(UiDrawListTest, ElementsInOrderWithShapesAndAlignedText) {
+  fixture.Find("Tag")->SetActive(false);
+  auto quads = Quads();
+  // The panel, then two glyphs of the left text and two of the right; the hidden image is left out.
+  ASSERT_EQ(quads.size(), 5u);
+  glm::vec2 centre(270, 480);
+  EXPECT_NEAR(quads[0].first.x, centre.x - 100 - 1, 1e-3f) << "one pixel of margin for the smooth edge";
+  EXPECT_NEAR(quads[0].second.y, centre.y + 30 + 1, 1e-3f);
+  EXPECT_EQ(list.Vertices()[0].shape, glm::vec4(100, 30, 20, 0));
+  EXPECT_EQ(list.Vertices()[6].shape.w, 1.0f) << "glyphs sample the atlas";
+  EXPECT_NEAR(quads[1].first.x, centre.x - 100, 6.0f) << "left text starts at the left edge";
+  EXPECT_NEAR(quads[4].second.x, centre.x + 100, 6.0f) << "right text ends at the right edge";
+}
+
+TEST_F(UiDrawListTest, AHeldButtonShowsItsPressedTint) {
+  fixture.Find("Tag")->SetActive(false);
+  fixture.BeforeInput([](TouchTracker& t) { t.Down(0, {270, 480}); });
+  fixture.Step();
+  Quads();
+  EXPECT_EQ(list.Vertices()[0].color, Color(0.1f, 0.2f, 0.3f, 1));
+}
+
+TEST_F(UiDrawListTest, WorldLabelsShowOnlyInFrontOfTheCamera) {
+  size_t withLabel = Quads().size();
+  fixture.Find("Tag")->transform().SetPosition({0, 0, -6});
+  size_t behind = Quads().size();
+  fixture.Find("Tag")->transform().SetPosition({0, 0, 6});
+  fixture.Find("Tag")->SetActive(false);
+  size_t inactive = Quads().size();
+  EXPECT_EQ(behind, 5u);
+  EXPECT_EQ(inactive, 5u);
+  EXPECT_EQ(withLabel, 5u + 1 + 7) << "background and seven glyphs of 'Water me'";
+}
+
+}  // namespace
