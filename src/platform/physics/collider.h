@@ -5,6 +5,8 @@
 // Reports (OnTriggerEnter/Stay/Exit, OnCollisionStay) reach every enabled component on
 // both objects of a pair, and only pairs where at least one side belongs to a body (an
 // object, or a child of one, with a Rigidbody or a CharacterController) report.
+// The physics world reads a collider's fields when it joins (set right after AddComponent
+// counts), when its object moves or scales, and when it is switched on again.
 #include <cstdint>
 
 #include <glm/glm.hpp>

@@ -61,7 +61,7 @@ PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner) {
 
 PhysicsWorld::Impl::~Impl() {
   for (Proxy& p : proxies) {
-    if (p.object) world.removeCollisionObject(p.object.get());
+    if (p.object) WorldOf(p).removeCollisionObject(p.object.get());
   }
 }
 
@@ -101,6 +101,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.proxy_ = {slot, p.generation};
   collider.gameObject().SetTracksMoves(true);
   w.Build(slot);
+  w.added.push_back(collider.proxy_);
   if (dynamic_cast<CharacterController*>(&collider) || collider.gameObject().GetComponent<Rigidbody>()) {
     BodyChanged(collider.gameObject());
   }
@@ -124,6 +125,11 @@ void PhysicsWorld::BodyChanged(GameObject& object) { impl_->RefreshTree(object.t
 
 void PhysicsWorld::PushMoved() {
   Impl& w = *impl_;
+  // A collider added by code joins at once, before the code sets its size or trigger flag.
+  for (Handle h : w.added) {
+    if (h.index < w.proxies.size() && w.proxies[h.index].generation == h.generation) w.Sync(h.index);
+  }
+  w.added.clear();
   w.scene.ConsumeMoved([&w](GameObject& o) {
     for (Component* comp : o.Components()) {
       auto* c = dynamic_cast<Collider*>(comp);
@@ -165,13 +171,10 @@ Classification PhysicsWorld::Impl::Classify(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Unlink(Proxy& p) {
-  if (p.object) world.removeCollisionObject(p.object.get());
+  if (p.object) WorldOf(p).removeCollisionObject(p.object.get());
+  if (p.object && IsBody(p.kind)) std::erase(bodySlots, static_cast<uint32_t>(&p - proxies.data()));
   p.object.reset();
   p.bulletShape.reset();
-  if (p.kind == ProxyKind::Dynamic) {
-    uint32_t slot = static_cast<uint32_t>(&p - proxies.data());
-    std::erase(dynamicSlots, slot);
-  }
 }
 
 void PhysicsWorld::Impl::Build(uint32_t slot) {
@@ -182,17 +185,18 @@ void PhysicsWorld::Impl::Build(uint32_t slot) {
   p.kind = cls.kind;
   p.body = cls.body;
   p.trigger = c.isTrigger;
+  if (p.kind == ProxyKind::Static && p.trigger) p.kind = ProxyKind::Volume;
   p.shape = c.WorldShape(c.transform().LossyScale());
   p.bulletShape = MakeBulletShape(p.shape);
   int triggerFlag = p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-  if (p.kind == ProxyKind::Static) {
+  if (!IsBody(p.kind)) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(p.bulletShape.get());
     o->setWorldTransform(ColliderPose(c));
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | triggerFlag);
     o->setActivationState(ISLAND_SLEEPING);  // never simulated
     Tag(*o, slot, 0);
-    world.addCollisionObject(o.get(), kStaticGroup, kBodyGroup);
+    WorldOf(p).addCollisionObject(o.get(), kStaticGroup, kBodyGroup);
     p.object = std::move(o);
     return;
   }
@@ -211,17 +215,15 @@ void PhysicsWorld::Impl::Build(uint32_t slot) {
   if (!gravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   Tag(*body, slot, cls.body);
   world.addRigidBody(body.get(), kBodyGroup, kBodyGroup | kStaticGroup);
-  if (rb) {
-    if (!gravity) body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
-    dynamicSlots.push_back(slot);
-  }
+  if (rb && !gravity) body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+  bodySlots.push_back(slot);
   p.object = std::move(body);
 }
 
 void PhysicsWorld::Impl::Sync(uint32_t slot) {
   Proxy& p = proxies[slot];
   const Collider& c = *p.collider;
-  Classification now{p.kind, p.body};
+  Classification now{p.kind == ProxyKind::Volume ? ProxyKind::Static : p.kind, p.body};
   if (Classify(c) != now || p.trigger != c.isTrigger || c.WorldShape(c.transform().LossyScale()) != p.shape) {
     return Build(slot);
   }
@@ -230,7 +232,7 @@ void PhysicsWorld::Impl::Sync(uint32_t slot) {
   // A dynamic body put somewhere by code jumps there; a kinematic one moves there over the
   // next step, so Bullet gives it the velocity to push dynamic bodies aside.
   if (p.kind == ProxyKind::Dynamic) static_cast<btRigidBody&>(*p.object).setInterpolationWorldTransform(pose);
-  world.updateSingleAabb(p.object.get());
+  WorldOf(p).updateSingleAabb(p.object.get());
 }
 
 void PhysicsWorld::Impl::RefreshTree(Transform& root) {
@@ -267,8 +269,9 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::Impl::WriteBackDynamics() {
-  for (uint32_t slot : dynamicSlots) {
+  for (uint32_t slot : bodySlots) {
     Proxy& p = proxies[slot];
+    if (p.kind != ProxyKind::Dynamic) continue;
     Collider& c = *p.collider;
     const btTransform& pose = p.object->getWorldTransform();
     glm::quat rotation = FromBullet(pose.getRotation());
@@ -296,6 +299,33 @@ void PhysicsWorld::Impl::CollectPairs() {
     bool touching = false;
     for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < limit;
     if (touching) pairs.Add({a, proxies[a].generation}, {b, proxies[b].generation}, trigger);
+  }
+  for (uint32_t slot : bodySlots) CollectVolumePairs(slot);
+}
+
+namespace {
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
+                           int) override {
+    overlapping = overlapping || cp.getDistance() < 0;
+    return 0;
+  }
+  bool overlapping = false;
+};
+}  // namespace
+
+// A body against the volumes: their tree narrows the search to the few near it.
+void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
+  Proxy& body = proxies[bodySlot];
+  const btBroadphaseProxy* box = body.object->getBroadphaseHandle();
+  volumeQuery.found.clear();
+  volumeBroadphase.aabbTest(box->m_aabbMin, box->m_aabbMax, volumeQuery);
+  for (btCollisionObject* volume : volumeQuery.found) {
+    Overlaps overlaps;
+    volumes.contactPairTest(body.object.get(), volume, overlaps);
+    if (!overlaps.overlapping) continue;
+    auto v = static_cast<uint32_t>(volume->getUserIndex());
+    pairs.Add({bodySlot, body.generation}, {v, proxies[v].generation}, true);
   }
 }
 

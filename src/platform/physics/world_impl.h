@@ -13,13 +13,14 @@
 
 namespace engine {
 
-// Collision filter groups. Colliders without a body collide only with bodies, so two of
-// them never even become a broadphase pair (10,000 static triggers cost nothing).
+// Collision filter groups of the simulated world. Colliders without a body collide only
+// with bodies, so two of them never even become a broadphase pair.
 inline constexpr int kBodyGroup = 1 << 0;
 inline constexpr int kStaticGroup = 1 << 1;
 
 enum class ProxyKind : uint8_t {
-  Static,    // no body: stays where its object puts it
+  Static,    // no body, solid: stays where its object puts it, holds dynamic bodies up
+  Volume,    // no body, a trigger: kept out of the simulation; bodies look for it each step
   Dynamic,   // the shape of a dynamic Rigidbody: Bullet moves it
   Follower,  // part of a kinematic body or character, or a further collider of a dynamic one
 };
@@ -33,8 +34,10 @@ struct Proxy {
   uint32_t body = 0;  // object slot of the body it belongs to, 0 for none; Bullet's user index 2
   ColliderShape shape;
   std::unique_ptr<btConvexShape> bulletShape;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody unless Static; user index = slot
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
 };
+
+inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }
 
 struct Classification {
   ProxyKind kind = ProxyKind::Static;
@@ -45,6 +48,15 @@ struct Classification {
 // Parts of one body never pair; the groups above do the rest.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Gathers the volumes whose bounding boxes meet a body's.
+struct VolumeQuery : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<btCollisionObject*> found;
 };
 
 struct PhysicsWorld::Impl {
@@ -61,8 +73,10 @@ struct PhysicsWorld::Impl {
   void RefreshTree(Transform& root);
 
   // The step.
+  btCollisionWorld& WorldOf(const Proxy& p) { return p.kind == ProxyKind::Volume ? volumes : world; }
   void WriteBackDynamics();
   void CollectPairs();
+  void CollectVolumePairs(uint32_t bodySlot);
   void Dispatch(const std::vector<ContactReport>& reports);
   void DeliverTo(Handle self, Handle other, ContactEvent event);
 
@@ -73,10 +87,16 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Static trigger volumes stay out of the simulated world, whose every step visits every
+  // object it holds: thousands of ground cells and flowers would cost each step.
+  btDbvtBroadphase volumeBroadphase;
+  btCollisionWorld volumes{&dispatcher, &volumeBroadphase, &configuration};
+  VolumeQuery volumeQuery;
   PairFilter filter;
   std::vector<Proxy> proxies = std::vector<Proxy>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;
-  std::vector<uint32_t> dynamicSlots;
+  std::vector<uint32_t> bodySlots;
+  std::vector<Handle> added;  // since the last push: code may still be setting their fields
   ContactPairs pairs;
   double accumulator = 0.0;
   uint64_t steps = 0;

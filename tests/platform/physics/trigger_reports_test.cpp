@@ -9,6 +9,7 @@
 
 #include "physics_log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "support/physics_fixture.h"
 
@@ -53,6 +54,24 @@ TEST_F(TriggerTest, EnterOnceThenStayEveryStepThenExitOnLeavingOnBothObjects) {
   Place("Mover", {5, 0, 0});
   fixture.Step(3, kOneStep);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume exit Mover", "Mover exit Volume"}));
+}
+
+TEST_F(TriggerTest, AVolumeMovedByCodeMeetsTheBodyWhereItNowStands) {
+  Load();
+  Place("Volume", {-5, 0, 0});
+  fixture.Step(1, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume enter Mover", "Mover enter Volume"}));
+}
+
+TEST_F(TriggerTest, FieldsSetRightAfterAddingAColliderByCodeTakeEffect) {
+  Load();
+  engine::GameObject* late = fixture.scene().CreateObject("Late");
+  auto* box = late->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {12, 2, 2};
+  late->AddComponent<PhysicsLog>();
+  fixture.Step(1, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), (Lines{"Mover enter Late", "Late enter Mover"}));
 }
 
 // The accumulator: none, one or several steps a frame, the frame time capped at 1/3 s.
