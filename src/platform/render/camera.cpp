@@ -5,21 +5,25 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/render/shown_list.h"
 
 namespace engine {
 
 BEEYARD_COMPONENT(Camera);
 
+// Kept as cameras switch on and off, so that finding the main one allocates nothing.
+void Camera::OnEnable() { ShownOf<Camera>().Add(this); }
+
+void Camera::OnDisable() { ShownOf<Camera>().Remove(this); }
+
 Camera* Camera::main() {
   Scene* scene = Scene::Current();
   if (!scene) return nullptr;
-  Camera* first = nullptr;
-  for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-    if (!first) first = c;
+  const ShownList<Camera>& cameras = ShownOf<Camera>();
+  if (Camera* tagged = cameras.First(*scene, [](const Camera& c) { return c.gameObject().CompareTag("MainCamera"); })) {
+    return tagged;
   }
-  return first;
+  return cameras.First(*scene, [](const Camera&) { return true; });
 }
 
 glm::mat4 Camera::ViewMatrix() const {

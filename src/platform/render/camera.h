@@ -15,13 +15,16 @@ class Camera : public Component {
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
 
   // The scene's main camera: the first enabled camera on an object tagged "MainCamera",
-  // else the first enabled camera.
+  // else the first enabled camera (first in the order they were switched on).
   static Camera* main();
 
   glm::mat4 ViewMatrix() const;                      // world -> camera space (+z ahead)
   glm::mat4 ProjectionMatrix(float aspect) const;    // camera space -> clip space
   // World position -> (x, y) in screen pixels and z = distance ahead of the camera.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(Fields<Camera>& f) {
     f.Field("fieldOfView", &Camera::fieldOfView)

@@ -11,9 +11,7 @@ void DirectionalLight::OnEnable() { ShownOf<DirectionalLight>().Add(this); }
 void DirectionalLight::OnDisable() { ShownOf<DirectionalLight>().Remove(this); }
 
 DirectionalLight* DirectionalLight::In(const Scene& scene) {
-  static std::vector<DirectionalLight*> lights;  // kept between calls: no allocation per frame
-  ShownOf<DirectionalLight>().In(scene, lights);
-  return lights.empty() ? nullptr : lights.front();
+  return ShownOf<DirectionalLight>().First(scene, [](const DirectionalLight&) { return true; });
 }
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 #pragma once
 // The sun: one directional light shining along its object's forward (+z), with the sky's
-// and the ground's ambient light and the shadows it casts. The first enabled one is used.
-#include <vector>
-
+// and the ground's ambient light and the shadows it casts. The first one switched on is used.
 #include "platform/core/component_type.h"
 
 namespace engine {

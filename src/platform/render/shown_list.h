@@ -20,6 +20,14 @@ class ShownList {
     auto it = std::find(items_.begin(), items_.end(), item);
     if (it != items_.end()) items_.erase(it);
   }
+  // The first of `scene`'s, in the order they were shown, that `accept` takes; or null.
+  template <class F>
+  T* First(const Scene& scene, F&& accept) const {
+    for (T* item : items_) {
+      if (&item->gameObject().scene() == &scene && accept(*item)) return item;
+    }
+    return nullptr;
+  }
   // `out` is cleared first; its capacity is kept.
   void In(const Scene& scene, std::vector<T*>& out) const {
     out.clear();

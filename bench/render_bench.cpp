@@ -1,0 +1,131 @@
+// Frame time and draw calls of the window's renderer at 1080x1920, for the farm and for the
+// farm with 1,000 extra comb cells and 100 bees (stand-ins sharing meshes and materials;
+// the bees fly round every frame). Draw calls must stay flat as objects of one kind
+// multiply. Needs a display: run it under a virtual one big enough for the window, e.g.
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/dev/bench/bench_render_bench
+// where Mesa's software renderer draws. Steady-state frames should allocate nothing.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "alloc_counter.h"
+#include "app/game_session.h"
+#include "platform/core/asset_store.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/gl/scene_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+using namespace engine;
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+Window* SharedWindow() {
+  static std::unique_ptr<Window> window = [] {
+    std::string error;
+    auto w = Window::Open("Beeyard render benchmark", kWidth, kHeight, error);
+    if (!w) std::fprintf(stderr, "render benchmark: %s\n", error.c_str());
+    return w;
+  }();
+  return window.get();
+}
+
+GameObject* Part(Scene& scene, const char* name, Transform* parent, const char* mesh, const char* material,
+                 glm::vec3 position, glm::vec3 scale) {
+  GameObject* o = scene.CreateObject(name, parent);
+  o->transform().SetLocalPosition(position);
+  o->transform().SetLocalScale(scale);
+  MeshRenderer* r = o->AddComponent<MeshRenderer>();
+  r->mesh = scene.Assets().Find<Mesh>(mesh).get();
+  r->SetSharedMaterial(scene.Assets().Find<Material>(material));
+  return o;
+}
+
+void AddCombCells(Scene& scene, int count) {
+  const int columns = 40;
+  for (int i = 0; i < count; ++i) {
+    int row = i / columns, column = i % columns;
+    float x = -5.0f + column * 0.26f + (row % 2 ? 0.0f : 0.13f);
+    Part(scene, "Cell", nullptr, "HexCell", "CombWax", {x, 0.8f + row * 0.2f, 11.8f}, glm::vec3(0.45f));
+  }
+}
+
+std::vector<Transform*> AddBees(Scene& scene, int count) {
+  std::vector<Transform*> bees;
+  for (int i = 0; i < count; ++i) {
+    GameObject* bee = scene.CreateObject("Bee");
+    Part(scene, "Body", &bee->transform(), "Sphere", "BeeYellow", {0, 0, 0}, {0.3f, 0.26f, 0.4f});
+    Part(scene, "Stripe", &bee->transform(), "Cube", "BeeBlack", {0, 0, 0}, {0.31f, 0.27f, 0.08f});
+    Part(scene, "WingL", &bee->transform(), "Sphere", "Glass", {-0.15f, 0.15f, 0}, {0.25f, 0.04f, 0.15f});
+    Part(scene, "WingR", &bee->transform(), "Sphere", "Glass", {0.15f, 0.15f, 0}, {0.25f, 0.04f, 0.15f});
+    bees.push_back(&bee->transform());
+  }
+  return bees;
+}
+
+void Fly(const std::vector<Transform*>& bees, int frame) {
+  for (size_t i = 0; i < bees.size(); ++i) {
+    float a = 0.02f * frame + 0.37f * static_cast<float>(i);
+    float r = 3.0f + static_cast<float>(i % 7);
+    bees[i]->SetPosition({r * std::cos(a), 1.5f + 0.3f * static_cast<float>(i % 5), 5.0f + r * std::sin(a)});
+  }
+}
+
+void Frames(benchmark::State& state, int cells, int bees) {
+  Window* window = SharedWindow();
+  if (!window) {
+    state.SkipWithError("no window (run under xvfb-run with a screen of at least 1080x1920)");
+    return;
+  }
+  SetLogEnabled(false);
+  std::string error;
+  app::SessionOptions options;
+  options.width = window->PixelSize().x;
+  options.height = window->PixelSize().y;
+  options.savePath = (std::filesystem::temp_directory_path() / "beeyard-render-bench.db").string();
+  std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
+  std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), error) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  session->SetDrawStage(renderer.get());
+  AddCombCells(session->scene(), cells);
+  std::vector<Transform*> flyers = AddBees(session->scene(), bees);
+
+  auto frame = [&](int i) {
+    Fly(flyers, i);
+    session->Step(1.0f / 60.0f);
+    glFinish();  // the software renderer's work counts into the frame
+    window->Present();
+  };
+  for (int i = 0; i < 30; ++i) frame(i);
+  const size_t before = bench_support::gAllocations;
+  int frames = 0;
+  for (auto _ : state) frame(30 + frames++);
+  const RenderStats& stats = renderer->Stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["batches"] = stats.batches;
+  state.counters["instances"] = stats.instances;
+  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / frames;
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  std::filesystem::remove(options.savePath);
+}
+
+void BM_Farm(benchmark::State& state) { Frames(state, 0, 0); }
+void BM_FarmWithCombAndBees(benchmark::State& state) { Frames(state, 1000, 100); }
+
+BENCHMARK(BM_Farm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FarmWithCombAndBees)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
