@@ -269,6 +269,7 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::Impl::WriteBackDynamics() {
+  followers.clear();
   for (uint32_t slot : bodySlots) {
     Proxy& p = proxies[slot];
     if (p.kind != ProxyKind::Dynamic) continue;
@@ -281,10 +282,14 @@ void PhysicsWorld::Impl::WriteBackDynamics() {
     o.SetTracksMoves(false);  // Bullet put it there: pushing it back would fight the simulation
     t.SetPositionAndRotation(position, rotation);
     o.SetTracksMoves(true);
-    for (Component* comp : o.Components()) {  // further colliders of the body follow at once
+    for (Component* comp : o.Components()) {
       auto* other = dynamic_cast<Collider*>(comp);
-      if (other && other != &c && Find(*other)) Sync(other->proxy_.index);
+      if (other && other != &c && Find(*other)) followers.push_back(other->proxy_);
     }
+  }
+  // Further colliders of those bodies follow at once (a sync may rebuild, so not inside the loop).
+  for (Handle h : followers) {
+    if (proxies[h.index].generation == h.generation) Sync(h.index);
   }
 }
 

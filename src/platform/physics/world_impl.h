@@ -96,7 +96,8 @@ struct PhysicsWorld::Impl {
   std::vector<Proxy> proxies = std::vector<Proxy>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> bodySlots;
-  std::vector<Handle> added;  // since the last push: code may still be setting their fields
+  std::vector<Handle> added;      // since the last push: code may still be setting their fields
+  std::vector<Handle> followers;  // further colliders on dynamic bodies, synced after write-back
   ContactPairs pairs;
   double accumulator = 0.0;
   uint64_t steps = 0;

@@ -223,6 +223,20 @@ TEST_F(TriggerTest, ADynamicBodyFallsOntoTheGroundAndReportsCollisionStayEverySt
                                        "Box collision Ground", "Ground collision Box", "Box collision Ground"}));
 }
 
+TEST_F(TriggerTest, AFurtherColliderOfAFallingBodyRidesDownWithIt) {
+  Load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+    {"name": "Zone", "position": [0, -2, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "PhysicsLog"}]},
+    {"name": "Box", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
+      {"type": "SphereCollider", "isTrigger": true, "radius": 0.3, "center": [0, -2.3, 0]}]}]})");
+  fixture.Step(25, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), Lines{}) << "still falling";
+  fixture.Step(75, kOneStep);
+  Lines heard = PhysicsLog::Take();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "Zone enter Box") << "its sphere reaches below the ground once the box rests";
+}
+
 // Sizes scale with the object, centres shift the shape, rotations turn it.
 struct ShapeCase {
   const char* volume;  // the volume object's JSON, at the origin
