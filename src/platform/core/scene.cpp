@@ -377,10 +377,10 @@ void Scene::FreeTree(GameObject& root) {
   std::vector<Transform*> children = root.transform().Children();
   for (Transform* child : children) FreeTree(child->gameObject());
   for (Component* c : root.components_) {
-    ComponentSlot& slot = components_[c->handle_.index];
-    slot.generation = 0;
-    slot.component.reset();
-    freeComponentSlots_.push_back(c->handle_.index);
+    uint32_t index = c->handle_.index;  // read before the component is freed
+    components_[index].generation = 0;
+    components_[index].component.reset();
+    freeComponentSlots_.push_back(index);
   }
   uint32_t index = root.handle_.index;
   ObjectSlot& slot = objects_[index];

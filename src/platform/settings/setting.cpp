@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/user_folders.h"
 
 namespace engine {
 namespace {
@@ -30,17 +31,7 @@ std::string ReadSettingsFile() {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (configHome && configHome[0] == '/') {
-    base = configHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && home[0] ? home : ".") + "/.config";
-  }
-  return base + "/beeyard/settings.conf";
-}
+std::string SettingsFilePath() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/settings.conf"; }
 
 std::optional<std::string> FindSetting(std::string_view text, std::string_view name) {
   std::optional<std::string> found;

@@ -1,12 +1,12 @@
 #include "platform/store/prefs.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/user_folders.h"
 #include "platform/store/save_database.h"
 #include "platform/store/set_aside.h"
 
@@ -23,17 +23,7 @@ std::string AbsolutePath(const std::string& path) {
 
 }  // namespace
 
-std::string DefaultSavePath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (dataHome && dataHome[0] == '/') {
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && home[0] ? home : ".") + "/.local/share";
-  }
-  return base + "/beeyard/progress.db";
-}
+std::string DefaultSavePath() { return UserFolder("XDG_DATA_HOME", ".local/share") + "/progress.db"; }
 
 struct Prefs::Impl {
   struct Entry {
