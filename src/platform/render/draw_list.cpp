@@ -91,7 +91,8 @@ void DrawList::AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3
   for (const ParticleBurst::Particle& p : burst.Particles()) {
     float size = burst.SizeAt(p);
     if (size <= 0.0f) continue;
-    glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(size));
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(burst.RotationAt(p)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(size));
     float depth = glm::dot(p.position - eye, forward);
     Add({mesh, material, nullptr, false, depth, 0, {model, burst.ColorAt(p) * material->color()}},
         material->transparent());

@@ -31,7 +31,8 @@ void ParticleBurst::Play() {
   for (int32_t i = 0; i < count; ++i) {
     glm::vec3 side(Random::bits::UnitSigned(NextDraw()), Random::bits::UnitSigned(NextDraw()),
                    Random::bits::UnitSigned(NextDraw()));
-    particles_.push_back({origin, (along + side * spread) * speed, 0.0f});
+    glm::vec3 axis = glm::length(side) > 1e-3f ? glm::normalize(side) : glm::vec3(0.0f, 1.0f, 0.0f);
+    particles_.push_back({origin, (along + side * spread) * speed, axis, 0.0f});
   }
 }
 
@@ -53,6 +54,11 @@ float ParticleBurst::Share(const Particle& p) const { return lifetime > 0.0f ? m
 float ParticleBurst::SizeAt(const Particle& p) const { return math::Lerp(startSize, endSize, Share(p)); }
 
 Color ParticleBurst::ColorAt(const Particle& p) const { return math::Lerp(startColor, endColor, Share(p)); }
+
+glm::quat ParticleBurst::RotationAt(const Particle& p) const {
+  constexpr float kTurnsPerSecond = 1.5f;
+  return glm::angleAxis(p.age * kTurnsPerSecond * 6.2831853f, p.spinAxis);
+}
 
 void ParticleBurst::OnEnable() { ShownOf<ParticleBurst>().Add(this); }
 

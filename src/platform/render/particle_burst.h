@@ -34,6 +34,7 @@ class ParticleBurst : public Component {
   struct Particle {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
+    glm::vec3 spinAxis{0.0f, 1.0f, 0.0f};
     float age = 0.0f;
   };
 
@@ -42,6 +43,7 @@ class ParticleBurst : public Component {
   const std::vector<Particle>& Particles() const { return particles_; }
   float SizeAt(const Particle& p) const;
   Color ColorAt(const Particle& p) const;
+  glm::quat RotationAt(const Particle& p) const;  // particles tumble as they fly
 
   void Awake() override;
   void Update() override;
