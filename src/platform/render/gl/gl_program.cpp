@@ -14,10 +14,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const char* prelude, const char* source, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kDesktopVersion, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {kDesktopVersion, prelude ? prelude : "", source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -33,10 +33,11 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool Program::Build(const char* name, const char* vertexPrelude, const char* vertexSource, const char* fragmentSource,
+                    std::string& error) {
   std::string why;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, why);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, why) : 0;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrelude, vertexSource, why);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, nullptr, fragmentSource, why) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     error = std::string(name) + " shader: " + why;

@@ -19,7 +19,9 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // False with `error` (the compiler's log) when a stage does not compile or link.
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  // `vertexPrelude` (may be null) goes before the vertex shader's source.
+  bool Build(const char* name, const char* vertexPrelude, const char* vertexSource, const char* fragmentSource,
+             std::string& error);
   void Use() const { glUseProgram(id_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 

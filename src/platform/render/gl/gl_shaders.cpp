@@ -2,9 +2,8 @@
 
 namespace engine::gl::shaders {
 
-// Instanced meshes: each instance brings its placement and colour. Normals follow the
-// placement's rotation and undo its scale (placements have no shear).
-const char* const kSceneVertex = R"(
+// Every mesh program's inputs: the vertex, and the instance's placement and colour.
+const char* const kInstanceInputs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,6 +12,11 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+)";
+
+// Normals follow the placement's rotation and undo its scale (placements have no shear).
+const char* const kSceneVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
@@ -20,7 +24,7 @@ out vec3 vWorld;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  mat4 model = InstanceModel();
   vec4 world = model * vec4(aPosition, 1.0);
   mat3 axes = mat3(model);
   vec3 scale2 = max(vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2])), vec3(1e-8));
@@ -88,16 +92,8 @@ void main() {
 )";
 
 const char* const kShadowVertex = R"(
-precision highp float;
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
-void main() {
-  gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
-}
+void main() { gl_Position = uLightViewProjection * (InstanceModel() * vec4(aPosition, 1.0)); }
 )";
 
 const char* const kShadowFragment = R"(

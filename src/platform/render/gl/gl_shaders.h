@@ -5,6 +5,8 @@ namespace engine::gl::shaders {
 // Mesh attribute locations, shared by every mesh program.
 inline constexpr unsigned kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kColor = 6;
 
+// Put before the mesh programs' vertex shaders.
+extern const char* const kInstanceInputs;
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;

@@ -92,9 +92,10 @@ bool SceneRenderer::Impl::Init(std::string& error) {
   }
   font = Font::Load(path, error);
   if (!font) return false;
-  if (!sceneProgram.Build("scene", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, error) ||
-      !shadowProgram.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, error) ||
-      !skyProgram.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error) || !ui.Init(*font, error)) {
+  using namespace gl::shaders;
+  if (!sceneProgram.Build("scene", kInstanceInputs, kSceneVertex, kSceneFragment, error) ||
+      !shadowProgram.Build("shadow", kInstanceInputs, kShadowVertex, kShadowFragment, error) ||
+      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(*font, error)) {
     return false;
   }
   const gl::Program& p = sceneProgram;
