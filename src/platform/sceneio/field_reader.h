@@ -18,11 +18,13 @@ class FieldReader {
       : scene_(scene), templateRoots_(templateRoots), objectRoots_(objectRoots) {}
 
   void Read(const FieldInfo& field, Component& component, const nlohmann::json& value, const std::string& pointer);
+  // The object at a path of names ("Canvas/HUD", "templates/Bee/Wing"); throws LoadError
+  // at `pointer` when no object or two objects answer to it.
+  GameObject* FindPath(const std::string& path, const std::string& pointer) const;
 
  private:
   void ReadValue(const FieldInfo& field, void* address, const nlohmann::json& value, const std::string& pointer);
   Handle ReadReference(const FieldInfo& field, const nlohmann::json& value, const std::string& pointer);
-  GameObject* FindPath(const std::string& path, const std::string& pointer) const;
   template <class T>
   std::shared_ptr<T> ReadAsset(const nlohmann::json& value, const std::string& pointer, const char* section) const;
 

@@ -133,8 +133,23 @@ class Loader {
     std::string pointer = std::string("/") + key;
     if (!it->is_array()) throw LoadError{pointer, std::string("'") + key + "' must be an array of objects"};
     for (size_t i = 0; i < it->size(); ++i) {
-      roots.push_back(ReadObject((*it)[i], pointer + "/" + std::to_string(i), nullptr, templates, 0));
+      std::string at = pointer + "/" + std::to_string(i);
+      Transform* parent = templates ? nullptr : NamedParent((*it)[i], at);
+      GameObject* object = ReadObject((*it)[i], at, parent, templates, 0);
+      if (!parent) roots.push_back(object);
     }
+  }
+
+  // The object an entry asks to be placed under, or null for a root.
+  Transform* NamedParent(const json& data, const std::string& pointer) const {
+    if (!data.is_object()) return nullptr;
+    auto it = data.find("parent");
+    if (it == data.end()) return nullptr;
+    std::string path = ReadString(*it, pointer + "/parent");
+    if (path.rfind("templates/", 0) == 0) {
+      throw LoadError{pointer + "/parent", "an object's parent must be an object, not a template"};
+    }
+    return &FieldReader(scene_, templateRoots_, objectRoots_).FindPath(path, pointer + "/parent")->transform();
   }
 
   GameObject* ReadObject(const json& data, const std::string& pointer, Transform* parent, bool isTemplate, int depth) {
@@ -142,7 +157,10 @@ class Loader {
     if (!data.is_object()) throw LoadError{pointer, "an object must be a JSON object"};
     for (const auto& [key, value] : data.items()) {
       static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-      if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+      if (key == "parent" && (depth > 0 || isTemplate)) {
+        throw LoadError{pointer + "/parent", "only an entry at the top of 'objects' may name a parent"};
+      }
+      if (key != "parent" && std::find(std::begin(known), std::end(known), key) == std::end(known)) {
         throw LoadError{pointer + "/" + EscapeKey(key), "unknown object key '" + key + "'"};
       }
     }

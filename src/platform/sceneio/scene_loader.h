@@ -6,6 +6,9 @@
 //   object: { "name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
 //             "scale" (number or [x,y,z]), "components": [{"type": T, field: value...}],
 //             "children": [object...] }
+// An entry at the top of "objects" may name "parent": the path of an object loaded before
+// it (from an earlier file or earlier in the list); it then becomes that object's last child,
+// so one file can put its interface elements on another file's canvas.
 // References are paths of names: "Player/Model" from the scene root, "templates/Bee/Wing"
 // into a template; null for none. Included files (paths relative to the including file)
 // load before the file's own content and share one namespace of paths. Creation order

@@ -124,6 +124,45 @@ TEST(SceneLoader, IncludedFilesShareOnePathNamespaceAndReportTheirOwnName) {
   EXPECT_EQ(r.error, dir.File("broken.json") + ": at /objects/0/components/0/sped: unknown field 'sped' of Settings");
 }
 
+TEST(SceneLoader, AnEntryMayHangUnderAnObjectOfAnEarlierFile) {
+  testing_support::TempDir dir;
+  dir.Write("canvas.json", R"({"objects": [{"name": "Canvas", "children": [{"name": "Stick"}]}]})");
+  std::string main = dir.Write("main.json", R"({"include": ["canvas.json"], "objects": [
+      {"name": "Hud", "parent": "Canvas", "position": [5, 6, 0], "children": [{"name": "Coin"}]},
+      {"name": "A", "components": [{"type": "Settings", "other": "Canvas/Hud/Coin"}]}]})");
+  Scene scene;
+  SceneLoadResult ok = LoadSceneFile(scene, main);
+  ASSERT_TRUE(ok.ok) << ok.error;
+  GameObject* canvas = scene.Find("Canvas");
+  ASSERT_EQ(canvas->transform().ChildCount(), 2u);
+  EXPECT_EQ(&canvas->transform().Child(1)->gameObject(), scene.Find("Canvas/Hud"));
+  EXPECT_EQ(scene.Find("Canvas/Hud")->transform().LocalPosition(), glm::vec3(5, 6, 0));
+  EXPECT_EQ(scene.Find("A")->GetComponent<Settings>()->other.Get(), scene.Find("Canvas/Hud/Coin"));
+  EXPECT_EQ(scene.Find("Hud"), nullptr);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "H", "parent": "Nobody"}]})", "farm.json: at /objects/0/parent: no object at 'Nobody'"},
+      {R"({"objects": [{"name": "H", "parent": "Later"}, {"name": "Later"}]})",
+       "farm.json: at /objects/0/parent: no object at 'Later'"},
+      {R"({"templates": [{"name": "T"}], "objects": [{"name": "H", "parent": "templates/T"}]})",
+       "farm.json: at /objects/0/parent: an object's parent must be an object, not a template"},
+      {R"({"templates": [{"name": "T", "parent": "A"}]})",
+       "farm.json: at /templates/0/parent: only an entry at the top of 'objects' may name a parent"},
+      {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "parent": "A"}]}]})",
+       "farm.json: at /objects/1/children/0/parent: only an entry at the top of 'objects' may name a parent"},
+      {R"({"objects": [{"name": "H", "parent": 3}]})", "farm.json: at /objects/0/parent: expected a text, found number"},
+  };
+  for (const Case& c : cases) {
+    SceneLoadResult r = LoadText(c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwant: " << c.error;
+  }
+}
+
 // Damaged files of every shape must give an error, never a crash or a hang.
 TEST(SceneLoader, SurvivesMangledFiles) {
   const std::string good = R"({"objects": [{"name": "A", "position": [1, 2, 3], "children": [{"name": "K"}],
