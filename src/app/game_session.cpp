@@ -18,7 +18,10 @@ GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
   engine::SetActiveTouchTracker(&touches_);
 }
 
-GameSession::~GameSession() { engine::SetActiveTouchTracker(nullptr); }
+GameSession::~GameSession() {
+  engine::SetActiveTouchTracker(nullptr);
+  scene_->SetService<engine::Prefs>(nullptr);
+}
 
 std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, std::string& error) {
   engine::Screen::SetSize(options.width, options.height);
@@ -30,6 +33,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
 }
 
 bool GameSession::Load(const SessionOptions& options, std::string& error) {
+  prefs_ = engine::Prefs::Open(options.savePath.empty() ? engine::DefaultSavePath() : options.savePath);
+  scene_->SetService<engine::Prefs>(&*prefs_);
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
   engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path);
   if (!result.ok) error = result.error;

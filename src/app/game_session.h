@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/anim/animation_system.h"
@@ -12,6 +13,7 @@
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/physics/physics_world.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/tween_runner.h"
 
 namespace app {
@@ -60,6 +62,9 @@ class GameSession {
 
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;
+  // The saved progress; open before the scene loads, since the progress store reads it at
+  // creation.
+  std::optional<engine::Prefs> prefs_;
   engine::PhysicsWorld physics_{*scene_};
   engine::TweenRunner tweens_{*scene_};
   engine::AnimationSystem animation_{*scene_};
