@@ -1,5 +1,6 @@
 #include "progress/game_manager.h"
 
+#include "harvest/collecting_tool.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
 
@@ -19,6 +20,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::SetPlayerActive(bool status) { player->SetEnabled(status); }
+
+void GameManager::LoadTool(Ref<CollectingTool> tool) {
+  const Component* original = tool.Get();
+  if (!original) return;
+  gameObject().scene().Instantiate(original->gameObject(), original->transform().Position(),
+                                   original->transform().Rotation());
+}
 
 std::string GameManager::Validate() const {
   if (!player || !MainCamera) return "player and MainCamera must be set";

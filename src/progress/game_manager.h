@@ -6,6 +6,7 @@
 namespace game {
 
 class CameraController;
+class CollectingTool;
 class PlayerController;
 
 class GameManager : public Component {
@@ -19,6 +20,8 @@ class GameManager : public Component {
 
   // Enables or disables the player's movement component.
   void SetPlayerActive(bool status);
+  // Puts a clone of the tool template in the scene as the live scraping tool.
+  void LoadTool(Ref<CollectingTool> tool);
 
   static void Reflect(Fields<GameManager>& f);
 };

@@ -6,6 +6,10 @@
 
 #include "common/engine.h"
 
+namespace engine {
+class Prefs;
+}
+
 namespace game {
 
 class CollectingTool;
@@ -30,6 +34,11 @@ class PlayerStats : public Component {
 
  private:
   int32_t Money = 25;
+
+  void LoadMoney();
+  void LoadBeeCount();
+  void LoadToolOfLevel(int32_t level);
+  Prefs& Store() const;
 };
 
 }  // namespace game

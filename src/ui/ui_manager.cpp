@@ -1,0 +1,102 @@
+#include "ui/ui_manager.h"
+
+#include "player/player_controller.h"
+
+namespace game {
+
+BEEYARD_COMPONENT(UIManager);
+
+Ref<UIManager> UIManager::instance;
+
+namespace {
+// Planting and watering walk at this share of the player's base speed.
+constexpr float kWorkSpeed = 0.3f;
+}  // namespace
+
+void UIManager::Reflect(Fields<UIManager>& f) {
+  f.Field("Plant_1_Button", &UIManager::Plant_1_Button)
+      .Field("Plant_2_Button", &UIManager::Plant_2_Button)
+      .Field("WaterButton", &UIManager::WaterButton)
+      .Field("Money_Text", &UIManager::Money_Text)
+      .Field("BeeCount_Text", &UIManager::BeeCount_Text)
+      .Field("BeePrice_Text", &UIManager::BeePrice_Text)
+      .Field("BeePrice_inactive_Text", &UIManager::BeePrice_inactive_Text)
+      .Field("UpgradePrice_Text", &UIManager::UpgradePrice_Text)
+      .Field("UpgradePrice_Text_inactive_Text", &UIManager::UpgradePrice_Text_inactive_Text)
+      .Field("Plantingtag", &UIManager::Plantingtag)
+      .Field("WateringTag", &UIManager::WateringTag)
+      .Field("BeeTag", &UIManager::BeeTag)
+      .Field("JarTag", &UIManager::JarTag)
+      .Field("canvas", &UIManager::canvas)
+      .Field("Money_obj", &UIManager::Money_obj)
+      .Field("ScrapeButton", &UIManager::ScrapeButton)
+      .Field("BackButton", &UIManager::BackButton)
+      .Field("UpgradeButton", &UIManager::UpgradeButton)
+      .Field("UpgradeButton_inactive", &UIManager::UpgradeButton_inactive)
+      .Handler("Plant_B_Press", &UIManager::Plant_B_Press)
+      .Handler("Water_B_Press", &UIManager::Water_B_Press)
+      .Handler("ScrapeHoney", &UIManager::ScrapeHoney)
+      .Handler("Back", &UIManager::Back);
+}
+
+void UIManager::Awake() {
+  instance = this;
+  State_Tag = {{GardenState::Planting, Plantingtag},
+               {GardenState::Watering, WateringTag},
+               {GardenState::Collecting, BeeTag}};
+}
+
+// The gardens get their state tags here once the garden code is in the game.
+void UIManager::Start() {}
+
+void UIManager::UpdateMoneyText(const std::string& count) { Money_Text->SetText(count); }
+
+void UIManager::UpdateBeeCountText(const std::string& count) { BeeCount_Text->SetText(count); }
+
+void UIManager::Update_Bee_Price_txt(const std::string& count) {
+  BeePrice_Text->SetText(count);
+  BeePrice_inactive_Text->SetText(count);
+}
+
+void UIManager::UpdateUpgradePrice_txt(const std::string& count) {
+  UpgradePrice_Text->SetText(count);
+  UpgradePrice_Text_inactive_Text->SetText(count);
+}
+
+// No garden button shows while the player stands outside every garden.
+void UIManager::SetPlantButtonActive(bool status) {
+  currentPlantButton->SetActive(status && !PlayerController::instance->isOutside);
+}
+
+void UIManager::SetWaterButtonActive(bool status) {
+  WaterButton->SetActive(status && !PlayerController::instance->isOutside);
+}
+
+void UIManager::SetPlantButtonValue(bool status) { Is_plant_B_On = status; }
+
+void UIManager::SetWaterButtonValue(bool status) { Is_water_B_On = status; }
+
+void UIManager::Plant_B_Press() {
+  Is_plant_B_On = true;
+  currentPlantButton->SetActive(false);
+  Is_water_B_On = false;
+  PlayerController::instance->MultiplySpeed(kWorkSpeed);
+}
+
+void UIManager::Water_B_Press() {
+  Is_water_B_On = true;
+  WaterButton->SetActive(false);
+  Is_plant_B_On = false;
+  PlayerController::instance->MultiplySpeed(kWorkSpeed);
+}
+
+void UIManager::ScrapeHoney() {
+  UpgradeButton->SetActive(false);
+  UpgradeButton_inactive->SetActive(false);
+  ScrapeButton->SetActive(false);
+}
+
+// The return to walking mode comes with the game manager's scrape-mode transitions.
+void UIManager::Back() {}
+
+}  // namespace game
