@@ -1,0 +1,43 @@
+# The web build: Debian's emscripten, Bullet compiled from Debian's source by scripts/web
+# (into BEEYARD_WEB_DEPS), the header-only libraries straight from the host's /usr/include,
+# and emscripten's own WebGL2 and html5 APIs in place of SDL2 and libepoxy.
+set(BEEYARD_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+  "Where scripts/web installed the libraries it compiled for the web")
+
+# Header-only libraries work for any target, but the host's /usr/include as a whole must
+# stay out of sight of the wasm compiler: each one is linked into a folder of its own.
+set(host_headers "${CMAKE_BINARY_DIR}/host-include")
+foreach(library glm nlohmann stb)
+  file(MAKE_DIRECTORY "${host_headers}")
+  if(NOT EXISTS "${host_headers}/${library}")
+    file(CREATE_LINK "/usr/include/${library}" "${host_headers}/${library}" SYMBOLIC)
+  endif()
+endforeach()
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE "${host_headers}")
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${host_headers}")
+
+set(bullet_libs BulletDynamics BulletCollision LinearMath)
+add_library(beeyard_web_bullet INTERFACE)
+target_include_directories(beeyard_web_bullet SYSTEM INTERFACE "${BEEYARD_WEB_DEPS}/include/bullet")
+foreach(lib ${bullet_libs})
+  set(archive "${BEEYARD_WEB_DEPS}/lib/lib${lib}.a")
+  if(NOT EXISTS "${archive}")
+    message(FATAL_ERROR "${archive} is missing: scripts/web compiles Bullet for the web first")
+  endif()
+  target_link_libraries(beeyard_web_bullet INTERFACE "${archive}")
+endforeach()
+
+# C++ exceptions carry the engine's null-reference and load errors; emscripten's are
+# off unless asked for, in the compiler and the linker alike.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(beeyard_web_backend INTERFACE)
+target_link_libraries(beeyard_web_backend INTERFACE beeyard_web_bullet)
+set(BEEYARD_BACKEND_LIBS beeyard_web_backend)
+
+# Desktop backends the web build leaves out; their *_web.cpp counterparts replace them.
+set(BEEYARD_DESKTOP_ONLY_SOURCES
+  "/platform/store/(prefs|save_database|set_aside)\\.cpp$")
