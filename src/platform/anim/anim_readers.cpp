@@ -49,7 +49,8 @@ void RequireArray(const json& value, const std::string& pointer, const char* wha
 }
 
 void RejectUnknownKeys(const json& object, std::initializer_list<const char*> known, const std::string& pointer) {
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();  // the web compiler cannot capture structured bindings
     bool listed = std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
     if (!listed) throw LoadError{Child(pointer, key), "unknown key '" + key + "'"};
   }

@@ -142,9 +142,10 @@ void Animator::Bind() {
 }
 
 void Animator::SeedDeclaredBools() {
-  for (const auto& [name, initial] : controller->bools) {
+  for (const auto& declared : controller->bools) {
+    const auto& name = declared.first;  // the web compiler cannot capture structured bindings
     bool known = std::any_of(bools_.begin(), bools_.end(), [&](const auto& b) { return b.first == name; });
-    if (!known) bools_.emplace_back(name, initial);
+    if (!known) bools_.emplace_back(name, declared.second);
   }
 }
 
