@@ -6,8 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
-
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/mesh.h"
 
 namespace engine {

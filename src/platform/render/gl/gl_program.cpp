@@ -16,7 +16,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum stage, const char* prelude, const char* source, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kDesktopVersion, prelude ? prelude : "", source};
+  const char* parts[] = {kVersionLine, prelude ? prelude : "", source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;

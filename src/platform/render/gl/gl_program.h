@@ -4,12 +4,16 @@
 // one "#version 330 core", the web one "#version 300 es").
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 namespace engine::gl {
 
-// The line the desktop backend puts before every shader.
-inline constexpr const char* kDesktopVersion = "#version 330 core\n";
+// The line put before every shader.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersionLine = "#version 300 es\n";
+#else
+inline constexpr const char* kVersionLine = "#version 330 core\n";
+#endif
 
 class Program {
  public:

@@ -2,8 +2,9 @@
 // The sun's depth map. Its square view is fitted around the part of the camera's view
 // nearer than the light's shadow distance (a sphere, so the fit does not breathe as the
 // camera turns) and moved in whole texels, so shadow edges do not crawl as it follows.
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "platform/render/gl/gl_api.h"
 
 namespace engine::gl {
 

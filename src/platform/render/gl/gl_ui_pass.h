@@ -2,8 +2,7 @@
 // Draws the interface over the 3D view: the frame's interface quads in one call, blended.
 #include <string>
 
-#include <epoxy/gl.h>
-
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/ui/ui_draw_list.h"
 

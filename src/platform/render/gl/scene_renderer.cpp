@@ -1,6 +1,5 @@
 #include "platform/render/gl/scene_renderer.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
@@ -8,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
