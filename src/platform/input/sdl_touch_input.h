@@ -4,11 +4,11 @@
 // mouse each take the lowest finger id free at the moment they go down, so with no
 // touch screen the mouse is finger 0.
 #include <cstdint>
-#include <vector>
 
 #include <SDL_events.h>
 #include <glm/glm.hpp>
 
+#include "platform/input/finger_ids.h"
 #include "platform/input/touch_tracker.h"
 
 namespace engine {
@@ -19,19 +19,11 @@ class SdlTouchInput {
   // in pixels (what the game's screen measures). Events that are not input are ignored.
   void Handle(const SDL_Event& event, glm::vec2 windowSize, glm::vec2 screenSize, TouchTracker& touches);
   // Lifts every finger as cancelled (the window lost focus).
-  void CancelAll(TouchTracker& touches);
+  void CancelAll(TouchTracker& touches) { fingers_.CancelAll(touches); }
 
  private:
   static constexpr int64_t kMouse = -1;  // never an SDL finger id
-  int Claim(int64_t source);
-  int Find(int64_t source) const;
-  void Release(int64_t source);
-
-  struct Finger {
-    int64_t source;
-    int id;
-  };
-  std::vector<Finger> fingers_;
+  FingerIds fingers_;
 };
 
 }  // namespace engine
