@@ -29,10 +29,17 @@ foreach(lib ${bullet_libs})
   target_link_libraries(beeyard_web_bullet INTERFACE "${archive}")
 endforeach()
 
+# emcc's JavaScript optimiser finds Debian's node modules (acorn) only through NODE_PATH;
+# set for every link, a plain `cmake --build` of this tree works from any shell.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 # C++ exceptions carry the engine's null-reference and load errors; emscripten's are
 # off unless asked for, in the compiler and the linker alike.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The web library offers coroutines only as <experimental/coroutine> (see
+# platform/loop/coroutine.h), which this compiler flags as going away in its next version.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(beeyard_web_backend INTERFACE)
 target_link_libraries(beeyard_web_backend INTERFACE beeyard_web_bullet)
@@ -40,4 +47,4 @@ set(BEEYARD_BACKEND_LIBS beeyard_web_backend)
 
 # Desktop backends the web build leaves out; their *_web.cpp counterparts replace them.
 set(BEEYARD_DESKTOP_ONLY_SOURCES
-  "/platform/store/(prefs|save_database|set_aside)\\.cpp$")
+  "/(platform/(store/(prefs|save_database|set_aside)|render/gl/window|input/sdl_touch_input)|app/window_runner)\\.cpp$")

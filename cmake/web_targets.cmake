@@ -1,0 +1,40 @@
+# The web programs, included from src/CMakeLists.txt in the web build. Both are the same
+# program as on the desktop (app/main.cpp), linked for a different host:
+#  - beeyard (beeyard.js): run by node; headless runs read and write the real files.
+#  - beeyard_web: the page's program (html5 touch, WebGL2, the save in IndexedDB), put with
+#    the page (web/) into BEEYARD_WEB_SITE, a folder any static web server can serve.
+set(BEEYARD_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web build puts the page")
+
+set(prefs_library "${CMAKE_CURRENT_SOURCE_DIR}/platform/store/prefs_web.js")
+# Both link the renderer; only the page draws with it.
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  --js-library=${prefs_library})
+
+target_link_options(beeyard PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(beeyard PROPERTIES LINK_DEPENDS "${prefs_library}")
+
+# The page's data: the farm under /assets (the page names its scene) and the label font
+# where the desktop finds it too.
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${BEEYARD_ASSET_DIR}/*)
+
+add_executable(beeyard_web app/main.cpp)
+target_link_libraries(beeyard_web PRIVATE beeyard_app beeyard_game beeyard_platform)
+target_link_options(beeyard_web PRIVATE ${web_link_options}
+  -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_frame_stats -sEXPORTED_RUNTIME_METHODS=ccall
+  "SHELL:--preload-file ${BEEYARD_ASSET_DIR}@/assets" "SHELL:--preload-file ${font}@${font}")
+set_target_properties(beeyard_web PROPERTIES
+  OUTPUT_NAME beeyard
+  RUNTIME_OUTPUT_DIRECTORY "${BEEYARD_WEB_SITE}"
+  LINK_DEPENDS "${prefs_library};${asset_files};${font}")
+
+# The page around the program.
+set(page_files index.html page.js)
+set(page_outputs "")
+foreach(file ${page_files})
+  add_custom_command(OUTPUT "${BEEYARD_WEB_SITE}/${file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/web/${file}" "${BEEYARD_WEB_SITE}/${file}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/web/${file}")
+  list(APPEND page_outputs "${BEEYARD_WEB_SITE}/${file}")
+endforeach()
+add_custom_target(beeyard_web_page ALL DEPENDS ${page_outputs})

@@ -1,0 +1,144 @@
+// Window mode in the browser: the page's canvas is the window and the browser's frame
+// callback drives the loop (a page cannot block in a loop of its own). The save is read
+// from the browser's storage before the game starts, in the frames before the first.
+// The page reads the game's state (the --report sections) and frame times through
+// beeyard_report and beeyard_frame_stats.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_session.h"
+#include "app/report_sections.h"
+#include "app/window_runner.h"
+#include "platform/render/gl/scene_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/store/prefs.h"
+#include "platform/store/prefs_web.h"
+
+namespace app {
+namespace {
+
+constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+
+struct FrameStats {
+  long frames = 0;
+  double stepMs = 0;       // game frame work, drawing included, summed
+  double stepMaxMs = 0;
+  double intervalMs = 0;   // from one frame callback to the next, summed
+  long intervals = 0;
+};
+
+struct WebRun {
+  Options options;
+  std::string savePath;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<engine::SceneRenderer> renderer;
+  double lastFrameAt = 0;
+  FrameStats stats;
+};
+
+WebRun* running = nullptr;
+
+bool Fail(const std::string& why) {
+  std::fprintf(stderr, "beeyard: %s\n", why.c_str());
+  return false;
+}
+
+bool StartGame(WebRun& run) {
+  std::string error;
+  glm::ivec2 pixels = run.window->PixelSize();
+  SessionOptions sessionOptions{run.options.scenePath, run.savePath, pixels.x, pixels.y, run.options.seed};
+  run.session = GameSession::Open(sessionOptions, error);
+  if (!run.session) return Fail(error);
+  run.renderer = engine::SceneRenderer::Create(run.session->scene(), error);
+  if (!run.renderer) return Fail(error);
+  run.session->SetDrawStage(run.renderer.get());
+  engine::Window& window = *run.window;
+  run.session->SetTouchFeeder([&window](long, engine::TouchTracker& touches) { window.PumpEvents(&touches); });
+  return true;
+}
+
+void StepFrame(WebRun& run) {
+  double start = emscripten_get_now();
+  float frameTime = run.options.dtGiven ? run.options.dt
+                    : run.lastFrameAt > 0 ? static_cast<float>((start - run.lastFrameAt) / 1000.0)
+                                          : kDefaultFrameTime;
+  if (run.lastFrameAt > 0) {
+    run.stats.intervalMs += start - run.lastFrameAt;
+    run.stats.intervals += 1;
+  }
+  run.lastFrameAt = start;
+  run.session->Step(frameTime);
+  double took = emscripten_get_now() - start;
+  run.stats.frames += 1;
+  run.stats.stepMs += took;
+  run.stats.stepMaxMs = std::max(run.stats.stepMaxMs, took);
+  if (run.session->Frame() == 1) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+}
+
+void Frame(void* arg) {
+  WebRun& run = *static_cast<WebRun*>(arg);
+  if (!run.session) {
+    if (!engine::SaveReady(run.savePath)) return;
+    if (!StartGame(run)) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+  }
+  StepFrame(run);
+  if (run.options.frames > 0 && run.session->Frame() >= run.options.frames) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  if (!options.inputPath.empty() || !options.screenshotPath.empty()) {
+    Fail("--input and --screenshot need files, which a page has not; use the desktop program");
+    return 2;
+  }
+  std::string error;
+  auto run = std::make_unique<WebRun>();
+  run->options = options;
+  run->window = engine::Window::Open("Beeyard", options.width, options.height, error);
+  if (!run->window) {
+    Fail(error);
+    return 2;
+  }
+  run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
+  engine::PreloadSave(run->savePath);
+  running = run.release();  // lives as long as the page
+  // The browser paces the frames; the loop never returns here.
+  emscripten_set_main_loop_arg(Frame, running, 0, true);
+  return 0;
+}
+
+}  // namespace app
+
+// What the page may ask of the running game.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* beeyard_report() {
+  static std::string text;
+  engine::Report report;
+  if (app::running && app::running->session) app::WriteReportSections(app::running->session->scene(), report);
+  text = report.Dump();
+  return text.c_str();
+}
+
+// {"frames", "stepMs" (mean), "stepMaxMs", "intervalMs" (mean)} since the last reset.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_frame_stats(int reset) {
+  static std::string text;
+  app::FrameStats none;
+  const app::FrameStats& s = app::running ? app::running->stats : none;
+  char line[200];
+  std::snprintf(line, sizeof line, R"({"frames": %ld, "stepMs": %.3f, "stepMaxMs": %.3f, "intervalMs": %.3f})",
+                s.frames, s.stepMs / static_cast<double>(std::max(1L, s.frames)), s.stepMaxMs,
+                s.intervalMs / static_cast<double>(std::max(1L, s.intervals)));
+  text = line;
+  if (reset && app::running) app::running->stats = {};
+  return text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,112 @@
+// The store in the browser: the same Prefs as on the desktop, kept in IndexedDB
+// (prefs_web.js) instead of SQLite. The page reads the save before the game opens it
+// (prefs_web.h); from then on the values live here and every Set is committed at once in
+// its own transaction. Where the browser offers no storage (or node runs the program),
+// the store plays from memory, as the desktop one does when its file cannot be used.
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/store/prefs.h"
+#include "platform/store/prefs_web.h"
+
+extern "C" {
+void beeyard_save_preload(const char* name);
+int beeyard_save_state(const char* name);
+char* beeyard_save_contents(const char* name);
+int beeyard_save_put(const char* name, const char* key, int32_t value, int strict);
+}
+
+namespace engine {
+namespace {
+
+enum SaveState { kNotAsked = 0, kReading = 1, kWritable = 2, kMemoryOnly = 3 };
+
+bool IsStoredInteger(const nlohmann::json& value) {
+  if (!value.is_number()) return false;
+  double number = value.get<double>();
+  return std::floor(number) == number && number >= std::numeric_limits<int32_t>::min() &&
+         number <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+std::string DefaultSavePath() { return "beeyard/progress"; }
+
+void PreloadSave(const std::string& path) { beeyard_save_preload(path.c_str()); }
+
+bool SaveReady(const std::string& path) { return beeyard_save_state(path.c_str()) >= kWritable; }
+
+struct Prefs::Impl {
+  std::string path;
+  SaveSync sync = SaveSync::Normal;
+  std::map<std::string, int32_t, std::less<>> values;
+  bool writable = false;
+  bool reportedFailure = false;
+
+  void Read();
+};
+
+void Prefs::Impl::Read() {
+  int state = beeyard_save_state(path.c_str());
+  if (state == kNotAsked || state == kReading) {
+    LogWarning("save " + path + " was opened before it was read" +
+               (state == kNotAsked ? " (no browser storage here)" : "") + "; progress will not be saved this session");
+    return;
+  }
+  char* text = beeyard_save_contents(path.c_str());
+  nlohmann::json contents = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  std::string problem = contents.is_object() ? contents.value("problem", "") : "unreadable contents";
+  if (state == kMemoryOnly || !contents.is_object()) {
+    LogWarning("cannot open save " + path + " (" + problem + "); progress will not be saved this session");
+    return;
+  }
+  bool skipped = false;
+  for (const auto& item : contents["values"].items()) {
+    if (IsStoredInteger(item.value())) {
+      values[item.key()] = item.value().get<int32_t>();
+    } else {
+      skipped = true;
+    }
+  }
+  // Another program may have written the browser's storage; keys without a whole
+  // number start from their defaults.
+  if (skipped) LogWarning("save " + path + " holds values that are not whole numbers; those keys start afresh");
+  writable = true;
+}
+
+Prefs Prefs::Open(const std::string& path, SaveSync sync) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  impl->sync = sync;
+  impl->Read();
+  return Prefs(std::move(impl));
+}
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Prefs::Prefs(Prefs&&) noexcept = default;
+Prefs& Prefs::operator=(Prefs&&) noexcept = default;
+Prefs::~Prefs() = default;
+
+bool Prefs::HasKey(std::string_view key) const { return impl_->values.count(key) > 0; }
+
+int32_t Prefs::Get(std::string_view key, int32_t fallback) const {
+  auto it = impl_->values.find(key);
+  return it == impl_->values.end() ? fallback : it->second;
+}
+
+bool Prefs::Set(std::string_view key, int32_t value) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), value).first;
+  it->second = value;
+  if (!impl_->writable) return false;
+  return beeyard_save_put(impl_->path.c_str(), it->first.c_str(), value, impl_->sync == SaveSync::Full) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// The browser side of the web store (prefs_web.cpp): one IndexedDB database per save
+// path, holding one record per key. Every Set is its own transaction, committed at once;
+// keys whose transaction failed are written again, with their newest value, by the next.
+mergeInto(LibraryManager.library, {
+  $BeeyardSaves: {
+    saves: {},
+    inFlight: 0,
+    kStore: 'prefs',
+    kOpenTimeoutMs: 5000,  // some private modes never answer
+
+    open: function(name) {
+      var save = BeeyardSaves.saves[name] = {state: 'loading', db: null, values: {}, problem: '', failed: {}, reported: false};
+      var finish = function(db, values, problem) {
+        if (save.state !== 'loading') {
+          if (db) db.close();
+          return;
+        }
+        save.db = db;
+        save.values = values || {};
+        save.problem = problem;
+        save.state = db ? 'ready' : 'memory';
+      };
+      if (typeof indexedDB === 'undefined') return finish(null, null, 'this browser offers no IndexedDB');
+      setTimeout(function() { finish(null, null, 'the browser storage did not answer'); }, BeeyardSaves.kOpenTimeoutMs);
+      var request;
+      try {
+        request = indexedDB.open(name, 1);
+      } catch (e) {
+        return finish(null, null, String(e));
+      }
+      request.onupgradeneeded = function() { request.result.createObjectStore(BeeyardSaves.kStore); };
+      request.onerror = function() { finish(null, null, String(request.error)); };
+      request.onsuccess = function() {
+        var db = request.result;
+        var values = {};
+        try {
+          var cursor = db.transaction(BeeyardSaves.kStore, 'readonly').objectStore(BeeyardSaves.kStore).openCursor();
+          cursor.onsuccess = function() {
+            var at = cursor.result;
+            if (!at) return finish(db, values, '');
+            values[String(at.key)] = at.value;
+            at.continue();
+          };
+          cursor.onerror = function() {
+            db.close();
+            finish(null, null, String(cursor.error));
+          };
+        } catch (e) {
+          db.close();
+          finish(null, null, String(e));
+        }
+      };
+    },
+
+    write: function(save, name, keys, durability) {
+      var tx;
+      try {
+        tx = save.db.transaction(BeeyardSaves.kStore, 'readwrite', {durability: durability});
+        var store = tx.objectStore(BeeyardSaves.kStore);
+        for (var key in keys) store.put(save.values[key], key);
+      } catch (e) {
+        return BeeyardSaves.failedWrite(save, name, keys, e);
+      }
+      BeeyardSaves.inFlight++;
+      tx.oncomplete = function() {
+        BeeyardSaves.inFlight--;
+        if (save.reported) err('save ' + name + ' is written again');
+        save.reported = false;
+      };
+      tx.onabort = function() {
+        BeeyardSaves.inFlight--;
+        BeeyardSaves.failedWrite(save, name, keys, tx.error);
+      };
+      if (tx.commit) tx.commit();
+    },
+
+    failedWrite: function(save, name, keys, error) {
+      for (var key in keys) save.failed[key] = true;
+      if (!save.reported) {
+        err('cannot write save ' + name + ' (' + error + '); progress is kept in memory and saved with the next change');
+      }
+      save.reported = true;
+    },
+  },
+
+  // Transactions not yet complete, for pages that want to know their progress is stored.
+  $BeeyardSaves__postset: "Module['savesInFlight'] = function() { return BeeyardSaves.inFlight; };",
+
+  beeyard_save_preload__deps: ['$BeeyardSaves'],
+  beeyard_save_preload: function(name) {
+    name = UTF8ToString(name);
+    if (!BeeyardSaves.saves[name]) BeeyardSaves.open(name);
+  },
+
+  // 0: not asked for, 1: being read, 2: read and writable, 3: not readable (memory only).
+  beeyard_save_state__deps: ['$BeeyardSaves'],
+  beeyard_save_state: function(name) {
+    var save = BeeyardSaves.saves[UTF8ToString(name)];
+    if (!save) return 0;
+    return save.state === 'loading' ? 1 : save.state === 'ready' ? 2 : 3;
+  },
+
+  // {"values": {...}, "problem": "..."} as a string the caller frees.
+  beeyard_save_contents__deps: ['$BeeyardSaves', '$allocateUTF8'],
+  beeyard_save_contents: function(name) {
+    var save = BeeyardSaves.saves[UTF8ToString(name)] || {values: {}, problem: ''};
+    return allocateUTF8(JSON.stringify({values: save.values, problem: save.problem}));
+  },
+
+  // 1 when the value went to a transaction, 0 when the save plays from memory.
+  beeyard_save_put__deps: ['$BeeyardSaves'],
+  beeyard_save_put: function(name, key, value, strict) {
+    name = UTF8ToString(name);
+    var save = BeeyardSaves.saves[name];
+    if (!save || !save.db) return 0;
+    var keys = save.failed;
+    save.failed = {};
+    key = UTF8ToString(key);
+    keys[key] = true;
+    save.values[key] = value;
+    BeeyardSaves.write(save, name, keys, strict ? 'strict' : 'relaxed');
+    return 1;
+  },
+});
