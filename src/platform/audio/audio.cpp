@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/audio/mixer.h"
-#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -30,12 +29,6 @@ void MixInto(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
-std::unique_ptr<Mixer> MakeMixer() {
-  std::array<std::vector<float>, kSoundCount> sounds;
-  for (size_t i = 0; i < kSoundCount; ++i) sounds[i] = SynthesizeSound(static_cast<Sound>(i), kSampleRate);
-  return std::make_unique<Mixer>(std::move(sounds), kSampleRate);
-}
-
 bool SoundOff(const char* why) {
   LogWarning(std::string("sound is off: ") + why);
   return false;
@@ -47,7 +40,7 @@ bool Audio::Open(bool muted) {
   if (muted || gDevice) return gDevice != nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SoundOff(SDL_GetError());
   auto device = std::make_unique<Device>();
-  device->mixer = MakeMixer();
+  device->mixer = MakeSoundMixer(kSampleRate);
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/synth.h"
+
 namespace engine {
 
 Mixer::Mixer(std::array<std::vector<float>, kSoundCount> sounds, int sampleRate)
@@ -64,6 +66,12 @@ Mixer::Voice* Mixer::VoiceFor(Sound sound) {
   }
   if (ofSound >= kVoicesPerSound) return longestOfSound;
   return idle ? idle : longest;
+}
+
+std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate) {
+  std::array<std::vector<float>, kSoundCount> sounds;
+  for (size_t i = 0; i < kSoundCount; ++i) sounds[i] = SynthesizeSound(static_cast<Sound>(i), sampleRate);
+  return std::make_unique<Mixer>(std::move(sounds), sampleRate);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/sound.h"
@@ -50,5 +51,8 @@ class Mixer {
   std::atomic<uint32_t> taken_{0};      // written by the audio thread
   std::array<Voice, kVoices> voices_{};
 };
+
+// A mixer holding every game sound, synthesised at `sampleRate`.
+std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate);
 
 }  // namespace engine
