@@ -5,13 +5,15 @@
 #    the page (web/) into BEEYARD_WEB_SITE, a folder any static web server can serve.
 set(BEEYARD_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web build puts the page")
 
-set(prefs_library "${CMAKE_CURRENT_SOURCE_DIR}/platform/store/prefs_web.js")
+# The browser sides of the web backends.
+set(js_libraries "${CMAKE_CURRENT_SOURCE_DIR}/platform/store/prefs_web.js"
+                 "${CMAKE_CURRENT_SOURCE_DIR}/platform/audio/audio_web.js")
+list(TRANSFORM js_libraries PREPEND "--js-library=" OUTPUT_VARIABLE js_library_options)
 # Both link the renderer; only the page draws with it.
-set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  --js-library=${prefs_library})
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 ${js_library_options})
 
 target_link_options(beeyard PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-set_target_properties(beeyard PROPERTIES LINK_DEPENDS "${prefs_library}")
+set_target_properties(beeyard PROPERTIES LINK_DEPENDS "${js_libraries}")
 
 # The page's data: the farm under /assets (the page names its scene) and the label font
 # where the desktop finds it too.
@@ -21,12 +23,13 @@ file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${BEEYARD_ASSET_DIR}/*)
 add_executable(beeyard_web app/main.cpp)
 target_link_libraries(beeyard_web PRIVATE beeyard_app beeyard_game beeyard_platform)
 target_link_options(beeyard_web PRIVATE ${web_link_options}
-  -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_frame_stats -sEXPORTED_RUNTIME_METHODS=ccall
+  -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_frame_stats,_beeyard_audio_mix
+  -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${BEEYARD_ASSET_DIR}@/assets" "SHELL:--preload-file ${font}@${font}")
 set_target_properties(beeyard_web PROPERTIES
   OUTPUT_NAME beeyard
   RUNTIME_OUTPUT_DIRECTORY "${BEEYARD_WEB_SITE}"
-  LINK_DEPENDS "${prefs_library};${asset_files};${font}")
+  LINK_DEPENDS "${js_libraries};${asset_files};${font}")
 
 # The page around the program.
 set(page_files index.html page.js)

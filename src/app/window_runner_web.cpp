@@ -11,6 +11,7 @@
 #include "app/game_session.h"
 #include "app/report_sections.h"
 #include "app/window_runner.h"
+#include "platform/audio/audio.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/store/prefs.h"
@@ -108,7 +109,8 @@ int RunWindow(const Options& options) {
   }
   run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
   engine::PreloadSave(run->savePath);
-  running = run.release();  // lives as long as the page
+  engine::Audio::Open(options.mute);
+  running = run.release();  // the game, and its sound, last as long as the page
   // The browser paces the frames; the loop never returns here.
   emscripten_set_main_loop_arg(Frame, running, 0, true);
   return 0;
