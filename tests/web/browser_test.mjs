@@ -1,0 +1,157 @@
+// The web build in a phone's browser: headless Chromium with touch, WebGL2 in software.
+// Loads the page, walks by dragging a finger, puts three fingers down, reloads, and
+// looks at what the canvas shows.
+//   node --no-experimental-fetch tests/web/browser_test.mjs WEB_BUILD NPM_DIR
+// Exits 77 (skipped) when WEB_BUILD holds no page: scripts/web builds it.
+import assert from 'node:assert/strict';
+import {existsSync} from 'node:fs';
+import path from 'node:path';
+
+import {Fingers, frameStats, kPhone, loadGame, openPhone, report, waitFrames} from '../../web/harness.mjs';
+
+const [webBuild, npmDir] = process.argv.slice(2);
+const site = path.join(webBuild || '', 'site');
+if (!webBuild || !existsSync(path.join(site, 'beeyard.wasm'))) {
+  console.log(`skipped: no web build in ${site} (./scripts/web --build-only makes it)`);
+  process.exit(77);
+}
+
+let passed = 0, failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
+  }
+}
+
+// Shares of the screen in broad colour classes, decoded by the browser from a screenshot.
+async function screenColours(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const g2d = canvas.getContext('2d');
+    g2d.drawImage(image, 0, 0);
+    const px = g2d.getImageData(0, 0, image.width, image.height).data;
+    const buckets = new Map();
+    let grass = 0, total = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      const [r, g, b] = [px[i], px[i + 1], px[i + 2]];
+      if (g > r + 30 && g > b + 30) grass++;
+      const key = (r >> 5) * 64 + (g >> 5) * 8 + (b >> 5);
+      buckets.set(key, (buckets.get(key) || 0) + 1);
+      total++;
+    }
+    const colours = [...buckets.values()].filter((n) => n >= total * 0.005).length;
+    return {width: image.width, height: image.height, grass: grass / total, colours};
+  }, png);
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+const phone = await openPhone({site, npmDir});
+const {page} = phone;
+const problems = [];
+page.on('pageerror', (e) => problems.push(e.message));
+page.on('console', (m) => {
+  if (m.type() === 'error') problems.push(m.text());
+});
+
+try {
+  let firstFrameMs = 0;
+  await check('the page starts the game and draws its first frame', async () => {
+    firstFrameMs = await loadGame(page, phone.url);
+    await waitFrames(page, 5);
+    assert.deepEqual(problems, []);
+  });
+
+  await check('the canvas fills the portrait screen at the device pixel ratio', async () => {
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height};
+    });
+    assert.equal(canvas.cssWidth, kPhone.width);
+    assert.equal(canvas.cssHeight, kPhone.height);
+    assert.equal(canvas.width, kPhone.width * kPhone.deviceScaleFactor);
+    assert.equal(canvas.height, kPhone.height * kPhone.deviceScaleFactor);
+  });
+
+  await check('the canvas shows the farm', async () => {
+    const seen = await screenColours(page);
+    assert.ok(seen.grass > 0.2, `grass covers ${(seen.grass * 100).toFixed(1)}% of the screen`);
+    assert.ok(seen.colours >= 8, `only ${seen.colours} distinct colours on screen`);
+  });
+
+  const fingers = await Fingers.on(page);
+  await check('a finger dragged up the screen walks the player forward', async () => {
+    const before = (await report(page)).player.position;
+    const [x, y] = [kPhone.width / 2, kPhone.height * 0.7];
+    await fingers.press(0, x, y);
+    for (let step = 1; step <= 5; step++) await fingers.move(0, x, y - step * 20);
+    await waitFrames(page, 10);
+    const walking = await report(page);
+    await fingers.lift(0);
+    await waitFrames(page, 3);
+    const after = (await report(page)).player.position;
+    assert.ok(walking.joystick.vertical > 0.5, `joystick vertical ${walking.joystick.vertical}`);
+    assert.ok(after[2] > before[2] + 0.3, `player went from ${before} to ${after}`);
+  });
+
+  await check('two fingers pinching the canvas neither scroll nor zoom the page', async () => {
+    await page.evaluate(() => {
+      window.touchesLetThrough = [];
+      for (const type of ['touchstart', 'touchmove', 'touchend']) {
+        document.addEventListener(type, (e) => { if (!e.defaultPrevented) touchesLetThrough.push(type); });
+      }
+    });
+    await fingers.press(0, 150, 400);
+    await fingers.press(1, 240, 450);
+    for (let step = 1; step <= 4; step++) {
+      await fingers.move(0, 150 - step * 30, 400 - step * 40);
+      await fingers.move(1, 240 + step * 30, 450 + step * 40);
+    }
+    await fingers.lift(0);
+    await fingers.lift(1);
+    const view = await page.evaluate(() => ({x: scrollX, y: scrollY, scale: visualViewport.scale, letThrough: touchesLetThrough}));
+    assert.deepEqual(view, {x: 0, y: 0, scale: 1, letThrough: []});
+  });
+
+  await check('the mouse walks too (desktop browsers)', async () => {
+    const before = (await report(page)).player.position;
+    await page.mouse.move(kPhone.width / 2, kPhone.height * 0.7);
+    await page.mouse.down();
+    await page.mouse.move(kPhone.width / 2, kPhone.height * 0.7 + 100, {steps: 5});
+    await waitFrames(page, 10);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+    const after = (await report(page)).player.position;
+    assert.ok(after[2] < before[2] - 0.3, `player went from ${before} to ${after}`);
+  });
+
+  await check('after a reload the game starts again', async () => {
+    await loadGame(page, phone.url);
+    await waitFrames(page, 3);
+  });
+
+  await waitFrames(page, 10);
+  await frameStats(page, true);
+  await page.waitForTimeout(3000);
+  const frames = await frameStats(page);
+  console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after the page load began; ` +
+              `frames every ${frames.intervalMs.toFixed(1)} ms, game work ${frames.stepMs.toFixed(2)} ms a frame ` +
+              `(headless Chromium, SwiftShader, ${kPhone.width}x${kPhone.height} at ${kPhone.deviceScaleFactor}x)`);
+} finally {
+  await phone.close();
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,111 @@
+// Driving the page in Debian's headless Chromium, for the browser test and the page
+// benchmark: a fresh profile, WebGL2 through SwiftShader, a phone's touch screen, and no
+// traffic beyond this machine.
+import {mkdtempSync, rmSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+
+import {serveFolder} from './serve.mjs';
+
+export const kPhone = {width: 390, height: 844, deviceScaleFactor: 2};
+
+const kChromiumArgs = [
+  '--enable-unsafe-swiftshader',  // WebGL2 in software: this machine has no GPU
+  '--use-angle=swiftshader',
+  // Without these a closed network floods the browser with refused connections.
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+// playwright-core as scripts/web-deps installed it (build/web-deps/npm).
+export function loadPlaywright(npmDir) {
+  try {
+    return createRequire(path.join(path.resolve(npmDir), 'package.json'))('playwright-core');
+  } catch (e) {
+    throw new Error(`playwright-core is not installed in ${npmDir} (scripts/web-deps installs it): ${e.message}`);
+  }
+}
+
+// Serves `site` and opens a phone-sized, touch-enabled page in a fresh profile.
+// close() ends the browser and the server and removes the profile.
+export async function openPhone({site, npmDir, chromium = process.env.BEEYARD_CHROMIUM || '/usr/bin/chromium'}) {
+  const {chromium: launcher} = loadPlaywright(npmDir);
+  const server = await serveFolder(site, 0);
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'beeyard-chromium-'));
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  let context;
+  try {
+    context = await launcher.launchPersistentContext(profile, {
+      executablePath: chromium,
+      headless: true,
+      args: kChromiumArgs,
+      chromiumSandbox: !asRoot,  // the sandbox refuses to run as root
+      viewport: {width: kPhone.width, height: kPhone.height},
+      deviceScaleFactor: kPhone.deviceScaleFactor,
+      hasTouch: true,
+      isMobile: true,
+    });
+  } catch (e) {
+    server.close();
+    rmSync(profile, {recursive: true, force: true});
+    throw e;
+  }
+  const page = context.pages()[0] || await context.newPage();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const close = async () => {
+    await context.close();
+    server.close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return {page, context, url, close};
+}
+
+// Loads the page and waits for the game's first frame; returns its time in ms from the
+// start of the page load.
+export async function loadGame(page, url, timeout = 60000) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.beeyardFirstFrameMs !== undefined, null, {timeout});
+  return page.evaluate(() => window.beeyardFirstFrameMs);
+}
+
+export async function report(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('beeyard_report', 'string', [], [])));
+}
+
+export async function frameStats(page, reset = false) {
+  return JSON.parse(await page.evaluate((r) => Module.ccall('beeyard_frame_stats', 'string', ['number'], [r]), reset ? 1 : 0));
+}
+
+// Waits until the game has stepped `count` more frames.
+export async function waitFrames(page, count, timeout = 60000) {
+  const start = (await report(page)).frame;
+  await page.waitForFunction(
+      ([from, n]) => JSON.parse(Module.ccall('beeyard_report', 'string', [], [])).frame >= from + n, [start, count],
+      {timeout, polling: 50});
+}
+
+// Real touch events through the browser's input pipeline, several fingers at once.
+// Points are CSS pixels from the top left of the page.
+export class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  static async on(page) { return new Fingers(await page.context().newCDPSession(page)); }
+  points() { return [...this.down].map(([id, [x, y]]) => ({id, x, y})); }
+  async press(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: this.points()});
+  }
+  async move(id, x, y) {
+    this.down.set(id, [x, y]);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.points()});
+  }
+  async lift(id) {
+    this.down.delete(id);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: this.points()});
+  }
+}
