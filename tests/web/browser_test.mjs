@@ -55,7 +55,37 @@ async function screenColours(page) {
   }, png);
 }
 
-const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+// The page's save: the default save's IndexedDB database, one record per key.
+async function savedProgress(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('beeyard/progress');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction('prefs').objectStore('prefs');
+      const saved = {};
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) return resolve(saved);
+        saved[cursor.result.key] = cursor.result.value;
+        cursor.result.continue();
+      };
+    };
+  }));
+}
+
+// What an earlier visit would have left in the save.
+async function keepProgress(page, values) {
+  await page.evaluate((records) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('beeyard/progress');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('prefs', 'readwrite');
+      for (const [key, value] of Object.entries(records)) tx.objectStore('prefs').put(value, key);
+      tx.oncomplete = () => resolve();
+      tx.onabort = () => reject(tx.error);
+    };
+  }), values);
+}
 
 const phone = await openPhone({site, npmDir});
 const {page} = phone;
@@ -137,9 +167,21 @@ try {
     assert.ok(after[2] < before[2] - 0.3, `player went from ${before} to ${after}`);
   });
 
-  await check('after a reload the game starts again', async () => {
+  await check('the progress the game holds is in the browser storage', async () => {
+    const progress = (await report(page)).progress;
+    await page.waitForFunction(() => Module.savesInFlight() === 0);
+    assert.deepEqual(await savedProgress(page), progress.store);
+    assert.deepEqual(progress.store, {money: progress.money, bee_count: progress.bee_count,
+                                      upgrade_level: progress.upgrade_level});
+  });
+
+  await check('a reload goes on with the progress the last visit kept', async () => {
+    const kept = {money: 4321, bee_count: 3, upgrade_level: 2};
+    await keepProgress(page, kept);
     await loadGame(page, phone.url);
     await waitFrames(page, 3);
+    const progress = (await report(page)).progress;
+    assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level}, kept);
   });
 
   await waitFrames(page, 10);

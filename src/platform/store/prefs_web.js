@@ -101,7 +101,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // {"values": {...}, "problem": "..."} as a string the caller frees.
-  beeyard_save_contents__deps: ['$BeeyardSaves', '$allocateUTF8'],
+  beeyard_save_contents__deps: ['$BeeyardSaves'],
   beeyard_save_contents: function(name) {
     var save = BeeyardSaves.saves[UTF8ToString(name)] || {values: {}, problem: ''};
     return allocateUTF8(JSON.stringify({values: save.values, problem: save.problem}));
