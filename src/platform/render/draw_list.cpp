@@ -80,9 +80,9 @@ void DrawList::AddRenderer(MeshRenderer& renderer, glm::vec3 eye, glm::vec3 forw
   const SkinnedMeshRenderer* skinned = renderer.AsSkinned();
   const SkinnedMeshRenderer* morphed = skinned && skinned->HasBlendShapeWeights() ? skinned : nullptr;
   glm::mat4 model = renderer.transform().LocalToWorld();
-  float depth = glm::dot(renderer.WorldBounds().center() - eye, forward);
-  Add({renderer.mesh, material, morphed, renderer.castShadows, depth, 0, {model, material->color()}},
-      material->transparent());
+  bool transparent = material->transparent();
+  float depth = transparent ? glm::dot(renderer.WorldBounds().center() - eye, forward) : 0.0f;  // only sorted ones
+  Add({renderer.mesh, material, morphed, renderer.castShadows, depth, 0, {model, material->color()}}, transparent);
 }
 
 void DrawList::AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3 forward) {

@@ -148,13 +148,14 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(view, stats);
     SetSceneUniforms(light, sunForward, view);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawBatches(drawList.Opaque(), false, stats);
+    DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
+    sceneProgram.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -189,10 +190,9 @@ void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, glm::vec3 su
 }
 
 void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
   skyProgram.Use();
   glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(view.inverseViewProjection));
   glUniform3fv(skyZenith, 1, glm::value_ptr(view.zenith));
@@ -200,7 +200,8 @@ void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
-  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view) {
