@@ -1,6 +1,7 @@
 #pragma once
-// The window's draw stage: the scene through the main camera (sky, sun shadows, opaque
-// batches, then transparent ones farthest first), then world labels and the interface.
+// The window's draw stage: the scene through the main camera (the sun's shadow map, the
+// opaque batches, the sky behind them, then the transparent ones farthest first), then
+// world labels and the interface.
 // Needs a current GL 3.3 context; only window mode makes one.
 #include <memory>
 #include <string>
