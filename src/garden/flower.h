@@ -3,6 +3,7 @@
 // collected, and shrinking away when its plot's cycle ends. It leans away from the
 // walking player and stands up again.
 #include <memory>
+#include <string>
 
 #include "common/engine.h"
 
@@ -38,11 +39,16 @@ class Flower : public Component {
   void Rotate(const Transform& effector);
   void ResetRotation();
   Ref<GameObject> GetHoney() const { return Honey; }
+  std::string Validate() const override;
 
   static void Reflect(Fields<Flower>& f);
 
  private:
+  GameObject& Form(int index) const;  // 0 sprout, 1 grown, 2 dry
   void StartMatLerping();
+  // Fades the dry form's parts `first` to `end` (exclusive) from one material to another.
+  void FadeParts(const Transform& dry, int first, int end, const std::shared_ptr<Material>& endMaterial,
+                 const std::shared_ptr<Material>& startMaterial);
   Routine LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial, std::shared_ptr<Material> startMaterial);
   Routine Wither();
   Routine ResetRot(float speed);

@@ -3,6 +3,7 @@
 // derives its GardenState every frame, floats the tag of that state over the plot, tells
 // the hive of every flower that grows, and shows the plant and water buttons to a player
 // who walks in. Its direct children are its ground cells.
+#include <string>
 #include <vector>
 
 #include "common/engine.h"
@@ -45,10 +46,14 @@ class Garden : public Component {
   void SetTag(const GameObject& tagTemplate);
   void SetTagStatus(bool status);
   void GetCurrentState();
+  std::string Validate() const override;
 
   static void Reflect(Fields<Garden>& f);
 
  private:
+  int32_t CellCount() const;  // Rows x Columns
+  bool IsPlayersGarden() const;
+
   std::vector<Ref<Flower>> ActiveFlowers;
   std::vector<Ref<PointGround>> PointGrounds;
   Ref<UIManager> uiManager;

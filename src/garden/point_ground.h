@@ -3,6 +3,7 @@
 // the plot is fully planted, grows the flower and fades the ground from dry to wet in
 // watering mode. The plot fades it back to dry at the end of a cycle.
 #include <memory>
+#include <string>
 
 #include "common/engine.h"
 
@@ -36,13 +37,19 @@ class PointGround : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void LerpToDryMat();
+  std::string Validate() const override;
 
   static void Reflect(Fields<PointGround>& f);
 
  private:
   void ToolTouch(Collider& other);
+  void Plant();
+  void Water();
   Routine LerpToWetMaterial();
   Routine LerpToDryMaterial();
+  // Fades the ground's colour toward `target` by `rate` x frame time a frame, then shows
+  // `target` itself; with `skipIfShown` a ground that already shows it is left alone.
+  Routine FadeGround(std::shared_ptr<Material> target, float rate, bool skipIfShown);
 };
 
 }  // namespace game

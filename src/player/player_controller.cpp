@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "common/names.h"
+#include "garden/flower.h"
+#include "platform/anim/limb_ik.h"
+#include "platform/physics/collider.h"
 #include "player/joystick.h"
 
 namespace game {
@@ -52,6 +55,70 @@ void PlayerController::Stand() {
 void PlayerController::MultiplySpeed(float multiply) { currentSpeed = Speed * multiply; }
 
 void PlayerController::JumpToTool() { animator->SetTrigger(anim::jump); }
+
+void PlayerController::OnTriggerEnter(Collider& other) { BendFlower(other); }
+void PlayerController::OnTriggerStay(Collider& other) { BendFlower(other); }
+
+// Only a steering player bends a flower; one standing inside it leaves it be.
+void PlayerController::BendFlower(Collider& other) const {
+  if (!other.gameObject().CompareTag(tags::Flower)) return;
+  if (std::abs(hInput) > kDeadZone || std::abs(vInput) > kDeadZone) {
+    Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
+  }
+}
+
+void PlayerController::OnTriggerExit(Collider& other) {
+  if (!other.gameObject().CompareTag(tags::Flower)) return;
+  Ref<Flower>(other.gameObject().GetComponent<Flower>())->ResetRotation();
+}
+
+void PlayerController::StartWatering() {
+  isWorking = true;
+  SeedObj->SetActive(false);
+  WateringObj->SetActive(true);
+  ReachFor(*wateringIkTarget, 4, *wateringIkTarget, 4);
+  plant_trigger->SetActive(false);
+  water_trigger->SetActive(true);
+  SetTagShown(false);
+}
+
+void PlayerController::StartPlanting() {
+  isWorking = true;
+  WateringObj->SetActive(false);
+  SeedObj->SetActive(true);
+  ReachFor(*seed_IKTargt_L, 5, *seed_IKTargt_R, 4);
+  plant_trigger->SetActive(true);
+  water_trigger->SetActive(false);
+  SetTagShown(false);
+}
+
+// The tool volumes stay as they are: the cells also need the interface's button flags.
+void PlayerController::StopIK() {
+  WateringObj->SetActive(false);
+  SeedObj->SetActive(false);
+  LeftHandIK()->SetEnabled(false);
+  RightHandIK()->SetEnabled(false);
+  isWorking = false;
+  SetTagShown(true);
+}
+
+Ref<LimbIK> PlayerController::LeftHandIK() const { return IK_leftHand->GetComponent<LimbIK>(); }
+Ref<LimbIK> PlayerController::RightHandIK() const { return IK_rigtHand->GetComponent<LimbIK>(); }
+
+void PlayerController::ReachFor(GameObject& leftTarget, int32_t leftChain, GameObject& rightTarget, int32_t rightChain) {
+  LimbIK& left = *LeftHandIK();
+  LimbIK& right = *RightHandIK();
+  left.SetEnabled(true);
+  right.SetEnabled(true);
+  left.target = leftTarget.transform();
+  right.target = rightTarget.transform();
+  left.chainLength = leftChain;
+  right.chainLength = rightChain;
+}
+
+void PlayerController::SetTagShown(bool shown) {
+  if (Garden* garden = currentGarden.Get()) garden->SetTagStatus(shown);
+}
 
 std::string PlayerController::Validate() const {
   if (!animator) return "animator must be set";

@@ -3,12 +3,15 @@
 // where it goes and runs, or walks while planting or watering. Others reach it through
 // `instance`, and recognise its object by the tag "Player".
 #include "common/engine.h"
+#include "garden/garden.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"
 
-namespace game {
+namespace engine {
+class LimbIK;
+}
 
-class Garden;
+namespace game {
 
 class PlayerController : public Component {
  public:
@@ -40,11 +43,21 @@ class PlayerController : public Component {
   void Start() override;
   void Update() override;
   std::string Validate() const override;
+  // Flowers the walking player brushes lean away and stand up again once it has passed.
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
   void MultiplySpeed(float multiply);
   void JumpToTool();
   void SetGarden(Ref<Garden> _garden) { currentGarden = _garden; }
   Ref<Garden> GetGarden() const { return currentGarden; }
+
+  // Planting and watering modes: the tool in hand, both hands on their targets, the
+  // matching trigger volume on and the plot's state tag hidden. StopIK leaves either.
+  void StartWatering();
+  void StartPlanting();
+  void StopIK();
 
   static void Reflect(Fields<PlayerController>& f) {
     f.Field("Speed", &PlayerController::Speed)
@@ -61,6 +74,7 @@ class PlayerController : public Component {
         .Field("seed_IKTargt_L", &PlayerController::seed_IKTargt_L)
         .Field("water_trigger", &PlayerController::water_trigger)
         .Field("plant_trigger", &PlayerController::plant_trigger)
+        .Field("currentGarden", &PlayerController::currentGarden)
         .Field("playerModel", &PlayerController::playerModel)
         .Handler("JumpToTool", &PlayerController::JumpToTool);
   }
@@ -68,6 +82,11 @@ class PlayerController : public Component {
  private:
   void Walk();
   void Stand();
+  void BendFlower(Collider& other) const;
+  Ref<LimbIK> LeftHandIK() const;
+  Ref<LimbIK> RightHandIK() const;
+  void ReachFor(GameObject& leftTarget, int32_t leftChain, GameObject& rightTarget, int32_t rightChain);
+  void SetTagShown(bool shown);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "garden/garden.h"
 #include "player/player_controller.h"
 
 namespace game {
@@ -46,8 +47,10 @@ void UIManager::Awake() {
                {GardenState::Collecting, BeeTag}};
 }
 
-// The gardens get their state tags here once the garden code is in the game.
-void UIManager::Start() {}
+void UIManager::Start() {
+  for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.emplace_back(garden);
+  for (const Ref<Garden>& garden : Gardens) garden->SetTag(*State_Tag[garden->currentState]);
+}
 
 void UIManager::UpdateMoneyText(const std::string& count) { Money_Text->SetText(count); }
 
@@ -81,6 +84,7 @@ void UIManager::Plant_B_Press() {
   currentPlantButton->SetActive(false);
   Is_water_B_On = false;
   PlayerController::instance->MultiplySpeed(kWorkSpeed);
+  PlayerController::instance->StartPlanting();
 }
 
 void UIManager::Water_B_Press() {
@@ -88,6 +92,7 @@ void UIManager::Water_B_Press() {
   WaterButton->SetActive(false);
   Is_plant_B_On = false;
   PlayerController::instance->MultiplySpeed(kWorkSpeed);
+  PlayerController::instance->StartWatering();
 }
 
 void UIManager::ScrapeHoney() {
@@ -95,6 +100,10 @@ void UIManager::ScrapeHoney() {
   UpgradeButton_inactive->SetActive(false);
   ScrapeButton->SetActive(false);
 }
+
+void UIManager::ChangeGardenTag(Garden& garden) { garden.SetTag(*State_Tag[garden.currentState]); }
+
+void UIManager::SetTagStatus(bool status, Garden& _garden) { _garden.SetTagStatus(status); }
 
 // The return to walking mode comes with the game manager's scrape-mode transitions.
 void UIManager::Back() {}

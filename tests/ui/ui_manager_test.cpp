@@ -24,7 +24,11 @@ class UIManagerTest : public testing::Test {
     std::string scene = R"({"objects": [
         {"name": "Player", "tag": "Player", "components": [
           {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
-          {"type": "Animator"}, {"type": "PlayerController", "Speed": 6, "animator": "Player"}]},)" +
+          {"type": "Animator"}, {"type": "PlayerController", "Speed": 6, "animator": "Player",
+           "IK_leftHand": "Player/Arm", "IK_rigtHand": "Player/Arm", "SeedObj": "Player/Tool",
+           "WateringObj": "Player/Tool", "seed_IKTargt_L": "Player/Tool", "seed_IKTargt_R": "Player/Tool",
+           "wateringIkTarget": "Player/Tool", "plant_trigger": "Player/Tool", "water_trigger": "Player/Tool"}],
+         "children": [{"name": "Arm", "components": [{"type": "LimbIK", "enabled": false}]}, {"name": "Tool"}]},)" +
                         Element("Plant") + "," + Element("Water") + "," + Element("Scrape") + "," +
                         Element("Upgrade") + "," + Element("UpgradeOff") + "," + Label("BeePrice") + "," +
                         Label("BeePriceOff") + "," + Label("UpgradePrice") + "," + Label("UpgradePriceOff") + R"(,
