@@ -1,0 +1,26 @@
+#include "support/garden_walk.h"
+
+#include "platform/core/scene.h"
+
+namespace testing_support {
+
+FarmButtons ReadFarmButtons(const engine::Scene& scene) {
+  auto centre = [&scene](const char* path) { return glm::vec2(scene.Find(path)->transform().Position()); };
+  return {centre("Canvas/HUD/Plant_1_Button"), centre("Canvas/HUD/WaterButton")};
+}
+
+// At full speed the player covers 0.1 a frame, at work speed 0.03. The plot spans z 0.05 to
+// 4.35 around x = -3.4; the tool volumes reach the three rows within a few frames either way.
+GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& buttons) {
+  GardenWalk walk;
+  script.Stick(-1, 0, 34).Stick(0, 1, 4).Wait(2);  // to (-3.4, 0, 0.4), facing the plot
+  walk.walkedIn = script.NextFrame();
+  script.Tap(buttons.plant).Stick(0, 1, 55).Wait(5);  // the last row is planted near z = 1.8
+  walk.planted = script.NextFrame();
+  script.Stick(0, -1, 26).Wait(2);  // back to the near edge, free to run again
+  script.Tap(buttons.water).Stick(0, 1, 62).Wait(5);  // turning round, then up the plot
+  walk.watered = script.NextFrame();
+  return walk;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,33 @@
+#pragma once
+// The farm's touch route for one garden cycle's work in the plot "Garden_1" (left of the
+// path), from the player's start on the path: walk in, press plant, walk the planting
+// volume up the middle of the plot, walk back to its near edge, press water and walk the
+// watering volume up again. Planting and watering each end by themselves when the last
+// cell is done; the player stays inside the plot throughout.
+#include <glm/glm.hpp>
+
+#include "support/touch_script_builder.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace testing_support {
+
+struct FarmButtons {
+  glm::vec2 plant;  // the plant button of "Garden_1"
+  glm::vec2 water;
+};
+
+// The button centres on the screen of a started farm session (the canvas laid out).
+FarmButtons ReadFarmButtons(const engine::Scene& scene);
+
+struct GardenWalk {
+  long walkedIn;  // the first frame after the player stands in the plot, the plant button shown
+  long planted;   // the first frame after every cell is planted and the plot shows Watering
+  long watered;   // the first frame after every flower has grown and the plot shows Collecting
+};
+
+GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& buttons);
+
+}  // namespace testing_support
