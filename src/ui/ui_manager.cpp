@@ -49,7 +49,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
   for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.emplace_back(garden);
-  for (const Ref<Garden>& garden : Gardens) garden->SetTag(*State_Tag[garden->currentState]);
+  for (const Ref<Garden>& garden : Gardens) ChangeGardenTag(*garden);
 }
 
 void UIManager::UpdateMoneyText(const std::string& count) { Money_Text->SetText(count); }
