@@ -1,0 +1,84 @@
+// Frames of the farm while the player works a planted plot: the plot's evaluation, the
+// tool volumes staying on cells every physics step (a fade asked for on wet cells, which
+// ends at once) and flowers bent and straightened as the player runs through them. Reports
+// the heap allocations per steady-state frame (expected: none).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.h"
+#include "app/game_session.h"
+#include "garden/garden.h"
+#include "platform/core/log.h"
+#include "player/joystick.h"
+#include "player/player_controller.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+
+void Hold(app::GameSession& session, float h, float v, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    game::Joystick::horizontalInput = h;
+    game::Joystick::verticalInput = v;
+    session.Step(kFrame);
+  }
+}
+
+// Walks while the player plants or waters; the mode ends by itself with the last cell.
+void WorkUpThePlot(app::GameSession& session) {
+  for (int i = 0; i < 200 && game::PlayerController::instance->isWorking; ++i) Hold(session, 0, 1, 1);
+  Hold(session, 0, 0, 1);
+}
+
+// Plants and waters "Garden_1" from the player's start, with the axes set directly.
+void WorkThePlot(app::GameSession& session) {
+  Hold(session, -1, 0, 34);
+  Hold(session, 0, 1, 4);
+  game::UIManager::instance->Plant_B_Press();
+  WorkUpThePlot(session);
+  Hold(session, 0, -1, 16);  // back to the near edge
+  game::UIManager::instance->Water_B_Press();
+  WorkUpThePlot(session);
+  Hold(session, 0, 0, 120);  // the wet fades end
+}
+
+void BM_WorkedPlot(benchmark::State& state) {
+  engine::SetLogEnabled(false);
+  std::string error;
+  const std::string save = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/garden_bench.db";
+  std::remove(save.c_str());
+  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", save}, error);
+  if (!session) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  WorkThePlot(*session);
+  const game::PlayerController& player = *game::PlayerController::instance;
+  if (!player.GetGarden() || player.GetGarden()->currentState != game::GardenState::Collecting) {
+    state.SkipWithError("the route did not leave the player in a watered plot");
+    return;
+  }
+  // Watering stays chosen after the mode ends, so the can's volume keeps touching wet cells.
+  game::PlayerController::instance->StartWatering();
+  auto runBackAndForth = [&session](size_t frame) {
+    Hold(*session, ((frame + 10) / 20) % 2 == 0 ? 0.6f : -0.6f, 0, 1);  // across the middle column
+  };
+  for (size_t i = 0; i < 160; ++i) runBackAndForth(i);
+  const size_t before = bench_support::gAllocations;
+  size_t frames = 0;
+  for (auto _ : state) runBackAndForth(frames++);
+  if (!player.GetGarden()) state.SkipWithError("the player ran out of the plot");
+  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  session.reset();
+  std::remove(save.c_str());
+}
+BENCHMARK(BM_WorkedPlot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
