@@ -10,6 +10,11 @@
   };
   // Safari zooms on a pinch even where the page forbids it, unless told no here.
   document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
+  // Phones may take the GPU away from a page in the background. The progress is saved at
+  // every change, so when it comes back the page simply starts again.
+  var canvas = document.getElementById('canvas');
+  canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
+  canvas.addEventListener('webglcontextrestored', function() { location.reload(); });
 
   // A few of the program's options may come with the address: ?seed=7&save=other.
   var args = ['--scene', '/assets/farm.scene.json'];
@@ -18,7 +23,7 @@
   if (query.get('save')) args.push('--save', query.get('save'));
 
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: canvas,
     arguments: args,
     print: function(line) { console.log(line); },
     printErr: function(line) {

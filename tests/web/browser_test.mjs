@@ -184,6 +184,21 @@ try {
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level}, kept);
   });
 
+  await check('when the GPU is taken away and given back, the page starts again where it was', async () => {
+    const before = (await report(page)).progress;
+    const restarted = page.waitForEvent('load');
+    await page.evaluate(async () => {
+      const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      lose.restoreContext();
+    });
+    await restarted;
+    await page.waitForFunction(() => window.beeyardFirstFrameMs !== undefined);
+    await waitFrames(page, 3);
+    assert.deepEqual((await report(page)).progress, before);
+  });
+
   await waitFrames(page, 10);
   await frameStats(page, true);
   await page.waitForTimeout(3000);
