@@ -79,6 +79,26 @@ export async function frameStats(page, reset = false) {
   return JSON.parse(await page.evaluate((r) => Module.ccall('beeyard_frame_stats', 'string', ['number'], [r]), reset ? 1 : 0));
 }
 
+// Where an interface element is, in CSS pixels from the page's top left (the game gives
+// screen pixels from the bottom left).
+export async function elementAt(page, path) {
+  return page.evaluate((p) => {
+    const at = JSON.parse(Module.ccall('beeyard_object_position', 'string', ['string'], [p]));
+    if (!at) throw new Error(`no object ${p} in the game`);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    return [box.left + at[0] * scale, box.top + (canvas.height - at[1]) * scale];
+  }, path);
+}
+
+// Waits until the game's report satisfies `holds` (a function of the report, run in the page).
+export async function waitForReport(page, holds, timeout = 30000) {
+  await page.waitForFunction(
+      (source) => (0, eval)(source)(JSON.parse(Module.ccall('beeyard_report', 'string', [], []))), holds.toString(),
+      {timeout, polling: 50});
+}
+
 // Waits until the game has stepped `count` more frames.
 export async function waitFrames(page, count, timeout = 60000) {
   const start = (await report(page)).frame;

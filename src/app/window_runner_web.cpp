@@ -1,8 +1,8 @@
 // Window mode in the browser: the page's canvas is the window and the browser's frame
 // callback drives the loop (a page cannot block in a loop of its own). The save is read
 // from the browser's storage before the game starts, in the frames before the first.
-// The page reads the game's state (the --report sections) and frame times through
-// beeyard_report and beeyard_frame_stats.
+// The page reads the game's state (the --report sections), where things are and frame
+// times through beeyard_report, beeyard_object_position and beeyard_frame_stats.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -126,6 +126,19 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_report() {
   engine::Report report;
   if (app::running && app::running->session) app::WriteReportSections(app::running->session->scene(), report);
   text = report.Dump();
+  return text.c_str();
+}
+
+// An object's position by its path ("Canvas/HUD/Plant_1_Button") as "[x, y, z]", "null"
+// when there is none: for the interface, screen pixels from the bottom left.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_object_position(const char* path) {
+  static std::string text;
+  engine::GameObject* object = app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
+  if (!object) return "null";
+  glm::vec3 at = object->transform().Position();
+  char line[120];
+  std::snprintf(line, sizeof line, "[%.3f, %.3f, %.3f]", at.x, at.y, at.z);
+  text = line;
   return text.c_str();
 }
 

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {existsSync} from 'node:fs';
 import path from 'node:path';
 
-import {Fingers, frameStats, kPhone, loadGame, openPhone, report, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, kPhone, loadGame, openPhone, report, waitForReport, waitFrames} from '../../web/harness.mjs';
 
 const [webBuild, npmDir] = process.argv.slice(2);
 const site = path.join(webBuild || '', 'site');
@@ -182,6 +182,24 @@ try {
     await waitFrames(page, 3);
     const progress = (await report(page)).progress;
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level}, kept);
+  });
+
+  await check('walking into the first plot and tapping its plant button starts planting', async () => {
+    const [x, y] = [kPhone.width / 2, kPhone.height / 2];
+    await fingers.press(0, x, y);
+    await fingers.move(0, x - kPhone.width / 3, y);  // full left
+    await waitForReport(page, (r) => r.hud.buttons.plant);
+    await fingers.lift(0);
+    assert.equal((await report(page)).player.currentGarden, 'Garden_1');
+    const [px, py] = await elementAt(page, 'Canvas/HUD/Plant_1_Button');
+    await fingers.press(0, px, py);
+    await waitFrames(page, 1);
+    await fingers.lift(0);
+    await waitForReport(page, (r) => r.player.isWorking);
+    await fingers.press(0, x, y);
+    await fingers.move(0, x, y - kPhone.width / 3);  // up the plot
+    await waitForReport(page, (r) => r.garden.Garden_1.planted > 0);
+    await fingers.lift(0);
   });
 
   await check('when the GPU is taken away and given back, the page starts again where it was', async () => {
