@@ -1,0 +1,54 @@
+// Any bytes as the save file, opened by the store in a fresh folder, then read, written and
+// read again after a reopen. The folder goes at the end of each input.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/store/prefs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FreshFolder {
+ public:
+  FreshFolder() {
+    std::string pattern = (fs::temp_directory_path() / "beeyard-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~FreshFolder() { fs::remove_all(path_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void Write(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FreshFolder folder;
+  const std::string save = folder.Path() + "/progress.db";
+  Write(save, data, size);
+  bool written = false;
+  {
+    engine::Prefs prefs = engine::Prefs::Open(save);
+    // A missing key reads as the fallback.
+    if (!prefs.HasKey("bee_count") && prefs.Get("bee_count", -7) != -7) __builtin_trap();
+    written = prefs.Set("money", 1234) && prefs.Set("upgrade_level", 3);
+    // Written or kept in memory, a set value reads back.
+    if (prefs.Get("money", 0) != 1234) __builtin_trap();
+  }
+  // A Set that reported success is on the disk.
+  engine::Prefs reopened = engine::Prefs::Open(save);
+  if (written && reopened.Get("upgrade_level", 0) != 3) __builtin_trap();
+  return 0;
+}
