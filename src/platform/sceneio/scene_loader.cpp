@@ -288,6 +288,11 @@ json Loader::Parse(const std::string& path) const {
     size_t detail = what.find("syntax error");
     throw FileError{path, {ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1),
                            "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"}};
+  } catch (const json::exception& e) {
+    // A number beyond a double's range; the parser gives no position, but names the number.
+    std::string what = e.what();
+    size_t detail = what.find("] ");
+    throw FileError{path, {"", "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail + 2)) + ")"}};
   }
 }
 
