@@ -270,6 +270,8 @@ std::string ParseErrorLocation(const std::string& text, size_t byte) {
 std::string ReadSceneFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw FileError{path, {"", "not a readable file"}};
+  // Before reading: a file of gigabytes would otherwise fill the memory first.
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) throw FileError{path, {"", "larger than 64 MiB"}};
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -1,9 +1,12 @@
-// Scene texts that once stopped the program (found by fuzz/): each must now be refused
-// with the file, the location and the problem.
+// Hostile scene files: inputs that once stopped the program (found by fuzz/) and files far
+// beyond the loader's limits. Each must be refused with the file, the location and the problem.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/core/scene.h"
 #include "platform/sceneio/scene_loader.h"
+#include "support/run_binary.h"
 
 namespace {
 using namespace engine;
@@ -24,6 +27,15 @@ TEST(SceneLoaderCrashes, AreRefusedWithAClearError) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, c.error);
   }
+}
+
+// The size is checked before the file is read: reading 64 GiB first would exhaust the memory.
+TEST(SceneLoaderLimits, AHugeFileIsRefusedUnread) {
+  testing_support::TempDir dir;
+  std::string path = dir.Write("huge.scene.json", "{}");
+  std::filesystem::resize_file(path, std::uintmax_t{64} << 30);  // sparse: no disk space taken
+  Scene scene;
+  EXPECT_EQ(LoadSceneFile(scene, path).error, path + ": at /: larger than 64 MiB");
 }
 
 }  // namespace
