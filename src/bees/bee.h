@@ -39,16 +39,31 @@ class Bee : public Component {
   void LookForTarget();
   void MoveToFlower(Flower* targetFlower);
   void InsertHoney(glm::vec3 combPos);
+  std::string Validate() const override;
 
   static void Reflect(Fields<Bee>& f);
 
  private:
+  // What sets the three flights apart: their label, their log line and their arrival.
+  struct FlightPlan;
+  static const FlightPlan kToFlower;
+  static const FlightPlan kToHoneyComb;
+  static const FlightPlan kToHive;
+
   Routine IdleMovement();
   Routine MoveToFlower(glm::vec3 targetPosition);
   Routine Collecting();
   Routine MoveToHoneyComb(glm::vec3 targetPosition);
   Routine MoveToHive(glm::vec3 targetPosition);
+  Routine Flight(glm::vec3 target, const FlightPlan* plan);
+  void ArriveAtFlower(glm::vec3 target);
+  void ArriveAtHoneyComb(glm::vec3 target);
+  void ArriveAtHive(glm::vec3 target);
   void RotateTowards(glm::vec3 target);
+  glm::vec3 ChooseIdleTarget() const;  // a point in the idle area above the hive
+  glm::vec3 HivePosition() const;
+
+  uint32_t tripsStarted_ = 0;  // trips to a flower so far; a flight of an earlier one is stale
 };
 
 }  // namespace game

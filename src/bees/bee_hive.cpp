@@ -2,19 +2,101 @@
 
 #include <algorithm>
 
+#include "bees/bee.h"
+#include "bees/honey_comb.h"
+#include "garden/flower.h"
+#include "garden/garden.h"
+#include "progress/player_stats.h"
+
 namespace game {
 
 BEEYARD_COMPONENT(BeeHive);
 
 Ref<BeeHive> BeeHive::instance;
 
-void BeeHive::Reflect(Fields<BeeHive>& f) { f.Field("BeeCount", &BeeHive::BeeCount); }
+void BeeHive::Reflect(Fields<BeeHive>& f) { f.Field("BeeCount", &BeeHive::BeeCount).Field("BeePrefab", &BeeHive::BeePrefab); }
 
 void BeeHive::Awake() { instance = this; }
 
-void BeeHive::Start() {}
+// Restored bees look for work in their own start step, which comes after this one: the
+// plots are subscribed and the comb is known before any bee asks.
+void BeeHive::Start() {
+  for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.push_back(garden);
+  for (const Ref<Garden>& garden : Gardens) {
+    garden->OnFlowerAdded.Subscribe(*this, [this](Ref<GameObject> sender, const EventArgs& e) { Garden_OnFlowerAdded(sender, e); });
+  }
+  honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>();
+}
 
-// Counts the restored bees; their figures come with the bee code.
-void BeeHive::RestoreBees(int32_t count) { BeeCount += std::max(count, 0); }
+void BeeHive::AddBees(int32_t addedBees) {
+  BeeCount += addedBees;
+  SpawnBees(addedBees);
+}
+
+void BeeHive::SpawnBees(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    CreateBee();
+    PlayerStats::instance->AddBee(1);
+  }
+}
+
+// The bees came from the store, so the store is not written again.
+void BeeHive::RestoreBees(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    CreateBee();
+    BeeCount += 1;
+  }
+}
+
+void BeeHive::CreateBee() {
+  const Transform& spawnPoint = *transform().Child(0);
+  Bee* bee = gameObject().scene().Instantiate(*BeePrefab, spawnPoint.Position(), BeePrefab->transform().Rotation());
+  ActiveBees.push_back(bee);
+}
+
+Bee* BeeHive::GetIdleBee() {
+  for (const Ref<Bee>& bee : ActiveBees) {
+    Log("looking for Idle bee");
+    if (bee->isIdle) {
+      Log("Idle bee");
+      return bee.Get();
+    }
+  }
+  return nullptr;
+}
+
+// The first plot in Gardens is always served before the second.
+Flower* BeeHive::GetCollectableFlower() {
+  for (const Ref<Garden>& garden : Gardens) {
+    for (const Ref<Flower>& flower : garden->GetFlowers()) {
+      if (flower && flower->isCollectable) {
+        Log("Idle bee");
+        return flower.Get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+void BeeHive::SendBee() {
+  if (Bee* bee = GetIdleBee()) bee->LookForTarget();
+}
+
+void BeeHive::Remove_from_outsideBees(Bee& bee) {
+  auto it = std::find(Bees_outside.begin(), Bees_outside.end(), Ref<Bee>(bee));
+  if (it != Bees_outside.end()) Bees_outside.erase(it);
+}
+
+// Both idle searches find the same bee; the first only tells whether there is one.
+void BeeHive::Garden_OnFlowerAdded(Ref<GameObject>, const EventArgs&) {
+  Log("flower growed");
+  if (GetIdleBee() && !honeyComb->isFull) GetIdleBee()->LookForTarget();
+}
+
+std::string BeeHive::Validate() const {
+  if (!BeePrefab) return "BeePrefab must be set";
+  if (transform().ChildCount() == 0) return "the hive needs its spawn point as first child";
+  return {};
+}
 
 }  // namespace game

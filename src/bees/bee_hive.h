@@ -1,6 +1,7 @@
 #pragma once
 // The hive owns every bee: it creates restored and bought bees and hands out work, giving
 // each grown flower and each handed-back comb cell to its first idle bee.
+#include <string>
 #include <vector>
 
 #include "common/engine.h"
@@ -32,11 +33,13 @@ class BeeHive : public Component {
   void SendBee();
   void Remove_from_outsideBees(Bee& bee);
   void Garden_OnFlowerAdded(Ref<GameObject> sender, const EventArgs& e);
+  std::string Validate() const override;
 
   static void Reflect(Fields<BeeHive>& f);
 
  private:
   void SpawnBees(int32_t count);
+  void CreateBee();  // a clone of BeePrefab at the spawn point, at the top of the scene
   Bee* GetIdleBee();
 };
 

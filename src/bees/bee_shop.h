@@ -2,6 +2,7 @@
 // The stand where the player buys bees: while the player stands in its volume it shows
 // the bee panel and the buy button, or the disabled one when the next bee is too dear.
 #include <map>
+#include <string>
 
 #include "common/engine.h"
 
@@ -31,6 +32,7 @@ class BeeShop : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  std::string Validate() const override;
 
   static void Reflect(Fields<BeeShop>& f);
 
@@ -38,6 +40,8 @@ class BeeShop : public Component {
   int32_t GetCurrentBeePrice() const;
   bool IsSoldOut() const { return bee_count > max_bee_count; }
   void BuyChoice();
+  void ShowBuyButton(bool affordable);
+  void ShowOffer();  // the panel, the price and the buy choice
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The upright honeycomb: lays out its staggered grid of cells once, then lends free cells
 // (identified by their world positions) to bees, places the honey units they deliver and
 // takes cells back when their scraped honey has run off, waking an idle bee each time.
+#include <string>
 #include <vector>
 
 #include "common/engine.h"
@@ -27,8 +28,13 @@ class HoneyComb : public Component {
   glm::vec3 GetFreeSpace();
   void InsertHoney(glm::vec3 pos, const GameObject& honeyObj);
   void AddFreeSpace(glm::vec3 pos);
+  std::string Validate() const override;
 
   static void Reflect(Fields<HoneyComb>& f);
+
+ private:
+  void LayOutCells();
+  void PlaceCells();
 };
 
 }  // namespace game
