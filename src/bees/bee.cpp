@@ -45,7 +45,8 @@ void Bee::Start() {
   WorkingTime = currentWorkTime = collecting_anim->length;
   hive = gameObject().scene().FindObjectOfType<BeeHive>();
   StartIdle();
-  HoneyComb_T = gameObject().scene().FindWithTag(tags::HoneyComb)->transform();
+  const Ref<GameObject> combObject = gameObject().scene().FindWithTag(tags::HoneyComb);
+  HoneyComb_T = combObject->transform();
   honeyComb = HoneyComb_T->gameObject().GetComponent<HoneyComb>();
   LookForTarget();
 }

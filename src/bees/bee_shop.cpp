@@ -7,6 +7,7 @@
 #include "common/names.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_button.h"
 #include "progress/player_stats.h"
 #include "ui/ui_manager.h"
 
@@ -20,6 +21,14 @@ void BeeShop::Reflect(Fields<BeeShop>& f) {
       .Field("BuyBee_Unabled", &BeeShop::BuyBee_Unabled)
       .Field("animator", &BeeShop::animator)
       .Handler("BuyBee", &BeeShop::BuyBee);
+}
+
+// The buy button lives in the interface's file, which cannot know the shop; it is bound
+// here, before any touch can reach it.
+void BeeShop::Awake() {
+  UIButton& button = *BuyButton_B->GetComponent<UIButton>();
+  button.target = gameObject();
+  button.handler = "BeeShop.BuyBee";
 }
 
 // The shop continues from the bees restored at creation, which the hive already counts.
@@ -85,6 +94,7 @@ void BeeShop::OnTriggerExit(Collider& other) {
 
 std::string BeeShop::Validate() const {
   if (!BuyButton_B || !BeeCount_B || !BuyBee_Unabled) return "BuyButton_B, BeeCount_B and BuyBee_Unabled must be set";
+  if (!BuyButton_B->GetComponent<UIButton>()) return "BuyButton_B must carry a UIButton";
   if (!animator) return "animator must be set";
   return {};
 }

@@ -27,6 +27,7 @@ class BeeShop : public Component {
   int32_t bee_count = 1;
   int32_t max_bee_count = 10;
 
+  void Awake() override;
   void Start() override;
   void BuyBee();
   void OnTriggerEnter(Collider& other) override;
@@ -36,8 +37,9 @@ class BeeShop : public Component {
 
   static void Reflect(Fields<BeeShop>& f);
 
+  int32_t GetCurrentBeePrice() const;  // public for the report
+
  private:
-  int32_t GetCurrentBeePrice() const;
   bool IsSoldOut() const { return bee_count > max_bee_count; }
   void BuyChoice();
   void ShowBuyButton(bool affordable);

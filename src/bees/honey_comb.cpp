@@ -58,6 +58,7 @@ glm::vec3 HoneyComb::GetFreeSpace() {
 
 void HoneyComb::InsertHoney(glm::vec3 pos, const GameObject& honeyObj) {
   gameObject().scene().Instantiate(honeyObj, pos, honeyObj.transform().Rotation());
+  filledCells_.push_back(pos);
 }
 
 // Cells are told apart by exact coordinates: a position a hair off is no cell at all.
@@ -66,6 +67,7 @@ void HoneyComb::AddFreeSpace(glm::vec3 pos) {
   if (!contains(HoneyPositions) || contains(FreePositions)) return;
   isFull = false;
   FreePositions.push_back(pos);
+  std::erase(filledCells_, pos);
   hive->SendBee();
 }
 

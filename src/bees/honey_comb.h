@@ -29,12 +29,16 @@ class HoneyComb : public Component {
   void InsertHoney(glm::vec3 pos, const GameObject& honeyObj);
   void AddFreeSpace(glm::vec3 pos);
   std::string Validate() const override;
+  // Cells with a honey unit in them that have not been handed back yet.
+  int32_t FilledCells() const { return static_cast<int32_t>(filledCells_.size()); }
 
   static void Reflect(Fields<HoneyComb>& f);
 
  private:
   void LayOutCells();
   void PlaceCells();
+
+  std::vector<glm::vec3> filledCells_;
 };
 
 }  // namespace game

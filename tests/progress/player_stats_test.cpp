@@ -26,12 +26,18 @@ using game::UIManager;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-// The two counters, the hive and the progress store, in the order the farm creates them.
-constexpr const char* kScene = R"({"objects": [
+// The two counters, the hive (with a bee to clone and an empty comb for the bees to find)
+// and the progress store, in the order the farm creates them.
+constexpr const char* kScene = R"({
+  "clips": {"collect": {"length": 1, "curves": []}},
+  "templates": [{"name": "Bee", "components": [{"type": "Animator"}, {"type": "Bee", "MoveSpeed": 1, "collecting_anim": "collect"}],
+                 "children": [{"name": "Honey"}]}],
+  "objects": [
     {"name": "Money", "components": [{"type": "UIRect"}, {"type": "UIText", "text": "?"}]},
     {"name": "Bees", "components": [{"type": "UIRect"}, {"type": "UIText", "text": "?"}]},
     {"name": "UI", "components": [{"type": "UIManager", "Money_Text": "Money", "BeeCount_Text": "Bees"}]},
-    {"name": "Hive", "components": [{"type": "BeeHive"}]},
+    {"name": "Comb", "tag": "HoneyComb", "components": [{"type": "HoneyComb"}]},
+    {"name": "Hive", "components": [{"type": "BeeHive", "BeePrefab": "templates/Bee"}], "children": [{"name": "SpawnPoint"}]},
     {"name": "Stats", "components": [{"type": "PlayerStats"}]}]})";
 
 class PlayerStatsTest : public testing::Test {
