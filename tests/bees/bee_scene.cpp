@@ -28,6 +28,16 @@ json FlowerObject(const std::string& name, glm::vec3 at) {
           {"children", {{{"name", "Sprout"}}, {{"name", "Grown"}, {"active", false}}, {{"name", "Dry"}, {"active", false}}}}};
 }
 
+// The plot's one ground cell, never planted: the plot stays in Planting, so the flowers the
+// tests grow by hand are never withered away.
+json GroundCell(const std::string& path, const std::string& flower) {
+  return {{"name", "Cell"},
+          {"components",
+           {{{"type", "Animator"}},
+            {{"type", "PointGround"}, {"flower", flower}, {"animator", path}, {"DryMaterial", "dry"}, {"wetMaterial", "wet"}}}},
+          {"children", {{{"name", "Ground"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "dry"}}}}}}}};
+}
+
 json YardScene(const YardOptions& o) {
   json objects = json::array();
   objects.push_back({{"name", "Hive"},
@@ -47,13 +57,16 @@ json YardScene(const YardOptions& o) {
                      {"children", {{{"name", "Start"}, {"position", {0, 0, 5}}}}}});
   for (size_t p = 0; p < o.plots.size(); ++p) {
     const std::string plot = "Plot_" + std::to_string(p + 1);
+    objects.push_back({{"name", plot + "_Tag"}});
     objects.push_back({{"name", plot},
-                       {"components", {{{"type", "Garden"}, {"Rows", 1}, {"Columns", static_cast<int>(o.plots[p].size())}}}}});
+                       {"components", {{{"type", "Garden"}, {"Rows", 1}, {"Columns", 1}, {"currentTag", plot + "_Tag"}}}},
+                       {"children", {GroundCell(plot + "/Cell", plot + "_Flower_1")}}});
     for (size_t f = 0; f < o.plots[p].size(); ++f) {
       objects.push_back(FlowerObject(plot + "_Flower_" + std::to_string(f + 1), o.plots[p][f]));
     }
   }
-  return {{"meshes", {{"Cube", {{"shape", "box"}, {"size", {1, 1, 1}}}}}},
+  return {{"materials", {{"dry", {{"color", "#b88858"}}}, {"wet", {{"color", "#6e4a2c"}}}}},
+          {"meshes", {{"Cube", {{"shape", "box"}, {"size", {1, 1, 1}}}}}},
           {"clips", {{"test_collect", {{"length", kCollectSeconds}, {"curves", json::array()}}}}},
           {"templates",
            {BeeTemplate(o),
