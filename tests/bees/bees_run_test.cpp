@@ -1,0 +1,97 @@
+// The bees through the real program, by touch alone: a first launch buys a bee at the
+// shop, plants and waters "Garden_1" and lets the bee collect the whole cycle; a second
+// launch on the same save brings the bee back to idle above its hive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_session.h"
+#include "support/garden_walk.h"
+#include "support/run_binary.h"
+
+namespace {
+using nlohmann::json;
+using testing_support::ReadFile;
+using testing_support::RunBeeyard;
+using testing_support::TempDir;
+using testing_support::TouchScriptBuilder;
+
+// From the start on the path, a straight walk to the stand's buy volume and back again;
+// nothing solid lies on the way, so the way back ends where the walk began.
+constexpr float kToShopH = 0.863f, kToShopV = 0.505f;
+constexpr int kToShopFrames = 86;
+// Nine visits of about four seconds each, then the withering.
+constexpr long kCycleFrames = 60 * 60;
+
+size_t CountOf(const std::string& text, const std::string& line) {
+  size_t n = 0;
+  for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1)) {
+    if (at == 0 || text[at - 1] == '\n') ++n;
+  }
+  return n;
+}
+
+class BeesRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    std::unique_ptr<app::GameSession> layout = app::GameSession::Open({"", dir_.File("layout.db")}, error);
+    ASSERT_TRUE(layout) << error;
+    layout->Step(1.0f / 60.0f);
+    buyButton_ = glm::vec2(layout->scene().Find("Canvas/HUD/BuyButton")->transform().Position());
+    buttons_ = testing_support::ReadFarmButtons(layout->scene());
+  }
+
+  json Run(const std::string& script, long frames) {
+    std::string report = dir_.File("report.json");
+    last_ = RunBeeyard({"--headless", "--frames", std::to_string(frames), "--input", dir_.Write("touch.txt", script),
+                        "--report", report, "--save", dir_.File("save.db")});
+    EXPECT_EQ(last_.exitCode, 0) << last_.err;
+    return json::parse(ReadFile(report));
+  }
+
+  TempDir dir_;
+  glm::vec2 buyButton_{0.0f};
+  testing_support::FarmButtons buttons_{};
+  testing_support::RunResult last_;
+};
+
+TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
+  TouchScriptBuilder script;
+  script.Stick(kToShopH, kToShopV, kToShopFrames).Tap(buyButton_).Wait(3).Stick(-kToShopH, -kToShopV, kToShopFrames);
+  PlantAndWaterGarden1(script, buttons_);
+  json first = Run(script.Text(), script.NextFrame() + kCycleFrames);
+
+  EXPECT_EQ(first["progress"]["money"], 15);
+  EXPECT_EQ(first["progress"]["store"]["bee_count"], 1);
+  EXPECT_EQ(first["hud"]["labels"]["bee_count"], "1");
+  EXPECT_EQ(first["hud"]["labels"]["bee_price"], "20");
+  EXPECT_EQ(first["shop"]["bee_count"], 2);
+  EXPECT_EQ(first["hive"]["BeeCount"], 1);
+  EXPECT_EQ(CountOf(last_.out, "flower growed"), 9u);
+  EXPECT_EQ(first["comb"], json({{"filled", 9}, {"free", 71}, {"isFull", false}})) << "one cell per flower";
+  EXPECT_EQ(first["garden"]["Garden_1"], json({{"state", "Planting"}, {"planted", 0}, {"not_grown", 0}, {"active", 0},
+                                               {"collected", 0}, {"withered", 0}}))
+      << "collected, withered and back to planting";
+  ASSERT_EQ(first["bees"].size(), 1u);
+  EXPECT_EQ(first["bees"][0]["isIdle"], true);
+
+  json second = Run("", 600);
+  EXPECT_EQ(CountOf(last_.out, "load bee count"), 1u);
+  EXPECT_EQ(second["hive"]["BeeCount"], 1);
+  EXPECT_EQ(second["shop"]["bee_count"], 2);
+  EXPECT_EQ(second["hud"]["labels"]["bee_price"], "20");
+  ASSERT_EQ(second["bees"].size(), 1u);
+  const json& bee = second["bees"][0];
+  EXPECT_EQ(bee["isIdle"], true);
+  EXPECT_EQ(bee["state"], "Idle");
+  // The idle area: within five units of a point eight above the hive at (-6.6, 0, 7).
+  const glm::vec3 at(bee["position"][0].get<float>(), bee["position"][1].get<float>(), bee["position"][2].get<float>());
+  EXPECT_LT(glm::distance(at, glm::vec3(-6.6f, 8.0f, 7.0f)), 5.5f);
+  EXPECT_EQ(CountOf(last_.out, "Moving towards flower") + CountOf(last_.out, "Working"), 0u) << "no flower, no work";
+}
+
+}  // namespace
