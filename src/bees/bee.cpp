@@ -22,7 +22,8 @@ constexpr float kArrivalDistance = 0.1f;
 constexpr float kTurnRate = 8.0f;
 constexpr float kMinIdleTime = 1.0f;
 constexpr float kMaxIdleTime = 4.0f;
-// The outside list holds at most this many entries; a bee that finds it longer parks.
+// A bee joins the outside list only while it holds at most this many entries, so the list
+// never grows past four; a bee that finds it longer parks where it is.
 constexpr size_t kMaxOutsideBeforeJoining = 3;
 }  // namespace
 
