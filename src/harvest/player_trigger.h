@@ -14,6 +14,15 @@ class PlayerTrigger : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+
+  // Jars whose pickup has paid, since the start.
+  int32_t JarsPickedUp() const { return jarsPickedUp_; }
+
+ private:
+  void BendFlower(Collider& other) const;
+  void PickUp(GameObject& jar, int32_t coins);
+
+  int32_t jarsPickedUp_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,70 @@
+#include "harvest/player_trigger.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/names.h"
+#include "garden/flower.h"
+#include "platform/physics/collider.h"
+#include "platform/tween/tween.h"
+#include "player/joystick.h"
+#include "ui/ui_manager.h"
+
+namespace game {
+
+BEEYARD_COMPONENT(PlayerTrigger);
+
+namespace {
+constexpr int32_t kHoneyJarCoins = 5;
+constexpr int32_t kHoneyJar2Coins = 20;
+constexpr float kLiftHeight = 1.0f;
+constexpr float kLiftTime = 0.2f;
+constexpr float kShrunkScale = 0.1f;
+constexpr float kShrinkTime = 0.25f;
+// A joystick bent this far or less on both axes is a player standing still.
+constexpr float kSteering = 0.1f;
+
+bool Steering() { return std::abs(Joystick::horizontalInput) > kSteering || std::abs(Joystick::verticalInput) > kSteering; }
+
+// A jar being picked up meets no volume any more, so it pays once however often it would
+// touch one again on its way up.
+void MarkTaken(GameObject& jar) {
+  std::vector<Collider*> colliders;
+  jar.GetComponents(colliders);
+  for (Collider* c : colliders) c->SetEnabled(false);
+}
+}  // namespace
+
+void PlayerTrigger::OnTriggerEnter(Collider& other) {
+  BendFlower(other);
+  if (other.gameObject().CompareTag(tags::HoneyJar)) PickUp(other.gameObject(), kHoneyJarCoins);
+  if (other.gameObject().CompareTag(tags::HoneyJar2)) PickUp(other.gameObject(), kHoneyJar2Coins);
+}
+
+void PlayerTrigger::OnTriggerStay(Collider& other) { BendFlower(other); }
+
+void PlayerTrigger::OnTriggerExit(Collider& other) {
+  if (!other.gameObject().CompareTag(tags::Flower)) return;
+  Ref<Flower>(other.gameObject().GetComponent<Flower>())->ResetRotation();
+}
+
+void PlayerTrigger::BendFlower(Collider& other) const {
+  if (!other.gameObject().CompareTag(tags::Flower) || !Steering()) return;
+  Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
+}
+
+// The jar rises, shrinks away and then pays through the coin fly-in.
+void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
+  MarkTaken(jar);
+  Transform& t = jar.transform();
+  Tweens::Move(t, t.Position() + glm::vec3(0.0f, kLiftHeight, 0.0f), kLiftTime)
+      .OnComplete([self = Ref<PlayerTrigger>(this), lifted = Ref<Transform>(t), coins] {
+        Tweens::Scale(*lifted, kShrunkScale, kShrinkTime).OnComplete([self, lifted, coins] {
+          UIManager::instance->InstianteMoney(lifted, coins);
+          if (self) ++self->jarsPickedUp_;
+          lifted->gameObject().scene().Destroy(&lifted->gameObject());
+        });
+      });
+}
+
+}  // namespace game
