@@ -167,8 +167,10 @@ try {
     assert.ok(after[2] < before[2] - 0.3, `player went from ${before} to ${after}`);
   });
 
+  let fresh;
   await check('the progress the game holds is in the browser storage', async () => {
     const progress = (await report(page)).progress;
+    fresh = progress.store;
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     assert.deepEqual(await savedProgress(page), progress.store);
     assert.deepEqual(progress.store, {money: progress.money, bee_count: progress.bee_count,
@@ -182,6 +184,15 @@ try {
     await waitFrames(page, 3);
     const progress = (await report(page)).progress;
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level}, kept);
+  });
+
+  await check('stored values that are no 32-bit whole numbers start afresh; the others are kept', async () => {
+    await keepProgress(page, {money: 2 ** 31, bee_count: 2.5, upgrade_level: 3, other: 'text'});
+    await loadGame(page, phone.url);
+    await waitFrames(page, 3);
+    const progress = (await report(page)).progress;
+    assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level},
+                     {money: fresh.money, bee_count: fresh.bee_count, upgrade_level: 3});
   });
 
   await check('walking into the first plot and tapping its plant button starts planting', async () => {
