@@ -16,11 +16,12 @@
   canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
   canvas.addEventListener('webglcontextrestored', function() { location.reload(); });
 
-  // A few of the program's options may come with the address: ?seed=7&save=other.
+  // A few of the program's options may come with the address: ?seed=7&save=other&dt=0.02.
   var args = ['--scene', '/assets/farm.scene.json'];
   var query = new URLSearchParams(location.search);
-  if (query.get('seed')) args.push('--seed', query.get('seed'));
-  if (query.get('save')) args.push('--save', query.get('save'));
+  ['seed', 'save', 'dt'].forEach(function(option) {
+    if (query.get(option)) args.push('--' + option, query.get(option));
+  });
 
   window.Module = {
     canvas: canvas,

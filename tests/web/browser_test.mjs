@@ -1,6 +1,6 @@
 // The web build in a phone's browser: headless Chromium with touch, WebGL2 in software.
-// Loads the page, walks by dragging a finger, puts three fingers down, reloads, and
-// looks at what the canvas shows.
+// Loads the page, walks by dragging a finger, buys a bee, reloads, plants, and looks at
+// what the canvas shows.
 //   node --no-experimental-fetch tests/web/browser_test.mjs WEB_BUILD NPM_DIR
 // Exits 77 (skipped) when WEB_BUILD holds no page: scripts/web builds it.
 import assert from 'node:assert/strict';
@@ -89,6 +89,8 @@ async function keepProgress(page, values) {
 
 const phone = await openPhone({site, npmDir});
 const {page} = phone;
+// Game time steps a 30th of a second a frame, however slowly software rendering draws.
+const url = phone.url + '?dt=0.0333333';
 const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 page.on('console', (m) => {
@@ -98,7 +100,7 @@ page.on('console', (m) => {
 try {
   let firstFrameMs = 0;
   await check('the page starts the game and draws its first frame', async () => {
-    firstFrameMs = await loadGame(page, phone.url);
+    firstFrameMs = await loadGame(page, url);
     await waitFrames(page, 5);
     assert.deepEqual(problems, []);
   });
@@ -180,7 +182,7 @@ try {
   await check('a reload goes on with the progress the last visit kept', async () => {
     const kept = {money: 4321, bee_count: 3, upgrade_level: 2};
     await keepProgress(page, kept);
-    await loadGame(page, phone.url);
+    await loadGame(page, url);
     await waitFrames(page, 3);
     const progress = (await report(page)).progress;
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level}, kept);
@@ -188,11 +190,34 @@ try {
 
   await check('stored values that are no 32-bit whole numbers start afresh; the others are kept', async () => {
     await keepProgress(page, {money: 2 ** 31, bee_count: 2.5, upgrade_level: 3, other: 'text'});
-    await loadGame(page, phone.url);
+    await loadGame(page, url);
     await waitFrames(page, 3);
     const progress = (await report(page)).progress;
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level},
                      {money: fresh.money, bee_count: fresh.bee_count, upgrade_level: 3});
+  });
+
+  await check('a bee bought at the shop is still there, and paid for, after a reload', async () => {
+    // Up the path past the plots, then right to the shop's stand.
+    const [x, y, reach] = [kPhone.width / 2, kPhone.height / 2, kPhone.width / 3];
+    await fingers.press(0, x, y);
+    await fingers.move(0, x, y - reach);
+    await waitForReport(page, (r) => r.player.position[2] > 4.2);
+    await fingers.move(0, x + reach, y);
+    await waitForReport(page, (r) => r.hud.buttons.buy);
+    await fingers.lift(0);
+    const before = await report(page);
+    const [bx, by] = await elementAt(page, 'Canvas/HUD/BuyButton');
+    await fingers.press(0, bx, by);
+    await waitFrames(page, 1);
+    await fingers.lift(0);
+    await waitForReport(page, (r) => r.progress.bee_count > 0);
+    const bought = (await report(page)).progress;
+    assert.deepEqual([bought.bee_count, bought.money], [before.progress.bee_count + 1, before.progress.money - before.shop.price]);
+    await page.waitForFunction(() => Module.savesInFlight() === 0);
+    await loadGame(page, url);
+    await waitFrames(page, 3);
+    assert.deepEqual((await report(page)).progress, bought);
   });
 
   await check('walking into the first plot and tapping its plant button starts planting', async () => {
