@@ -8,9 +8,11 @@
 #include "common/engine.h"
 
 namespace engine {
+class BoxCollider;
 class Camera;
 class Collider;
 class Material;
+class MeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -55,6 +57,7 @@ class CollectingTool : public Component {
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
   void OnCollisionStay(Collider& other) override;
+  std::string Validate() const override;
 
   void Upgrade(float multiplayer);
   void UpgradeToolPower(float count) { power += count; }
@@ -63,7 +66,23 @@ class CollectingTool : public Component {
   static void Reflect(Fields<CollectingTool>& f);
 
  private:
+  void FollowTouch();
+  void Drive();
+  void TakePose();
+  void MoveToPose(bool pressed, glm::quat rotation, float z);
+  void ScrapeCell(Collider& cell);
+  void SlowDown(const GameObject& cell);
+  void MorphCell(GameObject& cell, float r);
+  void PushCellBack(Transform& cell);
+  void HandCellToFlow(GameObject& cell);
+  void PushFlow(GameObject& flow);
+  float SlowShare() const;
   Routine FadeColor();
+  void CheckOverweight();
+  Ref<MeshRenderer> OverweightRenderer() const;
+
+  Ref<BoxCollider> blade_;       // the contact with honey, on in the pressed pose only
+  bool boundsStarted_ = false;  // onScreenPos has been taken since control was turned on
 };
 
 }  // namespace game

@@ -32,15 +32,26 @@ class HoneyFlowController : public Component {
   void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj, glm::vec3 freedSpace);
   void Start_SmoothDestroy(Ref<Transform> target);
 
+  int FlowingCount() const { return flowing_; }  // scraped cells whose honey has not landed yet
+  int HoneyToJarPlaced() const { return honeyToJarPlaced_; }
+
   static void Reflect(Fields<HoneyFlowController>& f);
 
  private:
+  float GroundY() const;
   Routine Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj, glm::vec3 freedSpace);
   Routine Drop_UpBase(Ref<Transform> dropObj, float ground_y, Ref<GameObject> flowObj, glm::vec3 freedSpace,
                       float fl_speed, bool lerpSpeed, Ref<GameObject> scrapdHny);
   Routine Scale_Down_Obj(Ref<Transform> down_obj_T);
   Routine Scale_Up_Obj(Ref<Transform> up_obj_T);
   Routine SmoothDestroy(Ref<Transform> target);
+  Ref<GameObject> PlacePuddle(const Transform& dropBase, const GameObject& flowObj);
+  void GrowPuddle(Ref<GameObject> puddle) const;
+  void FinishFlow(Transform& upBase, float ground_y, GameObject& flowObj, glm::vec3 freedSpace, Ref<GameObject> puddle);
+  Routine StretchY(Ref<Transform> target, float limit, float step);
+
+  int flowing_ = 0;
+  int honeyToJarPlaced_ = 0;
 };
 
 }  // namespace game
