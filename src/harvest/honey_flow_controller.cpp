@@ -142,13 +142,14 @@ void HoneyFlowController::GrowPuddle(Ref<GameObject> puddle) const {
 }
 
 // The honey has reached the ground: the comb cell is free again, the puddle makes way for
-// the honey-to-jar object of the flower type, and the unit goes.
+// the honey-to-jar object of the flower type, and the unit goes. Honey placed without a comb
+// (a scene for trying the tool) still runs off.
 void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObject& flowObj, glm::vec3 freedSpace,
                                      Ref<GameObject> puddle) {
   Scene& scene = gameObject().scene();
   SetWorldY(upBase, ground_y);
   upBase.gameObject().SetActive(false);
-  honeyComb->AddFreeSpace(freedSpace);
+  if (honeyComb) honeyComb->AddFreeSpace(freedSpace);
   if (puddle) scene.Destroy(puddle.Get());
   Ref<GameObject> jar = OnLayer(flowObj, layers::Honey) ? honey_to_jar_1 : OnLayer(flowObj, layers::Honey2) ? honey_to_jar_2 : nullptr;
   if (jar) {
