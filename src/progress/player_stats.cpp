@@ -6,6 +6,7 @@
 
 #include "bees/bee_hive.h"
 #include "common/names.h"
+#include "harvest/collecting_tool.h"
 #include "platform/core/null_reference.h"
 #include "platform/store/prefs.h"
 #include "progress/game_manager.h"
@@ -33,6 +34,7 @@ int32_t SaturatingAdd(int32_t value, int32_t count) {
 void PlayerStats::Reflect(Fields<PlayerStats>& f) {
   f.Field("Money", &PlayerStats::Money)
       .Field("bee_count", &PlayerStats::bee_count)
+      .Field("ToolStates", &PlayerStats::ToolStates)
       .Field("upgrdLvl", &PlayerStats::upgrdLvl);
 }
 

@@ -2,6 +2,7 @@
 
 #include "garden/garden.h"
 #include "player/player_controller.h"
+#include "progress/game_manager.h"
 
 namespace game {
 
@@ -99,13 +100,13 @@ void UIManager::ScrapeHoney() {
   UpgradeButton->SetActive(false);
   UpgradeButton_inactive->SetActive(false);
   ScrapeButton->SetActive(false);
+  GameManager::instance->InitiateJump();
 }
 
 void UIManager::ChangeGardenTag(Garden& garden) { garden.SetTag(*State_Tag[garden.currentState]); }
 
 void UIManager::SetTagStatus(bool status, Garden& _garden) { _garden.SetTagStatus(status); }
 
-// The return to walking mode comes with the game manager's scrape-mode transitions.
-void UIManager::Back() {}
+void UIManager::Back() { GameManager::instance->MoveTool_to_start(); }
 
 }  // namespace game

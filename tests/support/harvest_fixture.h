@@ -1,8 +1,9 @@
 #pragma once
-// A game session on the harvest test scene (tests/data/harvest): the scraping tool at the
+// A game session driven by finger events given here, which reach the game in the next frame.
+// By default it runs the harvest test scene (tests/data/harvest): the scraping tool at the
 // centre of the comb, a game manager, the honey flow, a player, a camera, a jump clone and
-// sample honey units, with every engine stage. Finger events given here reach the game in
-// the next frame. Header-only: the scene's folder is known to the test programs.
+// sample honey units under "Samples", with every engine stage. Header-only: the scene's
+// folder is known to the test programs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,16 +14,16 @@
 #include "app/game_session.h"
 #include "harvest/collecting_tool.h"
 #include "platform/input/touch_script.h"
+#include "support/run_binary.h"
 
 namespace testing_support {
 
 class HarvestFixture {
  public:
-  explicit HarvestFixture(int width = 540, int height = 960) {
-    app::SessionOptions options;
-    options.scenePath = BEEYARD_TEST_DATA "/harvest/harvest.scene.json";
-    options.width = width;
-    options.height = height;
+  explicit HarvestFixture(int width = 540, int height = 960) : HarvestFixture(TestScene(width, height)) {}
+  // Without a save path the session saves in a folder of its own.
+  explicit HarvestFixture(app::SessionOptions options) {
+    if (options.savePath.empty()) options.savePath = dir_.File("progress.db");
     std::string error;
     session_ = app::GameSession::Open(options, error);
     if (!session_) throw std::runtime_error(error);
@@ -51,6 +52,13 @@ class HarvestFixture {
   }
 
  private:
+  static app::SessionOptions TestScene(int width, int height) {
+    app::SessionOptions options;
+    options.scenePath = BEEYARD_TEST_DATA "/harvest/harvest.scene.json";
+    options.width = width;
+    options.height = height;
+    return options;
+  }
   void FeedPending(engine::TouchTracker& touches) {
     for (const engine::TouchEvent& e : pending_) {
       const glm::vec2 at{e.x, e.y};
@@ -63,6 +71,7 @@ class HarvestFixture {
     pending_.clear();
   }
 
+  TempDir dir_;
   std::unique_ptr<app::GameSession> session_;
   std::vector<engine::TouchEvent> pending_;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/null_reference.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "support/physics_fixture.h"
@@ -94,7 +95,8 @@ TEST_F(UIManagerTest, PricesGoOnBothLooksOfAButton) {
 
 TEST_F(UIManagerTest, ScrapeHidesTheStationButtons) {
   for (const char* name : {"Scrape", "Upgrade", "UpgradeOff"}) fixture.Find(name)->SetActive(true);
-  ui->ScrapeHoney();
+  // This scene has no game manager: the hand-over to it stops the handler after the hiding.
+  EXPECT_THROW(ui->ScrapeHoney(), engine::NullReferenceError);
   for (const char* name : {"Scrape", "Upgrade", "UpgradeOff"}) EXPECT_FALSE(Shown(name)) << name;
 }
 
