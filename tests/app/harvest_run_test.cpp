@@ -3,11 +3,13 @@
 // prices, a restart with an upgraded tool, and the coins that three fingers add.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bees/honey_comb.h"
 #include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
 #include "platform/core/log.h"
@@ -47,13 +49,14 @@ std::string FarmWithSamples(const TempDir& dir) {
 
 class FarmHarvest : public testing::Test {
  protected:
-  // Opens the farm on a save holding `money` (and `level` when it is above 0).
-  void Open(int money, int level = 0) {
+  // Opens the farm on a save holding `money` (and `level` and `bees` when above 0).
+  void Open(int money, int level = 0, int bees = 0) {
     game.reset();
     {
       engine::Prefs store = engine::Prefs::Open(dir.File("progress.db"));
       store.Set("money", money);
       if (level > 0) store.Set("upgrade_level", level);
+      if (bees > 0) store.Set("bee_count", bees);
     }
     app::SessionOptions options;
     options.scenePath = scenePath;
@@ -101,7 +104,7 @@ class FarmHarvest : public testing::Test {
 };
 
 TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
-  Open(25);
+  Open(25, 0, 1);
   for (float resistance : {manager().resistance_flower_1, manager().resistance_flower_2}) {
     EXPECT_GT(tool().MoveSpeed - resistance + tool().power, 0.0f) << "the first tool gets through both honeys";
   }
@@ -115,10 +118,19 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   EXPECT_EQ(log.Count("arrived"), 2u) << "the tool at the centre of the comb, the camera at the comb view";
   EXPECT_EQ(tool().transform().Position(), manager().centre_tool_T->Position());
 
-  const glm::vec3 centre = tool().transform().Position();
-  GameObject& first = game->PlaceHoney(1, {centre.x - 0.25f, centre.y - 0.6f, 11.95f});
-  GameObject& second = game->PlaceHoney(2, {centre.x + 0.25f, centre.y - 0.6f, 11.95f});
-  engine::Ref<GameObject> cells[] = {first.transform().Child(0)->gameObject(), second.transform().Child(0)->gameObject()};
+  // Honey of each flower in two cells of the fourth row, under the tool, as bees would leave it.
+  game::HoneyComb& comb = *game->scene().FindObjectOfType<game::HoneyComb>();
+  const int row = 3, columns = comb.Columns;
+  std::vector<glm::vec3> filled;
+  std::vector<engine::Ref<GameObject>> cells;
+  for (int kind : {1, 2}) {
+    const glm::vec3 pos = comb.HoneyPositions[static_cast<size_t>(row * columns + 2 + kind)];
+    std::erase(comb.FreePositions, pos);
+    comb.InsertHoney(pos, game->Find("Samples/HoneyUnit_" + std::to_string(kind)));
+    filled.push_back(pos);
+  }
+  for (const char* unit : {"HoneyUnit_1", "HoneyUnit_2"}) cells.push_back(game->Find(unit).transform().Child(0)->gameObject());
+  const size_t sentBefore = log.Count("Idle bee");
   game->Down(kComb);
   game->Frames(1);
   for (int i = 1; i <= 40; ++i) {
@@ -134,6 +146,11 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   const game::HoneyFlowController& flow = *game::HoneyFlowController::instance;
   EXPECT_EQ(flow.FlowingCount(), 0);
   EXPECT_EQ(flow.HoneyToJarPlaced(), 2);
+  for (const glm::vec3& pos : filled) {
+    EXPECT_NE(std::find(comb.FreePositions.begin(), comb.FreePositions.end(), pos), comb.FreePositions.end())
+        << "the comb cell is free again";
+  }
+  EXPECT_GE(log.Count("Idle bee"), sentBefore + 2) << "the hive sends its idle bee for each cell";
   EXPECT_NE(game->scene().Find("HoneyToJar_1"), nullptr);
   EXPECT_NE(game->scene().Find("HoneyToJar_2"), nullptr);
 
