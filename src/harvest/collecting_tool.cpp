@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/names.h"
-#include "platform/core/layers.h"
 #include "harvest/honey_flow_controller.h"
+#include "harvest/on_layer.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/camera.h"
@@ -36,7 +36,6 @@ constexpr int32_t kWholeToolUpgrades = 2;   // later upgrades widen only the bla
 constexpr int kScrapeShape = 0;
 constexpr float kScraped = 100.0f;
 
-bool OnHoneyLayer(const GameObject& o, const char* layer) { return Layers::ToName(o.Layer()) == layer; }
 }  // namespace
 
 void CollectingTool::Reflect(Fields<CollectingTool>& f) {
@@ -212,7 +211,7 @@ void CollectingTool::OnTriggerExit(Collider& other) {
     isScrapping = false;
     currentSpeed = MoveSpeed;
   }
-  if (OnHoneyLayer(o, layers::Honey) || OnHoneyLayer(o, layers::Honey2)) currentSpeed = MoveSpeed;
+  if (OnLayer(o, layers::Honey) || OnLayer(o, layers::Honey2)) currentSpeed = MoveSpeed;
 }
 
 void CollectingTool::OnCollisionStay(Collider& other) {
@@ -234,9 +233,9 @@ void CollectingTool::ScrapeCell(Collider& cell) {
 
 // Each step halves the way to MoveSpeed - resistance + power; power offsets the resistance.
 void CollectingTool::SlowDown(const GameObject& cell) {
-  if (OnHoneyLayer(cell, layers::Honey)) {
+  if (OnLayer(cell, layers::Honey)) {
     currentSpeed = math::Lerp(currentSpeed, MoveSpeed - flower_1_resistance + power, 0.5f);
-  } else if (OnHoneyLayer(cell, layers::Honey2)) {
+  } else if (OnLayer(cell, layers::Honey2)) {
     currentSpeed = math::Lerp(currentSpeed, MoveSpeed - flower_2_resistance + power, 0.5f);
     allowCoroutine = true;
     StartRoutine(FadeColor());

@@ -2,7 +2,7 @@
 
 #include "bees/honey_comb.h"
 #include "common/names.h"
-#include "platform/core/layers.h"
+#include "harvest/on_layer.h"
 
 namespace game {
 
@@ -34,8 +34,6 @@ void SetWorldY(Transform& t, float y) {
   glm::vec3 p = t.Position();
   t.SetPosition({p.x, y, p.z});
 }
-
-bool OnLayer(const GameObject& o, const char* layer) { return Layers::ToName(o.Layer()) == layer; }
 }  // namespace
 
 void HoneyFlowController::Reflect(Fields<HoneyFlowController>& f) {
@@ -100,8 +98,8 @@ Ref<GameObject> HoneyFlowController::PlacePuddle(const Transform& dropBase, cons
   }
   if (!current_scrpdHny) return nullptr;
   const glm::vec3 at = dropBase.Position();
-  GameObject* puddle = gameObject().scene().Instantiate(*current_scrpdHny, {at.x, GroundY() - kPuddleDepth, at.z - kTowardFront},
-                                                        ScrappedHny_1->transform().Rotation());
+  const glm::vec3 place{at.x, GroundY() - kPuddleDepth, at.z - kTowardFront};
+  GameObject* puddle = gameObject().scene().Instantiate(*current_scrpdHny, place, ScrappedHny_1->transform().Rotation());
   std::erase_if(ScrappedHoneys, [](const Ref<GameObject>& p) { return !p; });
   ScrappedHoneys.push_back(puddle);
   return puddle;
@@ -151,7 +149,9 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   upBase.gameObject().SetActive(false);
   if (honeyComb) honeyComb->AddFreeSpace(freedSpace);
   if (puddle) scene.Destroy(puddle.Get());
-  Ref<GameObject> jar = OnLayer(flowObj, layers::Honey) ? honey_to_jar_1 : OnLayer(flowObj, layers::Honey2) ? honey_to_jar_2 : nullptr;
+  Ref<GameObject> jar = OnLayer(flowObj, layers::Honey)    ? honey_to_jar_1
+                        : OnLayer(flowObj, layers::Honey2) ? honey_to_jar_2
+                                                           : nullptr;
   if (jar) {
     const glm::vec3 at = upBase.Position();
     scene.Instantiate(*jar, {at.x, ground_y + 1.0f, at.z - kTowardFront}, glm::identity<glm::quat>());
@@ -165,7 +165,9 @@ Routine HoneyFlowController::Scale_Down_Obj(Ref<Transform> down_obj_T) {
   return StretchY(down_obj_T, kDropStretch, kDropStretchStep);
 }
 
-Routine HoneyFlowController::Scale_Up_Obj(Ref<Transform> up_obj_T) { return StretchY(up_obj_T, kUpStretch, kUpStretchStep); }
+Routine HoneyFlowController::Scale_Up_Obj(Ref<Transform> up_obj_T) {
+  return StretchY(up_obj_T, kUpStretch, kUpStretchStep);
+}
 
 // The stretch is per frame, not per second.
 Routine HoneyFlowController::StretchY(Ref<Transform> target, float limit, float step) {

@@ -67,6 +67,7 @@ class FarmHarvest : public testing::Test {
   GameManager& manager() { return *GameManager::instance; }
   CollectingTool& tool() { return *manager().currentTool; }
   int Money() { return game::PlayerStats::instance->GetMoneyCount(); }
+  static float BladeWidth(CollectingTool& t) { return t.transform().LocalScale().x * t.ScrapeBone->transform().LocalScale().x; }
   glm::vec2 Centre(const char* path) { return glm::vec2(game->Find(path).transform().Position()); }
 
   void Stick(glm::vec2 direction, int frames) {
@@ -129,7 +130,9 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
     comb.InsertHoney(pos, game->Find("Samples/HoneyUnit_" + std::to_string(kind)));
     filled.push_back(pos);
   }
-  for (const char* unit : {"HoneyUnit_1", "HoneyUnit_2"}) cells.push_back(game->Find(unit).transform().Child(0)->gameObject());
+  for (const char* unit : {"HoneyUnit_1", "HoneyUnit_2"}) {
+    cells.push_back(game->Find(unit).transform().Child(0)->gameObject());
+  }
   const size_t sentBefore = log.Count("Idle bee");
   game->Down(kComb);
   game->Frames(1);
@@ -191,7 +194,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
     const Step& s = steps[level - 1];
     CollectingTool& before = tool();
     const float powerBefore = before.power;
-    const glm::vec3 size = before.transform().LocalScale() * glm::vec3(before.ScrapeBone->transform().LocalScale().x, 1, 1);
+    const float width = BladeWidth(before);
     const glm::vec3 home = manager().startPos;
     const int money = Money();
     PressAtStation(button);
@@ -206,8 +209,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
       EXPECT_EQ(manager().startPos, tool().transform().Position());
       continue;
     }
-    const glm::vec3 grown = tool().transform().LocalScale() * glm::vec3(tool().ScrapeBone->transform().LocalScale().x, 1, 1);
-    EXPECT_NEAR(grown.x / size.x, manager().sizeMultipl, 1e-4f) << "wider by the size factor";
+    EXPECT_NEAR(BladeWidth(tool()) / width, manager().sizeMultipl, 1e-4f) << "wider by the size factor";
     EXPECT_EQ(tool().power > powerBefore, s.morePower);
   }
   EXPECT_EQ(label(), "5000");
