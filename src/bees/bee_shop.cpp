@@ -23,14 +23,6 @@ void BeeShop::Reflect(Fields<BeeShop>& f) {
       .Handler("BuyBee", &BeeShop::BuyBee);
 }
 
-// The buy button lives in the interface's file, which cannot know the shop; it is bound
-// here, before any touch can reach it.
-void BeeShop::Awake() {
-  UIButton& button = *BuyButton_B->GetComponent<UIButton>();
-  button.target = gameObject();
-  button.handler = "BeeShop.BuyBee";
-}
-
 // The shop continues from the bees restored at creation, which the hive already counts.
 void BeeShop::Start() {
   count_price = {{1, 10}, {2, 20}, {3, 40}, {4, 80}, {5, 100}, {6, 200}, {7, 300}, {8, 500}, {9, 800}, {10, 1000}};

@@ -27,7 +27,6 @@ class BeeShop : public Component {
   int32_t bee_count = 1;
   int32_t max_bee_count = 10;
 
-  void Awake() override;
   void Start() override;
   void BuyBee();
   void OnTriggerEnter(Collider& other) override;
