@@ -5,6 +5,7 @@
 #include "common/names.h"
 #include "harvest/collecting_tool.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/render/particle_burst.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
@@ -261,6 +262,7 @@ void GameManager::UpgradeCollectingTool() {
   UIManager::instance->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
   stats.AddLevel(1);
   particle_upgrade->Play();
+  Sounds::Play(Sound::Purchase);
 }
 
 bool GameManager::HasToolOfLevel(int32_t level) const {
