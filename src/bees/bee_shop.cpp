@@ -6,6 +6,7 @@
 #include "bees/bee_hive.h"
 #include "common/names.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_button.h"
 #include "progress/player_stats.h"
@@ -43,6 +44,7 @@ void BeeShop::BuyBee() {
   hive->AddBees(1);
   UIManager::instance->UpdateBeeCountText(std::to_string(hive->BeeCount));
   animator->SetTrigger(anim::buy_trigger);
+  Sounds::Play(Sound::Purchase);
   bee_count += 1;
   if (PlayerStats::instance->GetMoneyCount() < beePrice) ShowBuyButton(false);
 }
