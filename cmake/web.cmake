@@ -1,4 +1,4 @@
-# The web build: Debian's emscripten, Bullet compiled from Debian's source by scripts/web
+# The web build: Debian's emscripten, Bullet compiled from Debian's source by scripts/web-deps
 # (into BEEYARD_WEB_DEPS), the header-only libraries straight from the host's /usr/include,
 # and emscripten's own WebGL2 and html5 APIs in place of SDL2 and libepoxy.
 set(BEEYARD_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
@@ -24,7 +24,7 @@ target_include_directories(beeyard_web_bullet SYSTEM INTERFACE "${BEEYARD_WEB_DE
 foreach(lib ${bullet_libs})
   set(archive "${BEEYARD_WEB_DEPS}/lib/lib${lib}.a")
   if(NOT EXISTS "${archive}")
-    message(FATAL_ERROR "${archive} is missing: scripts/web compiles Bullet for the web first")
+    message(FATAL_ERROR "${archive} is missing: scripts/web (through scripts/web-deps) compiles Bullet for the web")
   endif()
   target_link_libraries(beeyard_web_bullet INTERFACE "${archive}")
 endforeach()

@@ -107,25 +107,29 @@ export async function waitFrames(page, count, timeout = 60000) {
       {timeout, polling: 50});
 }
 
-// Real touch events through the browser's input pipeline, several fingers at once.
-// Points are CSS pixels from the top left of the page.
+// Real touch events through the browser's input pipeline, several fingers at once. Points
+// are CSS pixels from the top left of the page. Each call names the one finger that
+// changes: Chromium presses, moves or lifts the points an event lists and keeps the rest.
 export class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
-    this.down = new Map();
+    this.at = new Map();  // where each finger is
   }
   static async on(page) { return new Fingers(await page.context().newCDPSession(page)); }
-  points() { return [...this.down].map(([id, [x, y]]) => ({id, x, y})); }
-  async press(id, x, y) {
-    this.down.set(id, [x, y]);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: this.points()});
+  async send(type, id, x, y) {
+    await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [{id, x, y}]});
   }
-  async move(id, x, y) {
-    this.down.set(id, [x, y]);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.points()});
+  press(id, x, y) {
+    this.at.set(id, [x, y]);
+    return this.send('touchStart', id, x, y);
   }
-  async lift(id) {
-    this.down.delete(id);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: this.points()});
+  move(id, x, y) {
+    this.at.set(id, [x, y]);
+    return this.send('touchMove', id, x, y);
+  }
+  lift(id) {
+    const [x, y] = this.at.get(id);
+    this.at.delete(id);
+    return this.send('touchEnd', id, x, y);
   }
 }

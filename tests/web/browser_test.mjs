@@ -157,6 +157,24 @@ try {
     assert.deepEqual(view, {x: 0, y: 0, scale: 1, letThrough: []});
   });
 
+  await check('every finger on the screen is a touch of the game, where it is on the screen', async () => {
+    const onScreen = ([x, y]) => [x * kPhone.deviceScaleFactor, (kPhone.height - y) * kPhone.deviceScaleFactor];
+    const touches = async () => (await report(page)).input.touches.map((t) => [t.finger, ...t.position]);
+    const points = [[60, 300], [195, 520], [330, 410]];
+    for (const [i, point] of points.entries()) await fingers.press(10 + i, ...point);
+    await waitFrames(page, 2);
+    assert.deepEqual(await touches(), points.map((p, i) => [i, ...onScreen(p)]));
+    // A finger lifted frees its id for the next one down; the others keep theirs.
+    await fingers.lift(10);
+    await waitFrames(page, 2);
+    await fingers.press(13, 100, 700);
+    await waitFrames(page, 2);
+    assert.deepEqual(await touches(), [[1, ...onScreen(points[1])], [2, ...onScreen(points[2])], [0, ...onScreen([100, 700])]]);
+    for (const id of [11, 12, 13]) await fingers.lift(id);
+    await waitFrames(page, 2);
+    assert.deepEqual(await touches(), []);
+  });
+
   await check('the mouse walks too (desktop browsers)', async () => {
     const before = (await report(page)).player.position;
     await page.mouse.move(kPhone.width / 2, kPhone.height * 0.7);

@@ -47,7 +47,6 @@ struct Prefs::Impl {
   SaveSync sync = SaveSync::Normal;
   std::map<std::string, int32_t, std::less<>> values;
   bool writable = false;
-  bool reportedFailure = false;
 
   void Read();
 };
