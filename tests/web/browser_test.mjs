@@ -1,6 +1,6 @@
 // The web build in a phone's browser: headless Chromium with touch, WebGL2 in software.
-// Loads the page, walks by dragging a finger, buys a bee, reloads, plants, and looks at
-// what the canvas shows.
+// Loads the page, walks by dragging a finger, puts three fingers down for coins, buys a
+// bee, reloads, plants, and looks at what the canvas shows.
 //   node --no-experimental-fetch tests/web/browser_test.mjs WEB_BUILD NPM_DIR
 // Exits 77 (skipped) when WEB_BUILD holds no page: scripts/web builds it.
 import assert from 'node:assert/strict';
@@ -99,10 +99,12 @@ page.on('console', (m) => {
 
 try {
   let firstFrameMs = 0;
+  let firstLaunch;
   await check('the page starts the game and draws its first frame', async () => {
     firstFrameMs = await loadGame(page, url);
     await waitFrames(page, 5);
     assert.deepEqual(problems, []);
+    firstLaunch = (await report(page)).progress;
   });
 
   await check('the canvas fills the portrait screen at the device pixel ratio', async () => {
@@ -157,13 +159,17 @@ try {
     assert.deepEqual(view, {x: 0, y: 0, scale: 1, letThrough: []});
   });
 
-  await check('every finger on the screen is a touch of the game, where it is on the screen', async () => {
+  await check('every finger on the screen is a touch of the game, where it is on the screen; three add coins', async () => {
     const onScreen = ([x, y]) => [x * kPhone.deviceScaleFactor, (kPhone.height - y) * kPhone.deviceScaleFactor];
     const touches = async () => (await report(page)).input.touches.map((t) => [t.finger, ...t.position]);
+    const money = async () => (await report(page)).progress.money;
     const points = [[60, 300], [195, 520], [330, 410]];
+    const before = await money();
     for (const [i, point] of points.entries()) await fingers.press(10 + i, ...point);
     await waitFrames(page, 2);
     assert.deepEqual(await touches(), points.map((p, i) => [i, ...onScreen(p)]));
+    const gained = (await money()) - before;
+    assert.ok(gained > 0 && gained % 5000 === 0, `three fingers brought ${gained} coins`);
     // A finger lifted frees its id for the next one down; the others keep theirs.
     await fingers.lift(10);
     await waitFrames(page, 2);
@@ -173,6 +179,9 @@ try {
     for (const id of [11, 12, 13]) await fingers.lift(id);
     await waitFrames(page, 2);
     assert.deepEqual(await touches(), []);
+    const after = await money();
+    await waitFrames(page, 3);
+    assert.equal(await money(), after);
   });
 
   await check('the mouse walks too (desktop browsers)', async () => {
@@ -187,10 +196,8 @@ try {
     assert.ok(after[2] < before[2] - 0.3, `player went from ${before} to ${after}`);
   });
 
-  let fresh;
   await check('the progress the game holds is in the browser storage', async () => {
     const progress = (await report(page)).progress;
-    fresh = progress.store;
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     assert.deepEqual(await savedProgress(page), progress.store);
     assert.deepEqual(progress.store, {money: progress.money, bee_count: progress.bee_count,
@@ -212,7 +219,7 @@ try {
     await waitFrames(page, 3);
     const progress = (await report(page)).progress;
     assert.deepEqual({money: progress.money, bee_count: progress.bee_count, upgrade_level: progress.upgrade_level},
-                     {money: fresh.money, bee_count: fresh.bee_count, upgrade_level: 3});
+                     {money: firstLaunch.money, bee_count: firstLaunch.bee_count, upgrade_level: 3});
   });
 
   await check('a bee bought at the shop is still there, and paid for, after a reload', async () => {
