@@ -19,10 +19,6 @@ using testing_support::RunBeeyard;
 using testing_support::TempDir;
 using testing_support::TouchScriptBuilder;
 
-// From the start on the path, a straight walk to the stand's buy volume and back again;
-// nothing solid lies on the way, so the way back ends where the walk began.
-constexpr float kToShopH = 0.863f, kToShopV = 0.505f;
-constexpr int kToShopFrames = 86;
 // Nine visits of about four seconds each, then the withering.
 constexpr long kCycleFrames = 60 * 60;
 
@@ -41,7 +37,6 @@ class BeesRun : public ::testing::Test {
     std::unique_ptr<app::GameSession> layout = app::GameSession::Open({"", dir_.File("layout.db")}, error);
     ASSERT_TRUE(layout) << error;
     layout->Step(1.0f / 60.0f);
-    buyButton_ = glm::vec2(layout->scene().Find("Canvas/HUD/BuyButton")->transform().Position());
     buttons_ = testing_support::ReadFarmButtons(layout->scene());
   }
 
@@ -54,14 +49,13 @@ class BeesRun : public ::testing::Test {
   }
 
   TempDir dir_;
-  glm::vec2 buyButton_{0.0f};
   testing_support::FarmButtons buttons_{};
   testing_support::RunResult last_;
 };
 
 TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   TouchScriptBuilder script;
-  script.Stick(kToShopH, kToShopV, kToShopFrames).Tap(buyButton_).Wait(3).Stick(-kToShopH, -kToShopV, kToShopFrames);
+  BuyABee(script, buttons_);
   PlantAndWaterGarden1(script, buttons_);
   json first = Run(script.Text(), script.NextFrame() + kCycleFrames);
 

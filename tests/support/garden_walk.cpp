@@ -6,7 +6,7 @@ namespace testing_support {
 
 FarmButtons ReadFarmButtons(const engine::Scene& scene) {
   auto centre = [&scene](const char* path) { return glm::vec2(scene.Find(path)->transform().Position()); };
-  return {centre("Canvas/HUD/Plant_1_Button"), centre("Canvas/HUD/WaterButton")};
+  return {centre("Canvas/HUD/Plant_1_Button"), centre("Canvas/HUD/WaterButton"), centre("Canvas/HUD/BuyButton")};
 }
 
 // At full speed the player covers 0.1 a frame, at work speed 0.03. The plot spans z 0.05 to
@@ -21,6 +21,12 @@ GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& b
   script.Tap(buttons.water).Stick(0, 1, 62).Wait(5);  // turning round, then up the plot
   walk.watered = script.NextFrame();
   return walk;
+}
+
+void BuyABee(TouchScriptBuilder& script, const FarmButtons& buttons) {
+  constexpr float kToShopH = 0.863f, kToShopV = 0.505f;
+  constexpr int kToShopFrames = 86;
+  script.Stick(kToShopH, kToShopV, kToShopFrames).Tap(buttons.buy).Wait(3).Stick(-kToShopH, -kToShopV, kToShopFrames);
 }
 
 }  // namespace testing_support

@@ -1,5 +1,5 @@
 #pragma once
-// The farm's touch route for one garden cycle's work in the plot "Garden_1" (left of the
+// The farm's touch routes. One garden cycle's work in the plot "Garden_1" (left of the
 // path), from the player's start on the path: walk in, press plant, walk the planting
 // volume up the middle of the plot, walk back to its near edge, press water and walk the
 // watering volume up again. Planting and watering each end by themselves when the last
@@ -17,6 +17,7 @@ namespace testing_support {
 struct FarmButtons {
   glm::vec2 plant;  // the plant button of "Garden_1"
   glm::vec2 water;
+  glm::vec2 buy;  // the bee shop's buy button
 };
 
 // The button centres on the screen of a started farm session (the canvas laid out).
@@ -29,5 +30,9 @@ struct GardenWalk {
 };
 
 GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& buttons);
+
+// From the start on the path, a straight walk to the bee shop's buy volume, a press of the
+// buy button and the walk back; nothing solid lies on the way, so it ends where it began.
+void BuyABee(TouchScriptBuilder& script, const FarmButtons& buttons);
 
 }  // namespace testing_support

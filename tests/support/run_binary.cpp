@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 namespace testing_support {
-RunResult RunBeeyard(const std::vector<std::string>& args) { return RunBeeyardUnder({}, args); }
+namespace {
 
-RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) {
+RunResult Run(const std::vector<std::string>& wrapper, const std::vector<std::string>& args, const RunHooks& hooks) {
   TempDir scratch;
   std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
   pid_t pid = fork();
@@ -23,6 +23,7 @@ RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::ve
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    if (hooks.inChild) hooks.inChild();
     std::vector<std::string> copies = wrapper;
     copies.push_back(BEEYARD_BINARY);
     copies.insert(copies.end(), args.begin(), args.end());
@@ -33,13 +34,27 @@ RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::ve
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (hooks.await) {
+    status = hooks.await(pid);
+  } else {
+    waitpid(pid, &status, 0);
+  }
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   return result;
 }
+
+}  // namespace
+
+RunResult RunBeeyard(const std::vector<std::string>& args) { return Run({}, args, {}); }
+
+RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) {
+  return Run(wrapper, args, {});
+}
+
+RunResult RunBeeyardWith(const std::vector<std::string>& args, const RunHooks& hooks) { return Run({}, args, hooks); }
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "beeyard-test-XXXXXX").string();

@@ -1,5 +1,8 @@
 #pragma once
 // Runs the real game binary the way a player or a script would, for end-to-end tests.
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,15 @@ struct RunResult {
 RunResult RunBeeyard(const std::vector<std::string>& args);
 // The same, started through a wrapper command found on PATH, e.g. {"xvfb-run", "-a"}.
 RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args);
+
+// How a test takes part in a run: `inChild` runs in the child just before it starts the
+// binary (to set limits or ask to be traced); `await` waits for the child in place of a
+// plain waitpid and returns its wait status. Either may be empty.
+struct RunHooks {
+  std::function<void()> inChild;
+  std::function<int(pid_t)> await;
+};
+RunResult RunBeeyardWith(const std::vector<std::string>& args, const RunHooks& hooks);
 
 // A fresh folder under the system's temporary folder, removed with its contents at scope end.
 class TempDir {

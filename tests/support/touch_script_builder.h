@@ -36,6 +36,18 @@ class TouchScriptBuilder {
     return *this;
   }
 
+  // `count` fingers down together in the middle of the screen, held still for `frames`
+  // frames and lifted together (three or more add coins in every one of those frames).
+  TouchScriptBuilder& Fingers(int count, int frames) {
+    for (int finger = 0; finger < count; ++finger) {
+      const glm::vec2 at(200.0f + 40.0f * static_cast<float>(finger), 500.0f);
+      Line(next_, "down", at, finger);
+      Line(next_ + frames + 1, "up", at, finger);
+    }
+    next_ += frames + 2;
+    return *this;
+  }
+
   TouchScriptBuilder& Wait(int frames) {
     next_ += frames;
     return *this;
@@ -45,8 +57,8 @@ class TouchScriptBuilder {
   std::string Text() const { return out_.str(); }
 
  private:
-  void Line(long frame, const char* kind, glm::vec2 at) {
-    out_ << frame << ' ' << kind << " 0 " << at.x << ' ' << at.y << '\n';
+  void Line(long frame, const char* kind, glm::vec2 at, int finger = 0) {
+    out_ << frame << ' ' << kind << ' ' << finger << ' ' << at.x << ' ' << at.y << '\n';
   }
 
   float ring_;
