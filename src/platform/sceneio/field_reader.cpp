@@ -1,7 +1,5 @@
 #include "platform/sceneio/field_reader.h"
 
-#include <cstring>
-
 #include "platform/core/asset_store.h"
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
@@ -9,6 +7,7 @@
 #include "platform/math/math.h"
 #include "platform/sceneio/json_values.h"
 #include "platform/sceneio/load_error.h"
+#include "platform/sceneio/object_paths.h"
 
 namespace engine {
 
@@ -59,42 +58,12 @@ void FieldReader::ReadValue(const FieldInfo& field, void* address, const json& v
 
 Handle FieldReader::ReadReference(const FieldInfo& field, const json& value, const std::string& pointer) {
   if (value.is_null()) return {};
-  GameObject* object = FindPath(ReadString(value, pointer), pointer);
+  GameObject* object = paths_.Find(ReadString(value, pointer), pointer);
   if (field.kind != FieldKind::ComponentRef) return object->handle();
   const ComponentType& type = *field.refType();
   Component* component = object->GetComponent(type);
   if (!component) throw LoadError{pointer, "'" + value.get<std::string>() + "' has no " + type.name};
   return component->handle();
-}
-
-GameObject* FieldReader::FindPath(const std::string& path, const std::string& pointer) const {
-  const std::vector<GameObject*>* roots = &objectRoots_;
-  size_t start = 0;
-  if (path.rfind("templates/", 0) == 0) {
-    roots = &templateRoots_;
-    start = std::strlen("templates/");
-  }
-  GameObject* found = nullptr;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    GameObject* match = nullptr;
-    auto consider = [&](GameObject* candidate) {
-      if (candidate->Name() != name) return;
-      if (match) throw LoadError{pointer, "'" + path + "' is ambiguous: two objects there are named '" + name + "'"};
-      match = candidate;
-    };
-    if (found) {
-      for (Transform* child : found->transform().Children()) consider(&child->gameObject());
-    } else {
-      for (GameObject* root : *roots) consider(root);
-    }
-    if (!match) throw LoadError{pointer, "no object at '" + path + "'"};
-    found = match;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return found;
 }
 
 template <class T>

@@ -1,7 +1,6 @@
 #pragma once
 // Fills reflected component fields from scene data, resolving references by path.
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -9,18 +8,14 @@
 
 namespace engine {
 
-class GameObject;
+class ObjectPaths;
 class Scene;
 
 class FieldReader {
  public:
-  FieldReader(Scene& scene, const std::vector<GameObject*>& templateRoots, const std::vector<GameObject*>& objectRoots)
-      : scene_(scene), templateRoots_(templateRoots), objectRoots_(objectRoots) {}
+  FieldReader(Scene& scene, const ObjectPaths& paths) : scene_(scene), paths_(paths) {}
 
   void Read(const FieldInfo& field, Component& component, const nlohmann::json& value, const std::string& pointer);
-  // The object at a path of names ("Canvas/HUD", "templates/Bee/Wing"); throws LoadError
-  // at `pointer` when no object or two objects answer to it.
-  GameObject* FindPath(const std::string& path, const std::string& pointer) const;
 
  private:
   void ReadValue(const FieldInfo& field, void* address, const nlohmann::json& value, const std::string& pointer);
@@ -29,8 +24,7 @@ class FieldReader {
   std::shared_ptr<T> ReadAsset(const nlohmann::json& value, const std::string& pointer, const char* section) const;
 
   Scene& scene_;
-  const std::vector<GameObject*>& templateRoots_;
-  const std::vector<GameObject*>& objectRoots_;
+  const ObjectPaths& paths_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "platform/sceneio/field_reader.h"
 #include "platform/sceneio/json_values.h"
 #include "platform/sceneio/load_error.h"
+#include "platform/sceneio/object_paths.h"
 
 namespace engine {
 namespace {
@@ -48,8 +49,8 @@ class Loader {
       CheckTopLevelKeys(doc.root);
       for (const std::string& included : Includes(doc.root, path)) AddFile(included, depth + 1);
       ReadAssets(doc.root);
-      ReadObjectList(doc.root, "templates", true, templateRoots_, doc);
-      ReadObjectList(doc.root, "objects", false, objectRoots_, doc);
+      ReadObjectList(doc.root, "templates", true, doc);
+      ReadObjectList(doc.root, "objects", false, doc);
     } catch (const LoadError& e) {
       throw FileError{path, e};
     }
@@ -57,7 +58,7 @@ class Loader {
 
   // Once every file is in: references resolve across all of them.
   void Finish() {
-    FieldReader fields(scene_, templateRoots_, objectRoots_);
+    FieldReader fields(scene_, paths_);
     for (const Pending& p : pending_) {
       try {
         FillFields(fields, p);
@@ -125,8 +126,7 @@ class Loader {
     }
   }
 
-  void ReadObjectList(const json& root, const char* key, bool templates, std::vector<GameObject*>& roots,
-                      const Document& doc) {
+  void ReadObjectList(const json& root, const char* key, bool templates, const Document& doc) {
     document_ = &doc;
     auto it = root.find(key);
     if (it == root.end()) return;
@@ -134,25 +134,26 @@ class Loader {
     if (!it->is_array()) throw LoadError{pointer, std::string("'") + key + "' must be an array of objects"};
     for (size_t i = 0; i < it->size(); ++i) {
       std::string at = pointer + "/" + std::to_string(i);
-      Transform* parent = templates ? nullptr : NamedParent((*it)[i], at);
-      GameObject* object = ReadObject((*it)[i], at, parent, templates, 0);
-      if (!parent) roots.push_back(object);
+      std::string parentPath = templates ? "templates" : NamedParent((*it)[i], at);
+      GameObject* parent = parentPath.empty() || templates ? nullptr : paths_.Find(parentPath, at + "/parent");
+      ReadObject((*it)[i], at, parent ? &parent->transform() : nullptr, parentPath, templates, 0);
     }
   }
 
-  // The object an entry asks to be placed under, or null for a root.
-  Transform* NamedParent(const json& data, const std::string& pointer) const {
-    if (!data.is_object()) return nullptr;
+  // The path of the object an entry asks to be placed under; empty for a root.
+  std::string NamedParent(const json& data, const std::string& pointer) const {
+    if (!data.is_object()) return {};
     auto it = data.find("parent");
-    if (it == data.end()) return nullptr;
+    if (it == data.end()) return {};
     std::string path = ReadString(*it, pointer + "/parent");
     if (path.rfind("templates/", 0) == 0) {
       throw LoadError{pointer + "/parent", "an object's parent must be an object, not a template"};
     }
-    return &FieldReader(scene_, templateRoots_, objectRoots_).FindPath(path, pointer + "/parent")->transform();
+    return path;
   }
 
-  GameObject* ReadObject(const json& data, const std::string& pointer, Transform* parent, bool isTemplate, int depth) {
+  GameObject* ReadObject(const json& data, const std::string& pointer, Transform* parent, const std::string& parentPath,
+                         bool isTemplate, int depth) {
     if (depth > kMaxDepth) throw LoadError{pointer, "objects are nested too deeply"};
     if (!data.is_object()) throw LoadError{pointer, "an object must be a JSON object"};
     for (const auto& [key, value] : data.items()) {
@@ -169,13 +170,16 @@ class Loader {
       throw LoadError{pointer + "/name", "a name must be non-empty and without '/'"};
     }
     GameObject* object = isTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    paths_.Add(path, *object);
     ReadLook(*object, data, pointer);
     ReadPlacement(object->transform(), data, pointer);
     ReadComponents(*object, data, pointer);
     if (auto it = data.find("children"); it != data.end()) {
       if (!it->is_array()) throw LoadError{pointer + "/children", "'children' must be an array of objects"};
       for (size_t i = 0; i < it->size(); ++i) {
-        ReadObject((*it)[i], pointer + "/children/" + std::to_string(i), &object->transform(), isTemplate, depth + 1);
+        ReadObject((*it)[i], pointer + "/children/" + std::to_string(i), &object->transform(), path, isTemplate,
+                   depth + 1);
       }
     }
     return object;
@@ -248,8 +252,7 @@ class Loader {
   std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
   const Document* document_ = nullptr;
   std::set<std::string> assetNames_;
-  std::vector<GameObject*> templateRoots_;
-  std::vector<GameObject*> objectRoots_;
+  ObjectPaths paths_;
   std::vector<Pending> pending_;
 };
 
