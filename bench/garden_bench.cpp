@@ -10,41 +10,12 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "app/game_session.h"
+#include "farm_route.h"
 #include "garden/garden.h"
 #include "platform/core/log.h"
-#include "player/joystick.h"
-#include "player/player_controller.h"
-#include "ui/ui_manager.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
-
-void Hold(app::GameSession& session, float h, float v, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    game::Joystick::horizontalInput = h;
-    game::Joystick::verticalInput = v;
-    session.Step(kFrame);
-  }
-}
-
-// Walks while the player plants or waters; the mode ends by itself with the last cell.
-void WorkUpThePlot(app::GameSession& session) {
-  for (int i = 0; i < 200 && game::PlayerController::instance->isWorking; ++i) Hold(session, 0, 1, 1);
-  Hold(session, 0, 0, 1);
-}
-
-// Plants and waters "Garden_1" from the player's start, with the axes set directly.
-void WorkThePlot(app::GameSession& session) {
-  Hold(session, -1, 0, 34);
-  Hold(session, 0, 1, 4);
-  game::UIManager::instance->Plant_B_Press();
-  WorkUpThePlot(session);
-  Hold(session, 0, -1, 16);  // back to the near edge
-  game::UIManager::instance->Water_B_Press();
-  WorkUpThePlot(session);
-  Hold(session, 0, 0, 120);  // the wet fades end
-}
+using bench_support::Hold;
 
 void BM_WorkedPlot(benchmark::State& state) {
   engine::SetLogEnabled(false);
@@ -56,7 +27,8 @@ void BM_WorkedPlot(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  WorkThePlot(*session);
+  bench_support::PlantAndWaterGarden1(*session);
+  Hold(*session, 0, 0, 120);  // the wet fades end
   const game::PlayerController& player = *game::PlayerController::instance;
   if (!player.GetGarden() || player.GetGarden()->currentState != game::GardenState::Collecting) {
     state.SkipWithError("the route did not leave the player in a watered plot");
