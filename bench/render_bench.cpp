@@ -111,11 +111,12 @@ void Frames(benchmark::State& state, int cells, int bees) {
   const size_t before = bench_support::gAllocations;
   int frames = 0;
   for (auto _ : state) frame(30 + frames++);
+  const size_t allocations = bench_support::gAllocations - before;  // before the counters' own
   const RenderStats& stats = renderer->Stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["batches"] = stats.batches;
   state.counters["instances"] = stats.instances;
-  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / frames;
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   std::filesystem::remove(options.savePath);
 }

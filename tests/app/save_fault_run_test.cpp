@@ -11,13 +11,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
 #include "support/garden_walk.h"
 #include "support/run_binary.h"
 
@@ -103,13 +101,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveFaultRun : public testing::TestWithParam<FaultCase> {
  protected:
-  void SetUp() override {
-    std::string error;
-    std::unique_ptr<app::GameSession> layout = app::GameSession::Open({"", dir_.File("layout.db")}, error);
-    ASSERT_TRUE(layout) << error;
-    layout->Step(1.0f / 60.0f);
-    buttons_ = testing_support::ReadFarmButtons(layout->scene());
-  }
+  void SetUp() override { buttons_ = testing_support::ReadFarmButtons(dir_.File("layout.db")); }
 
   std::string Save() const { return dir_.File("progress.db"); }
 

@@ -3,12 +3,10 @@
 // launch on the same save brings the bee back to idle above its hive.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_session.h"
 #include "support/garden_walk.h"
 #include "support/run_binary.h"
 
@@ -32,13 +30,7 @@ size_t CountOf(const std::string& text, const std::string& line) {
 
 class BeesRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string error;
-    std::unique_ptr<app::GameSession> layout = app::GameSession::Open({"", dir_.File("layout.db")}, error);
-    ASSERT_TRUE(layout) << error;
-    layout->Step(1.0f / 60.0f);
-    buttons_ = testing_support::ReadFarmButtons(layout->scene());
-  }
+  void SetUp() override { buttons_ = testing_support::ReadFarmButtons(dir_.File("layout.db")); }
 
   json Run(const std::string& script, long frames) {
     std::string report = dir_.File("report.json");

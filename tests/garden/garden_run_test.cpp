@@ -1,10 +1,8 @@
 // Planting and watering "Garden_1" by touch alone, through the real program.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/game_session.h"
 #include "support/garden_walk.h"
 #include "support/run_binary.h"
 
@@ -17,12 +15,8 @@ using testing_support::TempDir;
 class GardenRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", dir_.File("layout.db")}, error);
-    ASSERT_TRUE(session) << error;
-    session->Step(1.0f / 60.0f);
     testing_support::TouchScriptBuilder script;
-    walk_ = PlantAndWaterGarden1(script, testing_support::ReadFarmButtons(session->scene()));
+    walk_ = PlantAndWaterGarden1(script, testing_support::ReadFarmButtons(dir_.File("layout.db")));
     script_ = dir_.Write("walk.txt", script.Text());
   }
 

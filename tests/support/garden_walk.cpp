@@ -1,5 +1,9 @@
 #include "support/garden_walk.h"
 
+#include <memory>
+#include <stdexcept>
+
+#include "app/game_session.h"
 #include "platform/core/scene.h"
 
 namespace testing_support {
@@ -7,6 +11,14 @@ namespace testing_support {
 FarmButtons ReadFarmButtons(const engine::Scene& scene) {
   auto centre = [&scene](const char* path) { return glm::vec2(scene.Find(path)->transform().Position()); };
   return {centre("Canvas/HUD/Plant_1_Button"), centre("Canvas/HUD/WaterButton"), centre("Canvas/HUD/BuyButton")};
+}
+
+FarmButtons ReadFarmButtons(const std::string& scratchSave) {
+  std::string error;
+  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", scratchSave}, error);
+  if (!session) throw std::runtime_error(error);
+  session->Step(1.0f / 60.0f);
+  return ReadFarmButtons(session->scene());
 }
 
 // At full speed the player covers 0.1 a frame, at work speed 0.03. The plot spans z 0.05 to

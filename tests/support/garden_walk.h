@@ -5,6 +5,7 @@
 // watering volume up again. Planting and watering each end by themselves when the last
 // cell is done; the player stays inside the plot throughout.
 #include <glm/glm.hpp>
+#include <string>
 
 #include "support/touch_script_builder.h"
 
@@ -22,6 +23,8 @@ struct FarmButtons {
 
 // The button centres on the screen of a started farm session (the canvas laid out).
 FarmButtons ReadFarmButtons(const engine::Scene& scene);
+// The same, from a farm session of its own opened on `scratchSave` for one frame.
+FarmButtons ReadFarmButtons(const std::string& scratchSave);
 
 struct GardenWalk {
   long walkedIn;  // the first frame after the player stands in the plot, the plant button shown
