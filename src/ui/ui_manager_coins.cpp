@@ -35,7 +35,6 @@ void SpringCoin(UIManager& ui, const GameObject& coinTemplate, glm::vec3 from, i
   Tweens::Move(t, from + offset, kSpringTime)
       .SetEase(Ease::OutCirc)
       .OnComplete([owner = Ref<UIManager>(ui), flying = Ref<GameObject>(coin), moneyCount] {
-        if (!owner || !PlayerController::instance) return;
         owner->StartRoutine(owner->move_to_player(flying, PlayerController::instance->transform(), moneyCount));
       });
 }
