@@ -340,7 +340,9 @@ void Scene::FlushDestroyed() {
     GameObject* root = ObjectAt(h);
     if (!root) continue;  // inside a tree freed earlier in this loop
     Transform* parent = root->transform().Parent();
-    if (parent && !parent->gameObject().destroyPending_) root->transform().DetachFromParent();
+    // Inside a tree that goes too (destroyed after it, in this frame): freed with that tree.
+    if (parent && parent->gameObject().destroyPending_) continue;
+    if (parent) root->transform().DetachFromParent();
     FreeTree(*root);
   }
   destroyedRoots_.clear();

@@ -113,6 +113,22 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
   EXPECT_EQ(fixture.scene().ObjectCount(), 0u);
 }
 
+// As when a honey unit's cap and then the whole unit are destroyed in the same frame.
+TEST_F(LifecycleTest, ChildAndThenItsParentDestroyedInOneFrameAreFreedOnce) {
+  ASSERT_TRUE(fixture.Load(R"({"objects": [{"name": "P", "children": [{"name": "C", "children": [{"name": "G"}]}]},
+    {"name": "Other"}]})"));
+  fixture.Step();
+  Ref<GameObject> child(fixture.Find("P/C")), grandchild(fixture.Find("P/C/G"));
+  fixture.scene().Destroy(fixture.Find("P/C/G"));
+  fixture.scene().Destroy(fixture.Find("P/C"));
+  fixture.scene().Destroy(fixture.Find("P"));
+  fixture.Step();
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(grandchild);
+  EXPECT_EQ(fixture.scene().ObjectCount(), 1u);
+  EXPECT_NE(fixture.Find("Other"), nullptr);
+}
+
 TEST_F(LifecycleTest, UsingADeadReferenceStopsOnlyThatCallback) {
   struct Broken : Component {
     Ref<GameObject> missing;
