@@ -9,7 +9,7 @@ bool gEnabled = true;
 LogCapture* gCapture = nullptr;
 
 void WriteLine(FILE* out, std::string_view prefix, std::string_view line) {
-  std::fwrite(prefix.data(), 1, prefix.size(), out);
+  if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), out);  // an empty view may hold no pointer
   std::fwrite(line.data(), 1, line.size(), out);
   std::fputc('\n', out);
 }
