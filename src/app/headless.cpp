@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "app/report_sections.h"
 #include "app/touch_script_file.h"
@@ -36,7 +37,17 @@ int RunHeadless(const Options& options) {
     return 2;
   }
   engine::TouchScriptPlayer player(std::move(events));
-  session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
+  std::unique_ptr<autoplay::Bot> bot;
+  if (options.autoplay) {
+    bot = autoplay::Bot::Create(session->scene(), error);
+    if (!bot) {
+      std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+      return 2;
+    }
+    session->SetTouchFeeder([&bot](long frame, engine::TouchTracker& touches) { bot->Feed(frame, touches); });
+  } else {
+    session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
+  }
   for (long i = 0; i < options.frames; ++i) session->Step(options.dt);
   std::fflush(stdout);
   if (!options.reportPath.empty() && !WriteReport(*session, options.reportPath)) return 1;

@@ -104,6 +104,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--screenshot needs the window (leave out --headless; under Xvfb it works without a display)";
     return std::nullopt;
   }
+  if (o.autoplay && !o.inputPath.empty()) {
+    error = "--autoplay plays by itself: leave out --input";
+    return std::nullopt;
+  }
   if (o.headless && o.frames == 0) o.frames = kDefaultHeadlessFrames;
   return o;
 }

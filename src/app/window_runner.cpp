@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
@@ -62,9 +63,13 @@ int RunWindow(const Options& options) {
   session->SetDrawStage(renderer.get());
 
   engine::TouchScriptPlayer player(std::move(events));
+  std::unique_ptr<autoplay::Bot> bot;
+  if (options.autoplay && !(bot = autoplay::Bot::Create(session->scene(), error))) return Fail(error);
   engine::Window& w = *window;
-  session->SetTouchFeeder([&w, &player, scripted](long frame, engine::TouchTracker& touches) {
-    w.PumpEvents(scripted ? nullptr : &touches);
+  // The bot's finger is the only one while it plays: the mouse only watches.
+  session->SetTouchFeeder([&w, &player, &bot, scripted](long frame, engine::TouchTracker& touches) {
+    w.PumpEvents(scripted || bot ? nullptr : &touches);
+    if (bot) bot->Feed(frame, touches);
     if (scripted) player.Feed(frame, touches);
   });
 

@@ -80,6 +80,16 @@ TEST(WindowScreenshot, TheFarmAfterAScriptedWalk) {
   EXPECT_GT(changed / walked.rgb.size(), 0.1) << "the walk moved the view";
 }
 
+TEST(WindowScreenshot, TheAutoplayBotPlaysInAWindow) {
+  TempDir dir;
+  Picture playing = Capture(dir, {"--autoplay"}, 40);
+  ASSERT_EQ(playing.width, 540);
+  // Its thumb holds the joystick toward the bee shop, up and to the right of the player:
+  // the knob has left its home at the bottom centre (270, 190).
+  EXPECT_LT(playing.Share(235, 735, 305, 805, NearWhite), 0.05) << "the knob's home";
+  EXPECT_GT(playing.Share(320, 420, 540, 720, NearWhite), 0.04) << "the knob, pushed up and right";
+}
+
 TEST(WindowScreenshot, TheSkyAboveTheFarmTowardTheHorizon) {
   TempDir dir;
   // The farm's world with a camera looking out level over the yard.
