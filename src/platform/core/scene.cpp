@@ -13,6 +13,18 @@ namespace {
 Scene* gCurrent = nullptr;
 uint32_t gNextGeneration = 1;
 
+// A free slot of a table, reused if one was freed, else a new one at the end.
+template <class Slot>
+uint32_t TakeSlot(std::vector<Slot>& table, std::vector<uint32_t>& freeSlots) {
+  if (freeSlots.empty()) {
+    table.emplace_back();
+    return static_cast<uint32_t>(table.size() - 1);
+  }
+  uint32_t index = freeSlots.back();
+  freeSlots.pop_back();
+  return index;
+}
+
 template <class T>
 void EraseIf(std::vector<T*>& list, bool (*dead)(const T*)) {
   list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
@@ -86,14 +98,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) { return Ne
 GameObject* Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
 
 GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
-  uint32_t index;
-  if (freeObjectSlots_.empty()) {
-    index = static_cast<uint32_t>(objects_.size());
-    objects_.emplace_back();
-  } else {
-    index = freeObjectSlots_.back();
-    freeObjectSlots_.pop_back();
-  }
+  uint32_t index = TakeSlot(objects_, freeObjectSlots_);
   ObjectSlot& slot = objects_[index];
   slot.generation = gNextGeneration++;
   slot.object = std::make_unique<GameObject>(*this, std::move(name));
@@ -112,14 +117,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplat
 
 Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component,
                                   const ComponentType& type) {
-  uint32_t index;
-  if (freeComponentSlots_.empty()) {
-    index = static_cast<uint32_t>(components_.size());
-    components_.emplace_back();
-  } else {
-    index = freeComponentSlots_.back();
-    freeComponentSlots_.pop_back();
-  }
+  uint32_t index = TakeSlot(components_, freeComponentSlots_);
   ComponentSlot& slot = components_[index];
   slot.generation = gNextGeneration++;
   slot.component = std::move(component);
