@@ -6,7 +6,8 @@ Usage: suite.py BUILD_DIR OUT_FILE [REPETITIONS]   (scripts/bench runs it under 
 Every benchmark case runs in a process of its own, REPETITIONS times (default 5); the table
 gives the median and the best repetition, the median as a share of the 16.67 ms frame at
 60 Hz, the worst allocation count a timed frame showed, and the process's peak resident
-memory. Start-up rows time the game program itself, from launch to the end of its first frame.
+memory. The program rows time the game itself: start-up from launch to the end of the first
+frame (and exit), and a whole loop played by its autoplay.
 """
 import json
 import os
@@ -43,10 +44,14 @@ CASES = [
     ("Start-up to first frame, in-process: save with 10 bees", "farm_bench", "BM_StartUpToFirstFrame/bees:10$", False),
 ]
 
-# The game program: (what is measured, arguments after the binary, needs a display).
+# The game program: (what is measured, arguments after the binary, frames the time is shared
+# by, needs a display). The autoplay row is the whole loop, start-up and log lines included.
 PROGRAM_RUNS = [
-    ("Program start-up to first frame, headless, first launch", ["--headless", "--frames", "1"], False),
-    ("Program start-up to first frame, window 1080x1920 (Xvfb)", ["--size", "1080x1920", "--frames", "1", "--mute"], True),
+    ("Program start-up to first frame, headless, first launch", ["--headless", "--frames", "1"], 1, False),
+    ("Program start-up to first frame, window 1080x1920 (Xvfb)", ["--size", "1080x1920", "--frames", "1", "--mute"], 1,
+     True),
+    ("Program autoplay, headless: 10 game minutes from a first launch, mean frame",
+     ["--headless", "--autoplay", "--frames", "36000"], 36000, False),
 ]
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -85,7 +90,7 @@ def run_case(build, program, pattern, repetitions, env):
     return row
 
 
-def run_program(build, args, repetitions, env):
+def run_program(build, args, frames, repetitions, env):
     times, peak = [], 0
     for _ in range(repetitions):
         with tempfile.TemporaryDirectory() as folder:
@@ -93,7 +98,7 @@ def run_program(build, args, repetitions, env):
             code, text, seconds, kib = run_measured(argv, env)
         if code != 0:
             return {"error": text.strip().splitlines()[-1] if text.strip() else "exit %d" % code}
-        times.append(seconds * 1000)
+        times.append(seconds * 1000 / frames)
         peak = max(peak, kib)
     return {"median": statistics.median(times), "best": min(times), "peak_kib": peak}
 
@@ -135,8 +140,8 @@ def main():
         row = run_case(build, program, pattern, repetitions, env) if has_display or not display else {"error": "no display"}
         lines.append(table_line(what, row))
         print(lines[-1], flush=True)
-    for what, args, display in PROGRAM_RUNS:
-        row = run_program(build, args, repetitions, env) if has_display or not display else {"error": "no display"}
+    for what, args, frames, display in PROGRAM_RUNS:
+        row = run_program(build, args, frames, repetitions, env) if has_display or not display else {"error": "no display"}
         lines.append(table_line(what, row))
         print(lines[-1], flush=True)
     header = [
