@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/player_controller.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -35,9 +36,10 @@ int CoinsInFlight(const engine::Scene& scene) {
 void ReportJars(engine::Scene& scene, engine::Report& report) {
   report.Set("jars.standing.HoneyJar", StandingJars(scene, game::tags::HoneyJar));
   report.Set("jars.standing.HoneyJar2", StandingJars(scene, game::tags::HoneyJar2));
-  int pickedUp = 0;
-  for (const game::PlayerTrigger* pickup : scene.FindObjectsOfType<game::PlayerTrigger>()) pickedUp += pickup->JarsPickedUp();
-  report.Set("jars.picked_up", pickedUp);
+  // Through the player, whose object is switched off while it rides the scraping tool.
+  const game::PlayerController* player = game::PlayerController::instance.Get();
+  const game::PlayerTrigger* pickup = player ? player->gameObject().GetComponentInChildren<game::PlayerTrigger>() : nullptr;
+  report.Set("jars.picked_up", pickup ? pickup->JarsPickedUp() : 0);
   report.Set("jars.coins_in_flight", CoinsInFlight(scene));
 }
 
