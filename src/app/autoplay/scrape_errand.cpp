@@ -17,7 +17,8 @@ namespace {
 constexpr float kStationRadius = 0.4f;
 // The tool follows a moving finger by this many world units per pixel.
 constexpr float kToolUnitsPerPixel = 0.02f;
-// Letting go pops the tool up by about this much; it is aimed this far below its start.
+// Letting go pops the tool up by about kPop, so it is aimed that much below where the
+// press should start: kAimAbove over the cell's centre.
 constexpr float kPop = 1.5f;
 constexpr float kAimAbove = 0.3f;
 constexpr float kAimed = 0.06f;
