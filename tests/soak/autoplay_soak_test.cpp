@@ -2,7 +2,7 @@
 // launch, watched from outside the game: after a warm-up the live objects and the resident
 // memory must not trend upward, the coins must only rise between purchases, and every comb
 // cell must be free, lent to a bee on a trip, or filled with honey at every look. In the long
-// tier: run it with BEEYARD_TEST_LABELS=long scripts/test, or ctest -L long.
+// tier: scripts/test runs it with the rest; ctest -L long runs it alone.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
