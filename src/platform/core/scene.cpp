@@ -203,11 +203,7 @@ GameObject* Scene::Instantiate(const GameObject& original, glm::vec3 position, g
   GameObject* root = CloneTree(original, nullptr, map);
   root->transform().SetPositionAndRotation(position, rotation);
   if (parent) root->transform().SetParent(parent, true);
-  CopyFields(map);
-  --cloning_;
-  std::vector<Component*> created;
-  for (const auto& pair : map.pairs) created.push_back(pair.second);
-  Activate(created);
+  FinishClone(map);
   return root;
 }
 
@@ -217,12 +213,17 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
   CloneMap map;
   ++cloning_;
   GameObject* root = CloneTree(original, parent, map);
+  FinishClone(map);
+  return root;
+}
+
+// Fields first, then the creation steps: a clone wakes up with its data in place.
+void Scene::FinishClone(const CloneMap& map) {
   CopyFields(map);
   --cloning_;
   std::vector<Component*> created;
   for (const auto& pair : map.pairs) created.push_back(pair.second);
   Activate(created);
-  return root;
 }
 
 GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {

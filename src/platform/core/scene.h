@@ -113,6 +113,7 @@ class Scene {
   GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
+  void FinishClone(const CloneMap& map);
   void Activate(const std::vector<Component*>& components);
   void RefreshEffectiveEnabled(Component& c);
   void Awaken(Component& c);
