@@ -25,7 +25,7 @@ T Blend(T from, T to, float e) {
   return e == 1.0f ? to : from + (to - from) * e;
 }
 
-void Apply(const TweenRunner::Spec& s, Transform& t, float e) {
+void Apply(const TweenRunner::Motion& s, Transform& t, float e) {
   switch (s.channel) {
     case Channel::Position: t.SetPosition(Blend(s.from, s.to, e)); break;
     case Channel::PositionY: {
@@ -72,7 +72,7 @@ TweenRunner::~TweenRunner() {
   if (scene_.Service<TweenRunner>() == this) scene_.SetService<TweenRunner>(nullptr);
 }
 
-Tween TweenRunner::Start(const Spec& spec) {
+Tween TweenRunner::Start(const Motion& motion) {
   uint32_t index;
   if (free_.empty()) {
     index = static_cast<uint32_t>(records_.size());
@@ -84,8 +84,8 @@ Tween TweenRunner::Start(const Spec& spec) {
   Record& r = records_[index];
   const uint32_t generation = r.generation;
   r = Record{};
-  r.spec = spec;
-  r.spec.duration = std::fmax(0.0f, spec.duration);
+  r.motion = motion;
+  r.motion.duration = std::fmax(0.0f, motion.duration);
   r.generation = generation;
   r.live = true;
   joining_.push_back(index);
@@ -113,19 +113,19 @@ void TweenRunner::RunStage() {
 
 void TweenRunner::Advance(uint32_t index, float deltaTime) {
   Record& r = records_[index];
-  Transform* target = LiveTarget(r.spec.owner);
+  Transform* target = LiveTarget(r.motion.owner);
   if (!target) {
     r.live = false;
     r.onComplete = nullptr;
     return;
   }
   r.elapsed += deltaTime;
-  const double duration = r.spec.duration;
+  const double duration = r.motion.duration;
   if (r.elapsed + kFinishTolerance < duration) {
-    Apply(r.spec, *target, EaseValue(r.ease, static_cast<float>(r.elapsed / duration), r.overshoot));
+    Apply(r.motion, *target, EaseValue(r.ease, static_cast<float>(r.elapsed / duration), r.overshoot));
     return;
   }
-  Apply(r.spec, *target, 1.0f);
+  Apply(r.motion, *target, 1.0f);
   if (r.loopsLeft < 0 || --r.loopsLeft > 0) {
     // A frame longer than a whole loop still ends only this one.
     r.elapsed = duration > 0 ? std::fmod(std::fmax(0.0, r.elapsed - duration), duration) : 0.0;
@@ -137,7 +137,7 @@ void TweenRunner::Advance(uint32_t index, float deltaTime) {
 
 void TweenRunner::BeginNextLoop(Record& r) {
   if (r.loopType != LoopType::Incremental) return;
-  Spec& s = r.spec;
+  Motion& s = r.motion;
   if (s.channel == Channel::LocalRotation) {
     s.fromRotation = glm::angleAxis(s.angle, s.axis) * s.fromRotation;
     return;

@@ -26,7 +26,7 @@ class TweenRunner : public FrameStage {
 
   // What a new tween animates: from `from` to `to` (PositionY, LocalScaleX and Alpha use
   // x only; LocalRotation uses fromRotation and the turn `axis` by `angle` radians).
-  struct Spec {
+  struct Motion {
     Channel channel = Channel::Position;
     Handle owner;                        // the target's object
     std::shared_ptr<Material> material;  // Alpha: the material faded
@@ -43,14 +43,14 @@ class TweenRunner : public FrameStage {
   TweenRunner(const TweenRunner&) = delete;
   TweenRunner& operator=(const TweenRunner&) = delete;
 
-  Tween Start(const Spec& spec);
+  Tween Start(const Motion& motion);
   void RunStage() override;
   size_t ActiveCount() const;  // started and not yet ended
 
  private:
   friend class Tween;
   struct Record {
-    Spec spec;
+    Motion motion;
     uint32_t generation = 0;
     bool live = false;
     Ease ease = Ease::OutQuad;

@@ -13,28 +13,28 @@ namespace engine::Tweens {
 namespace {
 using Channel = TweenRunner::Channel;
 
-TweenRunner::Spec SpecFor(Transform& target, Channel channel, float duration) {
-  TweenRunner::Spec spec;
-  spec.channel = channel;
-  spec.owner = target.gameObject().handle();
-  spec.duration = duration;
-  return spec;
+TweenRunner::Motion MotionFor(Transform& target, Channel channel, float duration) {
+  TweenRunner::Motion motion;
+  motion.channel = channel;
+  motion.owner = target.gameObject().handle();
+  motion.duration = duration;
+  return motion;
 }
 
-Tween Start(Transform& target, const TweenRunner::Spec& spec) {
+Tween Start(Transform& target, const TweenRunner::Motion& motion) {
   TweenRunner* runner = target.gameObject().scene().Service<TweenRunner>();
   if (!runner) {
     LogWarning("a tween was started in a scene without a tween runner; it does nothing");
     return {};
   }
-  return runner->Start(spec);
+  return runner->Start(motion);
 }
 
 Tween StartVector(Transform& target, Channel channel, glm::vec3 from, glm::vec3 to, float duration) {
-  TweenRunner::Spec spec = SpecFor(target, channel, duration);
-  spec.from = from;
-  spec.to = to;
-  return Start(target, spec);
+  TweenRunner::Motion motion = MotionFor(target, channel, duration);
+  motion.from = from;
+  motion.to = to;
+  return Start(target, motion);
 }
 }  // namespace
 
@@ -47,13 +47,13 @@ Tween MoveY(Transform& target, float y, float duration) {
 }
 
 Tween LocalRotate(Transform& target, glm::vec3 eulerDegrees, float duration) {
-  TweenRunner::Spec spec = SpecFor(target, Channel::LocalRotation, duration);
-  spec.fromRotation = target.LocalRotation();
-  glm::quat turn = math::Euler(eulerDegrees) * glm::inverse(spec.fromRotation);
+  TweenRunner::Motion motion = MotionFor(target, Channel::LocalRotation, duration);
+  motion.fromRotation = target.LocalRotation();
+  glm::quat turn = math::Euler(eulerDegrees) * glm::inverse(motion.fromRotation);
   if (turn.w < 0.0f) turn = -turn;  // the shorter way round
-  spec.angle = glm::angle(turn);
-  spec.axis = spec.angle > 0.0f ? glm::axis(turn) : glm::vec3(0.0f, 1.0f, 0.0f);
-  return Start(target, spec);
+  motion.angle = glm::angle(turn);
+  motion.axis = motion.angle > 0.0f ? glm::axis(turn) : glm::vec3(0.0f, 1.0f, 0.0f);
+  return Start(target, motion);
 }
 
 Tween Scale(Transform& target, glm::vec3 scale, float duration) {
@@ -70,11 +70,11 @@ Tween ScaleX(Transform& target, float x, float duration) {
 
 Tween Fade(MeshRenderer& target, float alpha, float duration) {
   Transform& owner = target.transform();
-  TweenRunner::Spec spec = SpecFor(owner, Channel::Alpha, duration);
-  spec.material = target.material();
-  spec.from = glm::vec3(spec.material->color().w);
-  spec.to = glm::vec3(alpha);
-  return Start(owner, spec);
+  TweenRunner::Motion motion = MotionFor(owner, Channel::Alpha, duration);
+  motion.material = target.material();
+  motion.from = glm::vec3(motion.material->color().w);
+  motion.to = glm::vec3(alpha);
+  return Start(owner, motion);
 }
 
 }  // namespace engine::Tweens
