@@ -1,9 +1,9 @@
 #include "garden/flower.h"
 
 #include "common/names.h"
+#include "common/on_layer.h"
 #include "garden/garden.h"
 #include "platform/anim/animator.h"
-#include "platform/core/layers.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -71,11 +71,10 @@ void Flower::RemoveFlower() {
 void Flower::StartMatLerping() {
   const Transform& dry = Form(kDry).transform();
   const int parts = dry.ChildCount();
-  const int layer = gameObject().Layer();
-  if (layer == Layers::FromName(layers::Flower1)) {
+  if (OnLayer(gameObject(), layers::Flower1)) {
     FadeParts(dry, 0, kFlower1Petals, Mat_Flower_Dry, Mat_Flower);
     FadeParts(dry, kFlower1Petals, parts, Mat_Flower_Leaf_dry, Mat_Flower_Leaf);
-  } else if (layer == Layers::FromName(layers::Flower2)) {
+  } else if (OnLayer(gameObject(), layers::Flower2)) {
     FadeParts(dry, 0, kFlower2Petals, Mat_Flower_Dry, Mat_Flower);
     FadeParts(dry, kFlower2Petals + 1, parts - 1, Mat_Flower_Leaf_dry, Mat_Flower_Leaf);
   }
@@ -154,9 +153,8 @@ std::string Flower::Validate() const {
   if (!animator) return "animator must be set";
   if (transform().ChildCount() < 3) return "a flower needs its sprout, grown and dry forms as children 0, 1 and 2";
   const int parts = transform().Child(kDry)->ChildCount();
-  const int layer = gameObject().Layer();
-  if (layer == Layers::FromName(layers::Flower1) && parts < kFlower1Petals) return "a Flower1 dry form needs at least 5 parts";
-  if (layer == Layers::FromName(layers::Flower2) && parts < kFlower2Petals) return "a Flower2 dry form needs at least 6 parts";
+  if (OnLayer(gameObject(), layers::Flower1) && parts < kFlower1Petals) return "a Flower1 dry form needs at least 5 parts";
+  if (OnLayer(gameObject(), layers::Flower2) && parts < kFlower2Petals) return "a Flower2 dry form needs at least 6 parts";
   return {};
 }
 

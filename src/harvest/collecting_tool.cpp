@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/names.h"
+#include "common/on_layer.h"
 #include "harvest/honey_flow_controller.h"
-#include "harvest/on_layer.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/camera.h"

@@ -2,7 +2,7 @@
 
 #include "bees/honey_comb.h"
 #include "common/names.h"
-#include "harvest/on_layer.h"
+#include "common/on_layer.h"
 
 namespace game {
 

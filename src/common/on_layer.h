@@ -1,5 +1,5 @@
 #pragma once
-// Honey tells its flower by its physics layer, named in the scene data.
+// Flowers and their honey tell their kind by their physics layer, named in the scene data.
 #include "common/engine.h"
 #include "platform/core/layers.h"
 
