@@ -1,6 +1,5 @@
 #include "harvest/player_trigger.h"
 
-#include <cmath>
 #include <vector>
 
 #include "common/names.h"
@@ -21,10 +20,6 @@ constexpr float kLiftHeight = 1.0f;
 constexpr float kLiftTime = 0.2f;
 constexpr float kShrunkScale = 0.1f;
 constexpr float kShrinkTime = 0.25f;
-// A joystick bent this far or less on both axes is a player standing still.
-constexpr float kSteering = 0.1f;
-
-bool Steering() { return std::abs(Joystick::horizontalInput) > kSteering || std::abs(Joystick::verticalInput) > kSteering; }
 
 // A jar being picked up meets no volume any more, so it pays once however often it would
 // touch one again on its way up.
@@ -49,7 +44,7 @@ void PlayerTrigger::OnTriggerExit(Collider& other) {
 }
 
 void PlayerTrigger::BendFlower(Collider& other) const {
-  if (!other.gameObject().CompareTag(tags::Flower) || !Steering()) return;
+  if (!other.gameObject().CompareTag(tags::Flower) || !IsSteering(Joystick::horizontalInput, Joystick::verticalInput)) return;
   Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
 }
 

@@ -1,5 +1,7 @@
 #include "player/joystick.h"
 
+#include <cmath>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 
@@ -9,6 +11,14 @@ BEEYARD_COMPONENT(Joystick);
 
 float Joystick::horizontalInput = 0.0f;
 float Joystick::verticalInput = 0.0f;
+
+namespace {
+constexpr float kDeadZone = 0.1f;
+}  // namespace
+
+bool IsSteering(float horizontal, float vertical) {
+  return std::abs(horizontal) > kDeadZone || std::abs(vertical) > kDeadZone;
+}
 
 void Joystick::Awake() {
   // One stick per scene; a new scene starts with the axes at rest.

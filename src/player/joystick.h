@@ -32,4 +32,8 @@ class Joystick : public Component {
   void DragKnob();
 };
 
+// The stick has no dead zone of its own; its readers take axes of 0.1 and less on both as
+// a player standing still.
+bool IsSteering(float horizontal, float vertical);
+
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "player/player_controller.h"
 
-#include <cmath>
-
 #include "common/names.h"
 #include "garden/flower.h"
 #include "platform/anim/limb_ik.h"
@@ -14,11 +12,6 @@ BEEYARD_COMPONENT(PlayerController);
 
 Ref<PlayerController> PlayerController::instance;
 
-namespace {
-// Below this deflection on both axes the player stands still.
-constexpr float kDeadZone = 0.1f;
-}  // namespace
-
 void PlayerController::Start() {
   instance = this;
   currentSpeed = Speed;
@@ -28,7 +21,7 @@ void PlayerController::Start() {
 void PlayerController::Update() {
   hInput = Joystick::horizontalInput;
   vInput = Joystick::verticalInput;
-  if (std::abs(hInput) > kDeadZone || std::abs(vInput) > kDeadZone) {
+  if (IsSteering(hInput, vInput)) {
     Walk();
   } else {
     Stand();
@@ -62,9 +55,7 @@ void PlayerController::OnTriggerStay(Collider& other) { BendFlower(other); }
 // Only a steering player bends a flower; one standing inside it leaves it be.
 void PlayerController::BendFlower(Collider& other) const {
   if (!other.gameObject().CompareTag(tags::Flower)) return;
-  if (std::abs(hInput) > kDeadZone || std::abs(vInput) > kDeadZone) {
-    Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
-  }
+  if (IsSteering(hInput, vInput)) Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
 }
 
 void PlayerController::OnTriggerExit(Collider& other) {
