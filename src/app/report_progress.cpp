@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/report_sections.h"
+#include "bees/bee_shop.h"
 #include "common/names.h"
 #include "platform/core/scene.h"
 #include "platform/store/prefs.h"
@@ -24,8 +25,7 @@ void ReportProgress(engine::Scene& scene, engine::Report& report) {
   }
 }
 
-bool Shown(const engine::GameObject* button) { return button && button->ActiveInHierarchy(); }
-bool Shown(const engine::Ref<engine::GameObject>& button) { return Shown(button.Get()); }
+bool Shown(const engine::Ref<engine::GameObject>& button) { return button && button->ActiveInHierarchy(); }
 
 std::string TextOf(const engine::Ref<engine::UIText>& label) { return label ? label->text : std::string(); }
 
@@ -39,9 +39,10 @@ void ReportHud(engine::Scene& scene, engine::Report& report) {
   report.Set("hud.buttons.back", Shown(ui->BackButton));
   report.Set("hud.buttons.upgrade", Shown(ui->UpgradeButton));
   report.Set("hud.buttons.upgrade_inactive", Shown(ui->UpgradeButton_inactive));
-  report.Set("hud.buttons.bee_panel", Shown(scene.Find("Canvas/HUD/BeePanel")));
-  report.Set("hud.buttons.buy", Shown(scene.Find("Canvas/HUD/BuyButton")));
-  report.Set("hud.buttons.buy_inactive", Shown(scene.Find("Canvas/HUD/BuyButton_inactive")));
+  const game::BeeShop* shop = scene.FindObjectOfType<game::BeeShop>();
+  report.Set("hud.buttons.bee_panel", shop && Shown(shop->BeeCount_B));
+  report.Set("hud.buttons.buy", shop && Shown(shop->BuyButton_B));
+  report.Set("hud.buttons.buy_inactive", shop && Shown(shop->BuyBee_Unabled));
   report.Set("hud.labels.money", TextOf(ui->Money_Text));
   report.Set("hud.labels.bee_count", TextOf(ui->BeeCount_Text));
   report.Set("hud.labels.bee_price", TextOf(ui->BeePrice_Text));
