@@ -24,7 +24,7 @@ void ReportBees(engine::Scene& scene, engine::Report& report) {
   report.Set("hive.Bees_outside", static_cast<int64_t>(hive->Bees_outside.size()));
   if (const game::HoneyComb* comb = scene.FindObjectOfType<game::HoneyComb>()) {
     report.Set("comb.free", static_cast<int64_t>(comb->FreePositions.size()));
-    report.Set("comb.filled", comb->FilledCells());
+    report.Set("comb.filled", static_cast<int64_t>(comb->FilledPositions().size()));
     report.Set("comb.isFull", comb->isFull);
   }
   if (const game::BeeShop* shop = scene.FindObjectOfType<game::BeeShop>()) {

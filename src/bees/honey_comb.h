@@ -30,7 +30,6 @@ class HoneyComb : public Component {
   void AddFreeSpace(glm::vec3 pos);
   std::string Validate() const override;
   // Cells with a honey unit in them that have not been handed back yet.
-  int32_t FilledCells() const { return static_cast<int32_t>(filledCells_.size()); }
   const std::vector<glm::vec3>& FilledPositions() const { return filledCells_; }
 
   static void Reflect(Fields<HoneyComb>& f);
