@@ -1,9 +1,8 @@
 #include "bees/bee_hive.h"
 
-#include <algorithm>
-
 #include "bees/bee.h"
 #include "bees/honey_comb.h"
+#include "common/remove_first.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
 #include "progress/player_stats.h"
@@ -82,10 +81,7 @@ void BeeHive::SendBee() {
   if (Bee* bee = GetIdleBee()) bee->LookForTarget();
 }
 
-void BeeHive::Remove_from_outsideBees(Bee& bee) {
-  auto it = std::find(Bees_outside.begin(), Bees_outside.end(), Ref<Bee>(bee));
-  if (it != Bees_outside.end()) Bees_outside.erase(it);
-}
+void BeeHive::Remove_from_outsideBees(Bee& bee) { RemoveFirst(Bees_outside, Ref<Bee>(bee)); }
 
 // Both idle searches find the same bee; the first only tells whether there is one.
 void BeeHive::Garden_OnFlowerAdded(Ref<GameObject>, const EventArgs&) {

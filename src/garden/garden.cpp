@@ -1,8 +1,7 @@
 #include "garden/garden.h"
 
-#include <algorithm>
-
 #include "common/names.h"
+#include "common/remove_first.h"
 #include "garden/flower.h"
 #include "garden/point_ground.h"
 #include "platform/physics/collider.h"
@@ -12,13 +11,6 @@
 namespace game {
 
 BEEYARD_COMPONENT(Garden);
-
-namespace {
-void Remove(std::vector<Ref<Flower>>& list, const Ref<Flower>& flower) {
-  auto it = std::find(list.begin(), list.end(), flower);
-  if (it != list.end()) list.erase(it);
-}
-}  // namespace
 
 void Garden::Reflect(Fields<Garden>& f) {
   f.Field("Rows", &Garden::Rows).Field("Columns", &Garden::Columns).Field("currentTag", &Garden::currentTag);
@@ -96,8 +88,8 @@ void Garden::AddFlower(Flower& flower) {
 
 void Garden::RemoveActiveFlower(Flower& flower) {
   Ref<Flower> collected(flower);
-  Remove(ActiveFlowers, collected);
-  Remove(NotGrownFlowers, collected);
+  RemoveFirst(ActiveFlowers, collected);
+  RemoveFirst(NotGrownFlowers, collected);
   CollectedFlowers.push_back(collected);
   if (!ActiveFlowers.empty() || PlantedFlowersCount != CellCount()) return;
   // Flowers planted but not yet watered keep the cycle open until they too are collected.

@@ -1,0 +1,14 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+namespace game {
+
+// The game's lists may hold an entry twice; a removal takes out only the first.
+template <class T>
+void RemoveFirst(std::vector<T>& list, const T& entry) {
+  auto it = std::find(list.begin(), list.end(), entry);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace game
