@@ -31,6 +31,7 @@
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
 #include "support/garden_walk.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 #include "support/touch_script_builder.h"
 
@@ -52,9 +53,7 @@ const glm::vec3 kAtStation{5.4f, 0.0f, 9.3f};
 class RecordedPlay {
  public:
   explicit RecordedPlay(const std::string& savePath) {
-    std::string error;
-    session_ = app::GameSession::Open({"", savePath}, error);
-    if (!session_) throw std::runtime_error(error);
+    session_ = testing_support::OpenSession({"", savePath});
     session_->SetTouchFeeder([this](long frame, engine::TouchTracker& touches) { Feed(frame, touches); });
     Idle(1);
   }

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/tween/tween.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -21,9 +22,7 @@ TEST(SessionStages, TweensAndAnimatorsAdvanceEveryFrame) {
                               "transitions": [{"from": "Rest", "to": "Rise", "trigger": "go"}]}},
     "objects": [{"name": "Riser", "components": [{"type": "Animator", "controller": "riser"}]},
                 {"name": "Jar"}]})");
-  std::string error;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open({scene, dir.File("save.db")}, error);
-  ASSERT_TRUE(session) << error;
+  std::unique_ptr<app::GameSession> session = testing_support::OpenSession({scene, dir.File("save.db")});
   engine::Scene& s = session->scene();
   engine::Transform& jar = s.Find("Jar")->transform();
   engine::Tweens::Move(jar, {0, 2, 0}, 0.5f).SetEase(engine::Ease::Linear);

@@ -14,6 +14,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"
 #include "progress/player_stats.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -31,9 +32,7 @@ class BeeShopTest : public ::testing::Test {
     }
     app::SessionOptions options;
     options.savePath = dir_.File("save.db");
-    std::string error;
-    session_ = app::GameSession::Open(options, error);
-    ASSERT_NE(session_, nullptr) << error;
+    session_ = testing_support::OpenSession(options);
     session_->Step(1.0f / 60);
     shop_ = session_->scene().FindObjectOfType<BeeShop>();
     ASSERT_NE(shop_, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/input/touch_script.h"
 #include "support/garden_walk.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -19,9 +20,7 @@ using testing_support::TouchScriptBuilder;
 class FarmSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    session_ = app::GameSession::Open({"", dir_.File("save.db")}, error);
-    ASSERT_TRUE(session_) << error;
+    session_ = testing_support::OpenSession({"", dir_.File("save.db")});
     Step();
     buttons_ = testing_support::ReadFarmButtons(session_->scene());
     for (game::Garden* g : session_->scene().FindObjectsOfType<game::Garden>()) {

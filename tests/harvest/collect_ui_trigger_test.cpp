@@ -12,6 +12,7 @@
 #include "platform/ui/ui_text.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -24,9 +25,7 @@ constexpr glm::vec3 kAway{0.0f, 0.0f, 0.0f};
 class Station : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    session_ = app::GameSession::Open({"", dir_.File("save.db")}, error);
-    ASSERT_TRUE(session_) << error;
+    session_ = testing_support::OpenSession({"", dir_.File("save.db")});
     Step();
   }
   void Step(int frames = 1) {

@@ -9,6 +9,7 @@
 #include "platform/input/touch_script.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 #include "support/touch_script_builder.h"
 
@@ -18,9 +19,7 @@ using testing_support::TouchScriptBuilder;
 class Farm {
  public:
   Farm() {
-    std::string error;
-    session_ = app::GameSession::Open({"", dir_.File("save.db")}, error);
-    if (!session_) throw std::runtime_error(error);
+    session_ = testing_support::OpenSession({"", dir_.File("save.db")});
     session_->Step(kFrame);
   }
   engine::Scene& scene() { return session_->scene(); }

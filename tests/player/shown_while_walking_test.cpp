@@ -5,15 +5,14 @@
 #include "app/game_session.h"
 #include "platform/ui/ui_image.h"
 #include "player/player_controller.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
 
 TEST(ShownWhileWalking, TheStickHidesWhileThePlayerCannotWalk) {
   testing_support::TempDir dir;
-  std::string error;
-  auto session = app::GameSession::Open({"", dir.File("save.db")}, error);
-  ASSERT_TRUE(session) << error;
+  auto session = testing_support::OpenSession({"", dir.File("save.db")});
   auto ring = [&] { return session->scene().Find("Canvas/Joystick/Out_Circle")->GetComponent<engine::UIImage>(); };
   session->Step(1.0f / 60);
   EXPECT_TRUE(ring()->enabled());

@@ -19,6 +19,7 @@
 #include "bees/honey_comb.h"
 #include "platform/core/log.h"
 #include "progress/player_stats.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -104,9 +105,8 @@ TEST(AutoplaySoak, AnHourOfPlayKeepsObjectsMemoryCoinsAndTheCombInCheck) {
   TempDir dir;
   app::SessionOptions options;
   options.savePath = dir.File("progress.db");
+  std::unique_ptr<app::GameSession> session = testing_support::OpenSession(options);
   std::string error;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  ASSERT_TRUE(session) << error;
   std::unique_ptr<app::autoplay::Bot> bot = app::autoplay::Bot::Create(session->scene(), error);
   ASSERT_TRUE(bot) << error;
   session->SetTouchFeeder([&bot](long frame, engine::TouchTracker& touches) { bot->Feed(frame, touches); });

@@ -1,10 +1,10 @@
 #include "support/garden_walk.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "app/game_session.h"
 #include "platform/core/scene.h"
+#include "support/open_session.h"
 
 namespace testing_support {
 
@@ -14,9 +14,7 @@ FarmButtons ReadFarmButtons(const engine::Scene& scene) {
 }
 
 FarmButtons ReadFarmButtons(const std::string& scratchSave) {
-  std::string error;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", scratchSave}, error);
-  if (!session) throw std::runtime_error(error);
+  std::unique_ptr<app::GameSession> session = OpenSession({"", scratchSave});
   session->Step(1.0f / 60.0f);
   return ReadFarmButtons(session->scene());
 }

@@ -14,6 +14,7 @@
 #include "app/game_session.h"
 #include "harvest/collecting_tool.h"
 #include "platform/input/touch_script.h"
+#include "support/open_session.h"
 #include "support/run_binary.h"
 
 namespace testing_support {
@@ -24,9 +25,7 @@ class HarvestFixture {
   // Without a save path the session saves in a folder of its own.
   explicit HarvestFixture(app::SessionOptions options) {
     if (options.savePath.empty()) options.savePath = dir_.File("progress.db");
-    std::string error;
-    session_ = app::GameSession::Open(options, error);
-    if (!session_) throw std::runtime_error(error);
+    session_ = OpenSession(options);
     session_->SetTouchFeeder([this](long, engine::TouchTracker& touches) { FeedPending(touches); });
   }
 

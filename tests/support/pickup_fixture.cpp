@@ -8,6 +8,7 @@
 #include "platform/ui/ui_text.h"
 #include "player/joystick.h"
 #include "progress/player_stats.h"
+#include "support/open_session.h"
 
 namespace testing_support {
 namespace {
@@ -51,9 +52,7 @@ PickupFixture::PickupFixture() {
   app::SessionOptions options;
   options.scenePath = dir_.Write("yard.scene.json", kYard);
   options.savePath = dir_.File("save.db");
-  std::string error;
-  session_ = app::GameSession::Open(options, error);
-  if (!session_) throw std::runtime_error(error);
+  session_ = OpenSession(options);
   Frames(1);
 }
 
