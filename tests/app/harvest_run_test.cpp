@@ -28,9 +28,8 @@ using game::GameManager;
 using Mode = game::GameManager::Mode;
 using testing_support::HarvestFixture;
 using testing_support::TempDir;
+using testing_support::TouchScriptBuilder;
 
-const glm::vec2 kStickHome{200, 420};
-constexpr float kStickRing = 200;
 const glm::vec2 kComb{270, 500};  // a finger on the comb, clear of the buttons
 
 // The farm's scene files, with the two honey units beside them under "Samples" so that a
@@ -70,20 +69,7 @@ class FarmHarvest : public testing::Test {
   static float BladeWidth(CollectingTool& t) { return t.transform().LocalScale().x * t.ScrapeBone->transform().LocalScale().x; }
   glm::vec2 Centre(const char* path) { return glm::vec2(game->Find(path).transform().Position()); }
 
-  void Stick(glm::vec2 direction, int frames) {
-    game->Down(kStickHome);
-    game->Frames(1);
-    game->Move(kStickHome + kStickRing * direction);
-    game->Frames(frames);
-    game->Up(kStickHome + kStickRing * direction);
-    game->Frames(1);
-  }
-  void Tap(glm::vec2 at) {
-    game->Down(at);
-    game->Frames(1);
-    game->Up(at);
-    game->Frames(1);
-  }
+  void Tap(glm::vec2 at) { game->Play(TouchScriptBuilder().Tap(at)); }
   // The honey station is not built yet: the test shows its button, as the station will.
   void PressAtStation(const char* button) {
     game->Find(button).SetActive(true);
@@ -110,8 +96,7 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
     EXPECT_GT(tool().MoveSpeed - resistance + tool().power, 0.0f) << "the first tool gets through both honeys";
   }
   const float playerY = game->Find("Player").transform().Position().y;
-  Stick({0, 1}, 90);  // up the path
-  Stick({1, 0}, 45);  // and right, to the honey station
+  game->Play(TouchScriptBuilder().Stick(0, 1, 90).Stick(1, 0, 45));  // up the path and right, to the honey station
   PressAtStation("Canvas/HUD/ScrapeButton");
   EXPECT_EQ(manager().mode(), Mode::Jumping);
   ASSERT_GT(FramesUntil(Mode::Scraping), 0);

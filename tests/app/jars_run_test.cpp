@@ -9,17 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
 #include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
 #include "platform/input/touch_script.h"
@@ -31,7 +27,7 @@
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
 #include "support/garden_walk.h"
-#include "support/open_session.h"
+#include "support/harvest_fixture.h"
 #include "support/run_binary.h"
 #include "support/touch_script_builder.h"
 
@@ -52,22 +48,18 @@ const glm::vec3 kAtStation{5.4f, 0.0f, 9.3f};
 // Plays the farm in this process and writes down every finger event it makes.
 class RecordedPlay {
  public:
-  explicit RecordedPlay(const std::string& savePath) {
-    session_ = testing_support::OpenSession({"", savePath});
-    session_->SetTouchFeeder([this](long frame, engine::TouchTracker& touches) { Feed(frame, touches); });
-    Idle(1);
-  }
+  explicit RecordedPlay(const std::string& savePath) : game_(app::SessionOptions{"", savePath}) { Idle(1); }
 
-  engine::Scene& scene() { return session_->scene(); }
-  long Frames() const { return session_->Frame(); }
+  engine::Scene& scene() { return game_.scene(); }
+  long Frames() const { return game_.Frame(); }
   const std::string& Script() const { return script_; }
-  glm::vec2 Button(const char* path) { return glm::vec2(scene().Find(path)->transform().Position()); }
-  bool Shown(const char* path) { return scene().Find(path)->ActiveInHierarchy(); }
-  glm::vec3 Player() { return scene().Find("Player")->transform().Position(); }
+  glm::vec2 Button(const char* path) { return glm::vec2(game_.Find(path).transform().Position()); }
+  bool Shown(const char* path) { return game_.Find(path).ActiveInHierarchy(); }
+  glm::vec3 Player() { return game_.Find("Player").transform().Position(); }
 
   // The steps of `part`, from the next frame on, until its last step has ended.
   void Play(const TouchScriptBuilder& part) {
-    Record(part.Text(), Frames());
+    Record(part.Text());
     Idle(part.NextFrame() - 1);
   }
   // One finger event in the next frame, which is then played. The position goes through
@@ -76,12 +68,14 @@ class RecordedPlay {
     static const char* const kNames[] = {"down", "move", "up"};
     std::ostringstream line;
     line << Frames() + 1 << ' ' << kNames[static_cast<int>(kind)] << " 0 " << at.x << ' ' << at.y << '\n';
-    engine::TouchEvent e{Frames() + 1, kind, 0, 0.0f, 0.0f};
     std::istringstream in(line.str());
+    long frame = 0;
     std::string name;
-    in >> e.frame >> name >> e.finger >> e.x >> e.y;
+    int finger = 0;
+    glm::vec2 read;
+    in >> frame >> name >> finger >> read.x >> read.y;
     script_ += line.str();
-    pending_.push_back(e);
+    game_.Touch(kind, read);
     Idle(1);
   }
   template <class Done>
@@ -94,7 +88,7 @@ class RecordedPlay {
   }
   void Idle(long frames) {
     for (long i = 0; i < frames; ++i) {
-      session_->Step(kFrame);
+      game_.Frames(1, kFrame);
       if (afterFrame_) afterFrame_();
     }
   }
@@ -117,11 +111,10 @@ class RecordedPlay {
   }
 
  private:
-  // Script lines whose frames count from `offset`.
-  void Record(const std::string& text, long offset) {
-    engine::TouchScriptResult parsed = engine::ParseTouchScript(text);
-    if (!parsed.error.empty()) throw std::runtime_error(parsed.error);
-    std::ostringstream lines;
+  // Script lines whose frames count from the next frame: put in to be played, and written
+  // down at their frames in the whole play.
+  void Record(const std::string& text) {
+    game_.Queue(text);
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
       std::istringstream words(line);
@@ -129,29 +122,11 @@ class RecordedPlay {
       words >> frame;
       std::string rest;
       std::getline(words, rest);
-      lines << frame + offset << rest << '\n';
-    }
-    script_ += lines.str();
-    for (engine::TouchEvent e : parsed.events) {
-      e.frame += offset;
-      pending_.push_back(e);
-    }
-  }
-  void Feed(long frame, engine::TouchTracker& touches) {
-    while (!pending_.empty() && pending_.front().frame <= frame) {
-      const engine::TouchEvent e = pending_.front();
-      pending_.pop_front();
-      const glm::vec2 at{e.x, e.y};
-      switch (e.kind) {
-        case engine::TouchEvent::Kind::Down: touches.Down(e.finger, at); break;
-        case engine::TouchEvent::Kind::Move: touches.Move(e.finger, at); break;
-        case engine::TouchEvent::Kind::Up: touches.Up(e.finger, at); break;
-      }
+      script_ += std::to_string(frame + Frames()) + rest + '\n';
     }
   }
 
-  std::unique_ptr<app::GameSession> session_;
-  std::deque<engine::TouchEvent> pending_;
+  testing_support::HarvestFixture game_;
   std::string script_;
   std::function<void()> afterFrame_;
 };

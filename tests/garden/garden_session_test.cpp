@@ -2,16 +2,11 @@
 // will collect it, withered and back to planting; and a player who walks out mid-work.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_session.h"
 #include "garden/garden.h"
 #include "garden_fixture.h"
 #include "platform/core/log.h"
-#include "platform/input/touch_script.h"
 #include "support/garden_walk.h"
-#include "support/open_session.h"
-#include "support/run_binary.h"
+#include "support/harvest_fixture.h"
 
 namespace {
 using game::GardenState;
@@ -20,35 +15,23 @@ using testing_support::TouchScriptBuilder;
 class FarmSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_ = testing_support::OpenSession({"", dir_.File("save.db")});
-    Step();
-    buttons_ = testing_support::ReadFarmButtons(session_->scene());
-    for (game::Garden* g : session_->scene().FindObjectsOfType<game::Garden>()) {
+    farm_.Frames(1);
+    buttons_ = testing_support::ReadFarmButtons(farm_.scene());
+    for (game::Garden* g : farm_.scene().FindObjectsOfType<game::Garden>()) {
       if (g->gameObject().CompareTag("Garden_1")) garden_ = g;
     }
     ASSERT_TRUE(garden_);
   }
-  // Plays `script` from the next frame on: its frame k is the k-th frame stepped from now.
-  void Play(const TouchScriptBuilder& script) {
-    engine::TouchScriptResult parsed = engine::ParseTouchScript(script.Text());
-    ASSERT_EQ(parsed.error, "");
-    const long start = session_->Frame();
-    player_ = std::make_unique<engine::TouchScriptPlayer>(std::move(parsed.events));
-    session_->SetTouchFeeder([this, start](long frame, engine::TouchTracker& t) { player_->Feed(frame - start, t); });
-  }
-  void Step() { session_->Step(1.0f / 60.0f); }
   // Steps `count` frames, checking the plot's books after every one.
   void Frames(long count) {
     for (long i = 0; i < count; ++i) {
-      Step();
-      ASSERT_EQ(garden_test::BooksProblem(*garden_), "") << "frame " << session_->Frame();
+      farm_.Frames(1);
+      ASSERT_EQ(garden_test::BooksProblem(*garden_), "") << "frame " << farm_.Frame();
     }
   }
-  bool Shown(const char* path) { return session_->scene().Find(path)->ActiveSelf(); }
+  bool Shown(const char* path) { return farm_.Find(path).ActiveSelf(); }
 
-  testing_support::TempDir dir_;
-  std::unique_ptr<app::GameSession> session_;
-  std::unique_ptr<engine::TouchScriptPlayer> player_;
+  testing_support::HarvestFixture farm_{app::SessionOptions{}};  // the farm
   testing_support::FarmButtons buttons_{};
   game::Garden* garden_ = nullptr;
 };
@@ -56,7 +39,7 @@ class FarmSession : public ::testing::Test {
 TEST_F(FarmSession, ACollectedCycleWithersAwayAndReturnsThePlotToPlanting) {
   TouchScriptBuilder script;
   testing_support::GardenWalk walk = PlantAndWaterGarden1(script, buttons_);
-  Play(script);
+  farm_.Queue(script.Text());
   Frames(walk.watered - 1);
   ASSERT_EQ(garden_->currentState, GardenState::Collecting);
   std::vector<engine::Ref<game::Flower>> flowers = garden_->NotGrownFlowers;
@@ -77,7 +60,7 @@ TEST_F(FarmSession, ACollectedCycleWithersAwayAndReturnsThePlotToPlanting) {
   EXPECT_TRUE(Shown("Canvas/HUD/Plant_1_Button")) << "the player is still in the plot";
   Frames(90);
   int cells = 0;
-  for (game::PointGround* cell : session_->scene().FindObjectsOfType<game::PointGround>()) {
+  for (game::PointGround* cell : farm_.scene().FindObjectsOfType<game::PointGround>()) {
     if (!(cell->garden == engine::Ref<game::Garden>(*garden_))) continue;
     ++cells;
     EXPECT_EQ(cell->groundObj->GetComponent<engine::MeshRenderer>()->SharedMaterial(), cell->DryMaterial);
@@ -92,7 +75,7 @@ TEST_F(FarmSession, WalkingOutWhilePlantingEndsTheWork) {
   out.Stick(-1, 0, 34).Stick(0, 1, 4).Wait(2).Tap(buttons_.plant).Wait(2);
   const long planting = out.NextFrame();
   out.Stick(-1, 0, 100).Wait(2);
-  Play(out);
+  farm_.Queue(out.Text());
   Frames(planting - 1);
   game::PlayerController& player = *game::PlayerController::instance;
   ASSERT_TRUE(player.isWorking);

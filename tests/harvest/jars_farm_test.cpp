@@ -2,42 +2,25 @@
 // catching the walking player.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_session.h"
 #include "platform/core/log.h"
-#include "platform/input/touch_script.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "support/open_session.h"
-#include "support/run_binary.h"
+#include "support/harvest_fixture.h"
 #include "support/touch_script_builder.h"
 
 namespace {
 using testing_support::TouchScriptBuilder;
 
-class Farm {
+// The farm after its first frame.
+class Farm : public testing_support::HarvestFixture {
  public:
-  Farm() {
-    session_ = testing_support::OpenSession({"", dir_.File("save.db")});
-    session_->Step(kFrame);
-  }
-  engine::Scene& scene() { return session_->scene(); }
+  Farm() : HarvestFixture(app::SessionOptions{}) { Frames(1); }
   // Plays the whole script from the next frame on, and a second more.
-  void Play(const TouchScriptBuilder& script) {
-    engine::TouchScriptResult parsed = engine::ParseTouchScript(script.Text());
-    ASSERT_EQ(parsed.error, "");
-    const long start = session_->Frame();
-    auto player = std::make_shared<engine::TouchScriptPlayer>(std::move(parsed.events));
-    session_->SetTouchFeeder([player, start](long frame, engine::TouchTracker& t) { player->Feed(frame - start, t); });
-    for (long i = 0; i < script.NextFrame() + 60; ++i) session_->Step(kFrame);
+  void Walk(const TouchScriptBuilder& script) {
+    Play(script);
+    Frames(60);
   }
-  glm::vec3 PlayerAt() { return scene().Find("Player")->transform().Position(); }
-
- private:
-  static constexpr float kFrame = 1.0f / 60.0f;
-  testing_support::TempDir dir_;
-  std::unique_ptr<app::GameSession> session_;
+  glm::vec3 PlayerAt() { return Find("Player").transform().Position(); }
 };
 
 // Full speed is 0.1 a frame: 5 units down the path, 3 across, and 2.8 back on each axis.
@@ -52,7 +35,7 @@ TEST(YardFloor, ThePlayerWalksAcrossTheFloorAsIfItWereNotThere) {
   auto walkWithFloor = [](bool floor) {
     Farm farm;
     farm.scene().Find("Floor")->GetComponent<engine::BoxCollider>()->SetEnabled(floor);
-    farm.Play(Stroll());
+    farm.Walk(Stroll());
     return farm.PlayerAt();
   };
   const glm::vec3 walked = walkWithFloor(true);
@@ -69,7 +52,7 @@ TEST(YardFloor, KnockedHoneyBoxesTumbleAndRestOnTheFloor) {
   engine::LogCapture log;
   TouchScriptBuilder walk;
   walk.Stick(0, 1, 80).Stick(1, 0, 76).Stick(0, 1, 22);
-  farm.Play(walk);
+  farm.Walk(walk);
   EXPECT_EQ(log.Count("Add Physics"), 3u);
   int resting = 0;
   for (engine::Rigidbody* body : farm.scene().FindObjectsOfType<engine::Rigidbody>()) {

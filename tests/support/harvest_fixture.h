@@ -1,14 +1,17 @@
 #pragma once
-// A game session driven by finger events given here, which reach the game in the next frame.
-// By default it runs the harvest test scene (tests/data/harvest): the scraping tool at the
-// centre of the comb, a game manager, the honey flow, a player, a camera, a jump clone and
-// sample honey units under "Samples", with every engine stage. Header-only: the scene's
-// folder is known to the test programs.
+// A game session driven by finger events and touch scripts given here, which reach the game
+// from the next frame on. By default it runs the harvest test scene (tests/data/harvest):
+// the scraping tool at the centre of the comb, a game manager, the honey flow, a player, a
+// camera, a jump clone and sample honey units under "Samples", with every engine stage;
+// SessionOptions without a scene path open the farm. Header-only: the scene's folder is
+// known to the test programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_session.h"
@@ -16,6 +19,7 @@
 #include "platform/input/touch_script.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
+#include "support/touch_script_builder.h"
 
 namespace testing_support {
 
@@ -26,17 +30,34 @@ class HarvestFixture {
   explicit HarvestFixture(app::SessionOptions options) {
     if (options.savePath.empty()) options.savePath = dir_.File("progress.db");
     session_ = OpenSession(options);
-    session_->SetTouchFeeder([this](long, engine::TouchTracker& touches) { FeedPending(touches); });
+    session_->SetTouchFeeder([this](long frame, engine::TouchTracker& touches) { FeedDue(frame, touches); });
   }
 
   engine::Scene& scene() { return session_->scene(); }
+  long Frame() const { return session_->Frame(); }
   void Frames(int count, float frameTime = 1.0f / 60.0f) {
     for (int i = 0; i < count; ++i) session_->Step(frameTime);
   }
 
-  void Down(glm::vec2 at, int finger = 0) { pending_.push_back({0, engine::TouchEvent::Kind::Down, finger, at.x, at.y}); }
-  void Move(glm::vec2 at, int finger = 0) { pending_.push_back({0, engine::TouchEvent::Kind::Move, finger, at.x, at.y}); }
-  void Up(glm::vec2 at, int finger = 0) { pending_.push_back({0, engine::TouchEvent::Kind::Up, finger, at.x, at.y}); }
+  // A finger event in the next frame.
+  void Touch(engine::TouchEvent::Kind kind, glm::vec2 at, int finger = 0) {
+    pending_.push_back({Frame() + 1, kind, finger, at.x, at.y});
+  }
+  void Down(glm::vec2 at, int finger = 0) { Touch(engine::TouchEvent::Kind::Down, at, finger); }
+  void Move(glm::vec2 at, int finger = 0) { Touch(engine::TouchEvent::Kind::Move, at, finger); }
+  void Up(glm::vec2 at, int finger = 0) { Touch(engine::TouchEvent::Kind::Up, at, finger); }
+  // Puts the events of a touch script in: its frame k reaches the game k frames from now.
+  void Queue(std::string_view script) {
+    engine::TouchScriptResult parsed = engine::ParseTouchScript(script);
+    if (!parsed.error.empty()) throw std::runtime_error("touch script: " + parsed.error);
+    for (engine::TouchEvent& e : parsed.events) e.frame += Frame();
+    pending_.insert(pending_.end(), parsed.events.begin(), parsed.events.end());
+  }
+  // Plays the steps of `script` from the next frame on, until its last step has ended.
+  void Play(const TouchScriptBuilder& script) {
+    Queue(script.Text());
+    Frames(static_cast<int>(script.NextFrame() - 1));
+  }
 
   engine::GameObject& Find(const std::string& path) {
     engine::GameObject* found = scene().Find(path);
@@ -58,16 +79,12 @@ class HarvestFixture {
     options.height = height;
     return options;
   }
-  void FeedPending(engine::TouchTracker& touches) {
-    for (const engine::TouchEvent& e : pending_) {
-      const glm::vec2 at{e.x, e.y};
-      switch (e.kind) {
-        case engine::TouchEvent::Kind::Down: touches.Down(e.finger, at); break;
-        case engine::TouchEvent::Kind::Move: touches.Move(e.finger, at); break;
-        case engine::TouchEvent::Kind::Up: touches.Up(e.finger, at); break;
-      }
-    }
-    pending_.clear();
+  // The events due by `frame`, in the order they were put in.
+  void FeedDue(long frame, engine::TouchTracker& touches) {
+    auto later = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [frame](const engine::TouchEvent& e) { return e.frame <= frame; });
+    engine::TouchScriptPlayer(std::vector<engine::TouchEvent>(pending_.begin(), later)).Feed(frame, touches);
+    pending_.erase(pending_.begin(), later);
   }
 
   TempDir dir_;
