@@ -237,15 +237,13 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   auto mode = [] { return GameManager::instance->mode(); };
 
   // A bee from the shop, the way the bees' own run buys it, and both plots sown and watered.
-  constexpr float kToShopH = 0.863f, kToShopV = 0.505f;
-  constexpr int kToShopFrames = 86;
+  const testing_support::FarmButtons buttons = testing_support::ReadFarmButtons(play.scene());
   TouchScriptBuilder shop;
-  shop.Stick(kToShopH, kToShopV, kToShopFrames).Tap(play.Button("Canvas/HUD/BuyButton")).Wait(3);
-  shop.Stick(-kToShopH, -kToShopV, kToShopFrames);
+  testing_support::BuyABee(shop, buttons);
   play.Play(shop);
   ASSERT_EQ(money(), 15);
   TouchScriptBuilder garden1;
-  testing_support::PlantAndWaterGarden1(garden1, testing_support::ReadFarmButtons(play.scene()));
+  testing_support::PlantAndWaterGarden1(garden1, buttons);
   play.Play(garden1);
   PlantAndWaterGarden2(play);
 
