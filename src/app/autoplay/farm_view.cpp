@@ -12,8 +12,7 @@
 #include "platform/core/screen.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "player/joystick.h"
@@ -43,11 +42,6 @@ int Number(const engine::Ref<engine::UIText>& label) {
   int value = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() ? value : -1;
-}
-
-bool Covers(const engine::Component& c, glm::vec2 point) {
-  const engine::UIRect* rect = c.gameObject().GetComponent<engine::UIRect>();
-  return c.IsActiveAndEnabled() && rect && rect->Contains(point);
 }
 
 const game::UIManager& Interface() { return *game::UIManager::instance; }
@@ -111,13 +105,8 @@ glm::vec2 FarmView::Centre(Button button) const {
 }
 
 bool FarmView::OverInterface(glm::vec2 point) const {
-  for (const engine::UIButton* b : scene_.FindObjectsOfType<engine::UIButton>()) {
-    if (Covers(*b, point)) return true;
-  }
-  for (const engine::UIImage* image : scene_.FindObjectsOfType<engine::UIImage>()) {
-    if (image->blocksPointer && Covers(*image, point)) return true;
-  }
-  return false;
+  const engine::Canvas* canvas = scene_.Service<engine::Canvas>();
+  return canvas && canvas->IsOverUI(point);
 }
 
 glm::vec2 FarmView::ScreenSize() const { return {engine::Screen::width(), engine::Screen::height()}; }

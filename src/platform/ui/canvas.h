@@ -24,13 +24,14 @@ class Canvas : public Component {
   float Scale() const { return scale_; }
   // Whether the finger is over an active button or an active image that blocks the pointer.
   bool IsPointerOverUI(int fingerId) const;
+  // The same test for a point on the screen, such as where a finger is about to come down.
+  bool IsOverUI(glm::vec2 point) const;
   // The input step: a finger lifted on the button it went down on presses that button.
   void HandleTouches();
 
   static void Reflect(Fields<Canvas>& f) { f.Field("referenceSize", &Canvas::referenceSize); }
 
  private:
-  bool IsOverUI(glm::vec2 point) const;
   UIButton* ButtonAt(glm::vec2 point) const;
   void CollectElements();
 
