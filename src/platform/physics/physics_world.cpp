@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <iterator>
+
 #include "platform/core/asset_store.h"
 #include "platform/core/scene.h"
 #include "platform/loop/time.h"
@@ -334,6 +336,21 @@ void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
   }
 }
 
+namespace {
+// The component hook each report calls, in the order of ContactEvent.
+struct ReportHook {
+  const char* name;
+  void (Component::*call)(Collider&);
+};
+constexpr ReportHook kReportHooks[] = {
+    {"OnTriggerEnter", &Component::OnTriggerEnter},
+    {"OnTriggerStay", &Component::OnTriggerStay},
+    {"OnTriggerExit", &Component::OnTriggerExit},
+    {"OnCollisionStay", &Component::OnCollisionStay},
+};
+static_assert(std::size(kReportHooks) == static_cast<size_t>(ContactEvent::CollisionStay) + 1);
+}  // namespace
+
 void PhysicsWorld::Impl::Dispatch(const std::vector<ContactReport>& reports) {
   for (const ContactReport& r : reports) {
     DeliverTo(r.a, r.b, r.event);
@@ -345,20 +362,13 @@ void PhysicsWorld::Impl::Dispatch(const std::vector<ContactReport>& reports) {
 void PhysicsWorld::Impl::DeliverTo(Handle self, Handle other, ContactEvent event) {
   Collider* me = StillThere(self);
   if (!me) return;
+  const ReportHook& hook = kReportHooks[static_cast<size_t>(event)];
   const std::vector<Component*>& list = me->gameObject().Components();
   for (size_t i = 0; i < list.size(); ++i) {
     Collider* them = StillThere(other);
     if (!them || !StillThere(self)) return;
     Component& c = *list[i];
-    if (!c.IsActiveAndEnabled()) continue;
-    switch (event) {
-      case ContactEvent::TriggerEnter: InvokeGuarded(c, "OnTriggerEnter", [them](Component& x) { x.OnTriggerEnter(*them); }); break;
-      case ContactEvent::TriggerStay: InvokeGuarded(c, "OnTriggerStay", [them](Component& x) { x.OnTriggerStay(*them); }); break;
-      case ContactEvent::TriggerExit: InvokeGuarded(c, "OnTriggerExit", [them](Component& x) { x.OnTriggerExit(*them); }); break;
-      case ContactEvent::CollisionStay:
-        InvokeGuarded(c, "OnCollisionStay", [them](Component& x) { x.OnCollisionStay(*them); });
-        break;
-    }
+    if (c.IsActiveAndEnabled()) InvokeGuarded(c, hook.name, [&hook, them](Component& x) { (x.*hook.call)(*them); });
   }
 }
 
