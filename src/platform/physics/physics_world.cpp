@@ -30,6 +30,12 @@ const Collider* FirstSolidCollider(const GameObject& o) {
   return nullptr;
 }
 
+// A collider that is a body, or sits on a body's object, changes how the body's other
+// colliders are classified when it joins or leaves.
+bool OnBodyObject(const Collider& c) {
+  return dynamic_cast<const CharacterController*>(&c) || c.gameObject().GetComponent<Rigidbody>();
+}
+
 void Tag(btCollisionObject& o, uint32_t slot, uint32_t body) {
   o.setUserIndex(static_cast<int>(slot));
   o.setUserIndex2(static_cast<int>(body));
@@ -104,9 +110,7 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.gameObject().SetTracksMoves(true);
   w.Build(slot);
   w.added.push_back(collider.proxy_);
-  if (dynamic_cast<CharacterController*>(&collider) || collider.gameObject().GetComponent<Rigidbody>()) {
-    BodyChanged(collider.gameObject());
-  }
+  if (OnBodyObject(collider)) BodyChanged(collider.gameObject());
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -118,9 +122,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   p->collider = nullptr;
   w.freeSlots.push_back(collider.proxy_.index);
   collider.proxy_ = {};
-  if (dynamic_cast<CharacterController*>(&collider) || collider.gameObject().GetComponent<Rigidbody>()) {
-    BodyChanged(collider.gameObject());
-  }
+  if (OnBodyObject(collider)) BodyChanged(collider.gameObject());
 }
 
 void PhysicsWorld::BodyChanged(GameObject& object) { impl_->RefreshTree(object.transform()); }
