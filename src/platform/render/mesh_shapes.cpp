@@ -24,12 +24,12 @@ void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::v
 }
 
 // A flat disc of `segments` corners at height y, facing up (+1) or down (-1).
-void AddCap(Mesh& m, float radius, float y, int segments, float facing, float startAngle = 0.0f) {
+void AddCap(Mesh& m, float radius, float y, int segments, float facing) {
   glm::vec3 normal(0.0f, facing, 0.0f);
   uint32_t centre = AddVertex(m, {0.0f, y, 0.0f}, normal);
   uint32_t first = static_cast<uint32_t>(m.vertices.size());
   for (int i = 0; i < segments; ++i) {
-    float a = startAngle + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
     AddVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, normal);
   }
   for (int i = 0; i < segments; ++i) {
