@@ -8,6 +8,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The angle of corner `step` of a circle of `segments` corners.
+float AngleOf(int step, int segments) { return 2.0f * kPi * static_cast<float>(step) / static_cast<float>(segments); }
+
 uint32_t AddVertex(Mesh& m, glm::vec3 position, glm::vec3 normal) {
   m.vertices.push_back({position, glm::normalize(normal)});
   return static_cast<uint32_t>(m.vertices.size() - 1);
@@ -29,7 +32,7 @@ void AddCap(Mesh& m, float radius, float y, int segments, float facing) {
   uint32_t centre = AddVertex(m, {0.0f, y, 0.0f}, normal);
   uint32_t first = static_cast<uint32_t>(m.vertices.size());
   for (int i = 0; i < segments; ++i) {
-    float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    float a = AngleOf(i, segments);
     AddVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, normal);
   }
   for (int i = 0; i < segments; ++i) {
@@ -46,7 +49,7 @@ void AddRevolution(Mesh& m, const std::vector<float>& y, const std::vector<float
   uint32_t columns = static_cast<uint32_t>(segments + 1);
   for (size_t r = 0; r < y.size(); ++r) {
     for (int s = 0; s <= segments; ++s) {
-      float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      float a = AngleOf(s, segments);
       AddVertex(m, {rad[r] * std::cos(a), y[r], rad[r] * std::sin(a)}, normalOf(r, a));
     }
   }
@@ -124,8 +127,7 @@ Mesh Cylinder(float radius, float height, int segments, bool smoothSides) {
                   [](size_t, float a) { return glm::vec3(std::cos(a), 0.0f, std::sin(a)); });
   } else {
     for (int s = 0; s < segments; ++s) {
-      float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-      float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+      float a0 = AngleOf(s, segments), a1 = AngleOf(s + 1, segments);
       glm::vec3 p0(radius * std::cos(a0), 0.0f, radius * std::sin(a0)), p1(radius * std::cos(a1), 0.0f, radius * std::sin(a1));
       glm::vec3 n = glm::normalize(p0 + p1);
       glm::vec3 up(0.0f, h, 0.0f);
