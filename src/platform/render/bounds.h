@@ -11,7 +11,6 @@ struct Bounds {
   glm::vec3 center() const { return (min + max) * 0.5f; }
   glm::vec3 size() const { return max - min; }
   glm::vec3 extents() const { return (max - min) * 0.5f; }
-  bool Contains(glm::vec3 p) const { return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max)); }
 
   // The box around this one after `transform` (all eight corners taken through it).
   Bounds Transformed(const glm::mat4& transform) const;
