@@ -16,13 +16,9 @@ void Window::ReadPixels(std::vector<uint8_t>& rgba) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL reads bottom row first.
-  std::vector<uint8_t> swap(row);
   for (int y = 0; y < size.y / 2; ++y) {
     uint8_t* top = rgba.data() + static_cast<size_t>(y) * row;
-    uint8_t* bottom = rgba.data() + static_cast<size_t>(size.y - 1 - y) * row;
-    std::copy(top, top + row, swap.begin());
-    std::copy(bottom, bottom + row, top);
-    std::copy(swap.begin(), swap.end(), bottom);
+    std::swap_ranges(top, top + row, rgba.data() + static_cast<size_t>(size.y - 1 - y) * row);
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
 }
