@@ -59,7 +59,7 @@ uniform vec3 uHazeColor;
 uniform vec2 uHazeRange;
 out vec4 fragColor;
 
-float Sunlight(vec3 n, float facing) {
+float Sunlight(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.003 * (1.0 - facing);
@@ -80,7 +80,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float facing = dot(n, uToLight);
   float direct = max(facing, 0.0);
-  float sun = direct > 0.0 ? mix(1.0, Sunlight(n, facing), uShadowStrength) : 1.0 - uShadowStrength;
+  float sun = direct > 0.0 ? mix(1.0, Sunlight(facing), uShadowStrength) : 1.0 - uShadowStrength;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 color = base * (ambient + uLightColor * direct * sun);
   vec3 toEye = normalize(uEye - vWorld);
