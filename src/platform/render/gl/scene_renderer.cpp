@@ -225,12 +225,11 @@ void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::v
 }
 
 void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (const DrawBatch& b : batches) {
     if (shadowPass && !b.castShadows) continue;
     const gl::GpuMesh& gpu = b.morphed ? meshes->Morphed(*b.morphed, frame) : meshes->Static(*b.mesh);
     glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);  // after the mesh cache, which may have bound its own
     gl::MeshCache::PointInstances(b.first);
     if (!shadowPass) {
       glUniform1f(u.gloss, b.material->gloss());
