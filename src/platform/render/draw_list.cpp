@@ -16,13 +16,10 @@
 namespace engine {
 namespace {
 
-auto KeyOf(const Mesh* mesh, const Material* material, const SkinnedMeshRenderer* morphed, bool castShadows) {
-  return std::make_tuple(mesh->id(), material, morphed, castShadows);
-}
-
+// Items with the same key can share a batch.
 template <class ItemT>
-bool SameBatch(const ItemT& a, const ItemT& b) {
-  return KeyOf(a.mesh, a.material, a.morphed, a.castShadows) == KeyOf(b.mesh, b.material, b.morphed, b.castShadows);
+auto KeyOf(const ItemT& item) {
+  return std::make_tuple(item.mesh->id(), item.material, item.morphed, item.castShadows);
 }
 
 }  // namespace
@@ -58,7 +55,7 @@ void DrawList::Build(const Scene& scene, glm::vec3 eye, glm::vec3 forward) {
   opaque_.clear();
   transparent_.clear();
   std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
-    auto ka = KeyOf(a.mesh, a.material, a.morphed, a.castShadows), kb = KeyOf(b.mesh, b.material, b.morphed, b.castShadows);
+    auto ka = KeyOf(a), kb = KeyOf(b);
     return ka != kb ? ka < kb : a.order < b.order;
   });
   Emit(opaqueItems_, opaque_);
@@ -102,7 +99,7 @@ void DrawList::AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3
 void DrawList::Emit(std::vector<Item>& items, std::vector<DrawBatch>& batches) {
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
-    if (i == 0 || !SameBatch(item, items[i - 1])) {
+    if (i == 0 || KeyOf(item) != KeyOf(items[i - 1])) {
       batches.push_back({item.mesh, item.material, item.morphed, item.castShadows,
                          static_cast<uint32_t>(instances_.size()), 0});
     }
