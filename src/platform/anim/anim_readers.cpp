@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_clip.h"
@@ -78,10 +77,7 @@ glm::vec4 ReadKeyValue(ClipProperty property, const json& value, const std::stri
   switch (property) {
     case ClipProperty::Position:
     case ClipProperty::Scale: return glm::vec4(ReadVec3(value, pointer), 0.0f);
-    case ClipProperty::Rotation: {
-      glm::quat q = math::Euler(ReadVec3(value, pointer));
-      return {q.x, q.y, q.z, q.w};
-    }
+    case ClipProperty::Rotation: return PackRotation(math::Euler(ReadVec3(value, pointer)));
     case ClipProperty::Active: return glm::vec4(ReadBool(value, pointer) ? 1.0f : 0.0f);
     case ClipProperty::BlendShape: return glm::vec4(ReadFloat(value, pointer));
   }

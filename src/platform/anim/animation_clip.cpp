@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
-
 namespace engine {
-namespace {
-glm::quat AsRotation(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }  // glm takes w first
-glm::vec4 AsVector(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-}  // namespace
-
 float AnimationClip::LocalTime(float playTime, bool looping) const {
   if (length <= 0.0f || playTime <= 0.0f) return 0.0f;
   return looping ? std::fmod(playTime, length) : std::min(playTime, length);
@@ -27,7 +20,7 @@ glm::vec4 AnimationClip::Sample(const ClipCurve& curve, float time) {
   const ClipKey& b = *next;
   const float f = (time - a.time) / (b.time - a.time);
   if (curve.property == ClipProperty::Rotation) {
-    return AsVector(glm::slerp(AsRotation(a.value), AsRotation(b.value), f));
+    return PackRotation(glm::slerp(UnpackRotation(a.value), UnpackRotation(b.value), f));
   }
   return glm::mix(a.value, b.value, f);
 }

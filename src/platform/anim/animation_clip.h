@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -22,6 +23,10 @@ struct ClipKey {
   float time = 0.0f;
   glm::vec4 value{0.0f};  // position, scale: xyz; rotation: quaternion xyzw; active, weight: x
 };
+
+// A rotation key's value holds the quaternion as x, y, z, w; glm's constructor takes w first.
+inline glm::vec4 PackRotation(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat UnpackRotation(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
 
 struct ClipCurve {
   std::string path;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator_controller.h"
@@ -49,7 +47,7 @@ void ApplyCurve(const ClipCurve& curve, Handle target, float time) {
   Transform& t = object->transform();
   switch (curve.property) {
     case ClipProperty::Position: t.SetLocalPosition(glm::vec3(v)); break;
-    case ClipProperty::Rotation: t.SetLocalRotation(glm::quat(v.w, v.x, v.y, v.z)); break;
+    case ClipProperty::Rotation: t.SetLocalRotation(UnpackRotation(v)); break;
     case ClipProperty::Scale: t.SetLocalScale(glm::vec3(v)); break;
     case ClipProperty::Active:
       if (object->ActiveSelf() != (v.x > 0.5f)) object->SetActive(v.x > 0.5f);
