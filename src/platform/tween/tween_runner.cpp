@@ -95,8 +95,9 @@ Tween TweenRunner::Start(const Motion& motion) {
 size_t TweenRunner::ActiveCount() const { return running_.size() + joining_.size(); }
 
 TweenRunner::Record* TweenRunner::Find(const Tween& tween) {
-  if (tween.index_ >= records_.size()) return nullptr;
-  Record& r = records_[tween.index_];
+  TweenRunner* runner = tween.runner_;
+  if (!runner || tween.index_ >= runner->records_.size()) return nullptr;
+  Record& r = runner->records_[tween.index_];
   return r.live && r.generation == tween.generation_ ? &r : nullptr;
 }
 
@@ -167,7 +168,7 @@ void TweenRunner::Compact() {
 }
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
-  if (auto* r = runner_ ? runner_->Find(*this) : nullptr) {
+  if (auto* r = TweenRunner::Find(*this)) {
     r->ease = ease;
     r->overshoot = overshoot;
   }
@@ -175,7 +176,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-  if (auto* r = runner_ ? runner_->Find(*this) : nullptr) {
+  if (auto* r = TweenRunner::Find(*this)) {
     r->loopsLeft = count < 0 ? -1 : std::max(count, 1);
     r->loopType = type;
   }
@@ -183,7 +184,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (auto* r = runner_ ? runner_->Find(*this) : nullptr) r->onComplete = std::move(callback);
+  if (auto* r = TweenRunner::Find(*this)) r->onComplete = std::move(callback);
   return *this;
 }
 

@@ -61,7 +61,7 @@ class TweenRunner : public FrameStage {
     std::function<void()> onComplete;
   };
 
-  Record* Find(const Tween& tween);
+  static Record* Find(const Tween& tween);  // null once it has ended, or for a tween that does nothing
   void Advance(uint32_t index, float deltaTime);
   void BeginNextLoop(Record& r);
   void Finish(uint32_t index);
