@@ -14,15 +14,10 @@
 
 namespace {
 using nlohmann::json;
+using testing_support::CountLines;
 using testing_support::ReadFile;
 using testing_support::RunBeeyard;
 using testing_support::TempDir;
-
-size_t CountOf(const std::string& text, const std::string& line) {
-  size_t n = 0;
-  for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1)) ++n;
-  return n;
-}
 
 class ProgressRun : public testing::Test {
  protected:
@@ -51,10 +46,10 @@ class ProgressRun : public testing::Test {
 
 TEST_F(ProgressRun, FirstLaunchWritesTheDefaultsAndTheSecondReadsThemBack) {
   ExpectFirstLaunchState(Launch());
-  EXPECT_EQ(CountOf(last_.out, "load bee count"), 0u);
+  EXPECT_EQ(CountLines(last_.out, "load bee count"), 0u);
 
   ExpectFirstLaunchState(Launch());
-  EXPECT_EQ(CountOf(last_.out, "load bee count"), 1u);
+  EXPECT_EQ(CountLines(last_.out, "load bee count"), 1u);
   json buttons = Launch()["hud"]["buttons"];
   for (const auto& [name, shown] : buttons.items()) EXPECT_FALSE(shown) << name << " is shown at the start";
 }
@@ -92,8 +87,8 @@ TEST_F(ProgressRun, ImpossibleStoredValuesStartTheGameWithSaneBeesAndKeepTheSave
     save.Set("upgrade_level", -7);
   }
   json report = Launch();
-  EXPECT_EQ(CountOf(last_.out, "load bee count"), 1u);
-  EXPECT_EQ(CountOf(last_.out, "stored bee count 4000 is outside 0 to 10; restoring 10 bees"), 1u) << last_.out;
+  EXPECT_EQ(CountLines(last_.out, "load bee count"), 1u);
+  EXPECT_EQ(CountLines(last_.out, "stored bee count 4000 is outside 0 to 10; restoring 10 bees"), 1u) << last_.out;
   EXPECT_EQ(report["progress"]["bee_count"], 10);
   EXPECT_EQ(report["hud"]["labels"]["bee_count"], "10");
   EXPECT_EQ(report["hud"]["labels"]["money"], std::to_string(std::numeric_limits<int32_t>::min()));

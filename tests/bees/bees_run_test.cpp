@@ -12,6 +12,7 @@
 
 namespace {
 using nlohmann::json;
+using testing_support::CountLines;
 using testing_support::ReadFile;
 using testing_support::RunBeeyard;
 using testing_support::TempDir;
@@ -19,14 +20,6 @@ using testing_support::TouchScriptBuilder;
 
 // Nine visits of about four seconds each, then the withering.
 constexpr long kCycleFrames = 60 * 60;
-
-size_t CountOf(const std::string& text, const std::string& line) {
-  size_t n = 0;
-  for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1)) {
-    if (at == 0 || text[at - 1] == '\n') ++n;
-  }
-  return n;
-}
 
 class BeesRun : public ::testing::Test {
  protected:
@@ -57,7 +50,7 @@ TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   EXPECT_EQ(first["hud"]["labels"]["bee_price"], "20");
   EXPECT_EQ(first["shop"]["bee_count"], 2);
   EXPECT_EQ(first["hive"]["BeeCount"], 1);
-  EXPECT_EQ(CountOf(last_.out, "flower growed"), 9u);
+  EXPECT_EQ(CountLines(last_.out, "flower growed"), 9u);
   EXPECT_EQ(first["comb"], json({{"filled", 9}, {"free", 71}, {"isFull", false}})) << "one cell per flower";
   EXPECT_EQ(first["garden"]["Garden_1"], json({{"state", "Planting"}, {"planted", 0}, {"not_grown", 0}, {"active", 0},
                                                {"collected", 0}, {"withered", 0}}))
@@ -66,7 +59,7 @@ TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   EXPECT_EQ(first["bees"][0]["isIdle"], true);
 
   json second = Run("", 600);
-  EXPECT_EQ(CountOf(last_.out, "load bee count"), 1u);
+  EXPECT_EQ(CountLines(last_.out, "load bee count"), 1u);
   EXPECT_EQ(second["hive"]["BeeCount"], 1);
   EXPECT_EQ(second["shop"]["bee_count"], 2);
   EXPECT_EQ(second["hud"]["labels"]["bee_price"], "20");
@@ -77,7 +70,7 @@ TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   // The idle area: within five units of a point eight above the hive at (-6.6, 0, 7).
   const glm::vec3 at(bee["position"][0].get<float>(), bee["position"][1].get<float>(), bee["position"][2].get<float>());
   EXPECT_LT(glm::distance(at, glm::vec3(-6.6f, 8.0f, 7.0f)), 5.5f);
-  EXPECT_EQ(CountOf(last_.out, "Moving towards flower") + CountOf(last_.out, "Working"), 0u) << "no flower, no work";
+  EXPECT_EQ(CountLines(last_.out, "Moving towards flower") + CountLines(last_.out, "Working"), 0u) << "no flower, no work";
 }
 
 }  // namespace

@@ -80,4 +80,12 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+size_t CountLines(const std::string& text, const std::string& line) {
+  size_t n = 0;
+  for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1)) {
+    if (at == 0 || text[at - 1] == '\n') ++n;
+  }
+  return n;
+}
+
 }  // namespace testing_support

@@ -45,4 +45,7 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 
+// How many whole lines of `text` read exactly `line` (the game's log lines in a run's output).
+size_t CountLines(const std::string& text, const std::string& line);
+
 }  // namespace testing_support
