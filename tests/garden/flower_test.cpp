@@ -13,24 +13,6 @@ namespace {
 using garden_test::GardenFixture;
 using garden_test::GardenSetup;
 
-// A flower planted in the fixture's first cell.
-game::Flower& PlantOne(GardenFixture& f) {
-  f.WalkIn();
-  f.PressPlant();
-  f.Touch(0, f.plantTool());
-  f.Step(1);  // its first frame
-  return *f.cell(0).currentFlower;
-}
-
-game::Flower& GrowOne(GardenFixture& f) {
-  f.WalkIn();
-  f.PlantAll();
-  f.Step(1);
-  f.PressWater();
-  f.Touch(0, f.waterTool());
-  return *f.cell(0).currentFlower;
-}
-
 engine::MeshRenderer& DryPart(game::Flower& flower, int index) {
   return *flower.transform().Child(2)->Child(index)->gameObject().GetComponent<engine::MeshRenderer>();
 }
@@ -52,7 +34,7 @@ TEST(Flower, ShrinkStepIsDrawnFrom20To24Thousandths) {
 
 TEST(Flower, GrowsOnceShowingItsGrownForm) {
   GardenFixture f;
-  game::Flower& flower = GrowOne(f);
+  game::Flower& flower = f.GrowFirst();
   EXPECT_FALSE(flower.transform().Child(0)->gameObject().ActiveSelf());
   EXPECT_TRUE(flower.transform().Child(1)->gameObject().ActiveSelf());
   EXPECT_TRUE(flower.animator->IsTriggerSet("grow"));
@@ -77,7 +59,7 @@ class DryFades : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P(DryFades, PetalsAndLeavesFadeFromTheirFreshMaterialsToTheDryOnes) {
   GardenFixture f(GardenSetup{.flowerFadeTime = 0.5f, .flowerLayer = GetParam().layer});
-  game::Flower& flower = GrowOne(f);
+  game::Flower& flower = f.GrowFirst();
   const engine::Color petal = flower.Mat_Flower->color();
   const engine::Color leaf = flower.Mat_Flower_Leaf->color();
   flower.RemoveFlower();
@@ -113,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DryFade, AFadeTimeOfZeroOrLessShowsTheDryMaterialsAtOnce) {
   for (float fadeTime : {0.0f, -1.0f}) {
     GardenFixture f(GardenSetup{.flowerFadeTime = fadeTime});
-    game::Flower& flower = GrowOne(f);
+    game::Flower& flower = f.GrowFirst();
     flower.RemoveFlower();
     EXPECT_EQ(DryPart(flower, 0).SharedMaterial(), flower.Mat_Flower_Dry) << fadeTime;
     EXPECT_EQ(DryPart(flower, 8).SharedMaterial(), flower.Mat_Flower_Leaf_dry) << fadeTime;
@@ -125,7 +107,7 @@ class Withering : public ::testing::TestWithParam<float> {};
 
 TEST_P(Withering, ShrinksByItsStepEachFrameAndTellsThePlotAFrameBeforeItGoes) {
   GardenFixture f(GardenSetup{.columns = 1});
-  game::Flower& grown = GrowOne(f);
+  game::Flower& grown = f.GrowFirst();
   engine::Ref<game::Flower> flower(grown);
   const float step = flower->deltaGrow;
   flower->RemoveFlower();  // the plot's only flower: withering starts inside this call
@@ -152,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, Withering, ::testing::Values(1.0f / 60.0f, 
 
 TEST(Withering, AFlowerShrinkingToExactlyZeroStillEndsTheCycle) {
   GardenFixture f(GardenSetup{.columns = 1});
-  game::Flower& flower = GrowOne(f);
+  game::Flower& flower = f.GrowFirst();
   flower.deltaGrow = 0.25f;  // 1 - 4 x 0.25 is exactly 0
   flower.RemoveFlower();
   f.Step(4);
@@ -171,7 +153,7 @@ class Bend : public ::testing::TestWithParam<BendCase> {};
 
 TEST_P(Bend, LeansAwayByHalfThePitchAndFacesAway) {
   GardenFixture f;
-  game::Flower& flower = PlantOne(f);
+  game::Flower& flower = f.PlantFirst();
   flower.transform().SetPosition({0, 0, 0});
   engine::Transform& effector = f.player().transform();
   effector.SetPosition(GetParam().effector);
@@ -189,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bend, EachBendClosesATenthOfTheGap) {
   GardenFixture f;
-  game::Flower& flower = PlantOne(f);
+  game::Flower& flower = f.PlantFirst();
   flower.transform().SetPosition({0, 0, 0});
   f.player().transform().SetPosition({0, 1, -1});
   flower.Rotate(f.player().transform());
@@ -200,7 +182,7 @@ TEST(Bend, EachBendClosesATenthOfTheGap) {
 
 TEST(Bend, ReturnsUprightKeepingItsYawUntilTheNextBend) {
   GardenFixture f;
-  game::Flower& flower = PlantOne(f);
+  game::Flower& flower = f.PlantFirst();
   flower.transform().SetPosition({0, 0, 0});
   f.player().transform().SetPosition({-1, 1, 0});  // leans toward +x and turns to face it
   for (int i = 0; i < 100; ++i) flower.Rotate(f.player().transform());
@@ -221,7 +203,7 @@ TEST(Bend, ReturnsUprightKeepingItsYawUntilTheNextBend) {
 
 TEST(Bend, AnUprightUnturnedFlowerEndsItsReturnAtOnce) {
   GardenFixture f;
-  game::Flower& flower = PlantOne(f);
+  game::Flower& flower = f.PlantFirst();
   const size_t before = f.scene().Routines().Count();
   flower.ResetRotation();
   f.Step(2);

@@ -157,4 +157,29 @@ void GardenFixture::WaterAll() {
   for (int i = 0; i < cellCount(); ++i) Touch(i, waterTool());
 }
 
+game::Flower& GardenFixture::PlantFirst() {
+  WalkIn();
+  PressPlant();
+  Touch(0, plantTool());
+  Step(1);
+  return *cell(0).currentFlower;
+}
+
+game::Flower& GardenFixture::GrowFirst() {
+  WalkIn();
+  PlantAll();
+  Step(1);
+  PressWater();
+  Touch(0, waterTool());
+  return *cell(0).currentFlower;
+}
+
+void GardenFixture::GrowAll() {
+  WalkIn();
+  PlantAll();
+  Step(1);
+  WaterAll();
+  Step(40);
+}
+
 }  // namespace garden_test

@@ -58,6 +58,14 @@ class GardenFixture : public testing_support::SceneFixture {
   // Presses the button and touches every cell with the matching tool.
   void PlantAll();
   void WaterAll();
+  // From outside the plot: walks in and plants the first cell; its flower after its first frame.
+  game::Flower& PlantFirst();
+  // From outside the plot: walks in, plants every cell, lets a frame pass and waters the
+  // first cell; its flower, just grown.
+  game::Flower& GrowFirst();
+  // From outside the plot: walks in, plants and waters every cell and lets the wet fades
+  // end, so the plot is collecting.
+  void GrowAll();
 
   static std::string SceneText(const GardenSetup& setup);
 

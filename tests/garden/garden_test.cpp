@@ -141,11 +141,7 @@ TEST(GardenCycle, FinishingThePlantingEndsThePlantingModeAtTheNextEvaluation) {
 
 TEST(GardenCycle, CollectingTheLastGrownFlowerWhileOthersAreUngrownStartsNoWithering) {
   GardenFixture f;
-  f.WalkIn();
-  f.PlantAll();
-  f.Step(1);
-  f.PressWater();
-  f.Touch(0, f.waterTool());
+  f.GrowFirst();
   f.Step(1);
   std::vector<engine::Ref<game::Flower>> planted = f.garden().NotGrownFlowers;
   planted[0]->RemoveFlower();
@@ -170,11 +166,7 @@ TEST(GardenCycle, CollectingTheLastGrownFlowerWhileOthersAreUngrownStartsNoWithe
 
 TEST(GardenCycle, TheLastFlowerToWitherReturnsThePlotToPlantingWithTheBooksSoundEveryFrame) {
   GardenFixture f;
-  f.WalkIn();
-  f.PlantAll();
-  f.Step(1);
-  f.WaterAll();
-  f.Step(40);  // the wet fades end
+  f.GrowAll();
   ASSERT_EQ(f.garden().currentState, GardenState::Collecting);
   std::vector<engine::Ref<game::Flower>> flowers = f.garden().NotGrownFlowers;
   engine::LogCapture log;

@@ -87,11 +87,7 @@ class Brush : public ::testing::TestWithParam<BrushCase> {};
 
 TEST_P(Brush, OnlyASteeringPlayerBendsAFlowerAndLeavingAlwaysStraightensIt) {
   GardenFixture f;
-  f.WalkIn();
-  f.PressPlant();
-  f.Touch(0, f.plantTool());
-  f.Step(1);
-  game::Flower& flower = *f.cell(0).currentFlower;
+  game::Flower& flower = f.PlantFirst();
   engine::Collider& flowerCollider = *flower.gameObject().GetComponent<engine::Collider>();
   f.player().transform().SetPosition(flower.transform().Position() + glm::vec3(0, 1, -0.5f));
   f.player().hInput = GetParam().h;

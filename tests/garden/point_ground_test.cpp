@@ -76,11 +76,7 @@ TEST(PointGround, WateringBeforeThePlotIsFullyPlantedDoesNothing) {
 
 TEST(PointGround, TheFirstWateringTouchGrowsTheFlowerAndFadesTheGroundToWet) {
   GardenFixture f(GardenSetup{.cellFadeTime = 0.5f});
-  f.WalkIn();
-  f.PlantAll();
-  f.Step(1);
-  f.PressWater();
-  f.Touch(0, f.waterTool());
+  f.GrowFirst();
   EXPECT_TRUE(f.cell(0).currentFlower->hasGrown);
   EXPECT_FALSE(f.cell(0).mat_lerp_cor_allow);
   const std::shared_ptr<engine::Material> fading = f.cell(0).currentMaterial;
@@ -122,11 +118,7 @@ TEST(PointGround, ADryFadeOnADryCellRunsItsFullLength) {
 TEST(PointGround, AFadeTimeOfZeroOrLessSwapsTheMaterialAtOnce) {
   for (float fadeTime : {0.0f, -1.0f}) {
     GardenFixture f(GardenSetup{.cellFadeTime = fadeTime});
-    f.WalkIn();
-    f.PlantAll();
-    f.Step(1);
-    f.PressWater();
-    f.Touch(0, f.waterTool());
+    f.GrowFirst();
     EXPECT_EQ(f.ground(0).SharedMaterial(), f.cell(0).wetMaterial) << fadeTime;
     EXPECT_TRUE(f.cell(0).mat_lerp_cor_allow) << fadeTime;
   }
@@ -134,11 +126,7 @@ TEST(PointGround, AFadeTimeOfZeroOrLessSwapsTheMaterialAtOnce) {
 
 TEST(PointGround, AWateringTouchOnACellWhoseFlowerHasWitheredAwayLeavesItAlone) {
   GardenFixture f;
-  f.WalkIn();
-  f.PlantAll();
-  f.Step(1);
-  f.WaterAll();
-  f.Step(40);
+  f.GrowAll();
   std::vector<engine::Ref<game::Flower>> flowers = f.garden().NotGrownFlowers;
   flowers[0]->deltaGrow = 0.5f;  // gone long before the others
   for (auto& flower : flowers) flower->RemoveFlower();
