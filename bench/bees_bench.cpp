@@ -26,6 +26,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "scratch_folder.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
@@ -142,22 +143,21 @@ class LogToFile {
   size_t lines_ = 0;
 };
 
-std::string TempPath(const char* name) { return "/tmp/beeyard_bees_bench_" + std::to_string(getpid()) + name; }
-
 void BM_BeeFrame(benchmark::State& state, Case c) {
   const bool logOn = c.logOn;
-  const std::string save = TempPath(".db");
+  const bench_support::ScratchFolder folder;
+  const std::string save = folder.File("progress.db"), logFile = folder.File("game.log");
   engine::SetLogEnabled(logOn);
   size_t lines = 0;
   {
     std::unique_ptr<LogToFile> log;
-    if (logOn) log = std::make_unique<LogToFile>(TempPath(".log"));
+    if (logOn) log = std::make_unique<LogToFile>(logFile);
     BusyFarm farm(c.size, c.animated, save);
     for (int i = 0; i < kWarmUpFrames; ++i) {
       farm.Step();
       farm.RegrowCollected(logOn);
     }
-    if (log) lines = log->Restore(), log = std::make_unique<LogToFile>(TempPath(".log"));
+    if (log) lines = log->Restore(), log = std::make_unique<LogToFile>(logFile);
     size_t allocations = 0;
     for (auto _ : state) {
       const size_t before = bench_support::gAllocations;
@@ -173,8 +173,6 @@ void BM_BeeFrame(benchmark::State& state, Case c) {
     if (logOn) state.counters["lines/frame"] = static_cast<double>(lines) / frames;
   }
   engine::SetLogEnabled(true);
-  std::remove(save.c_str());
-  std::remove(TempPath(".log").c_str());
 }
 
 constexpr YardSize kNoBeesFarm{0, 10, 10, 8};
@@ -199,12 +197,12 @@ BEE_FRAME(thousand_bees_log_off_not_animated, kThousand, false, false);
 // One of the bees' lines into a file, and with the log switched off.
 void BM_LogLine(benchmark::State& state, bool logOn) {
   engine::SetLogEnabled(logOn);
+  const bench_support::ScratchFolder folder;
   {
-    LogToFile log(TempPath(".log"));
+    LogToFile log(folder.File("game.log"));
     for (auto _ : state) engine::Log("Moving towards flower");
   }
   engine::SetLogEnabled(true);
-  std::remove(TempPath(".log").c_str());
 }
 BENCHMARK_CAPTURE(BM_LogLine, to_file, true);
 BENCHMARK_CAPTURE(BM_LogLine, off, false);

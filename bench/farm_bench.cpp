@@ -21,18 +21,27 @@
 #include "farm_route.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
+#include "scratch_folder.h"
 
 namespace {
 using bench_support::kFrame;
 
 constexpr int kMidLoopFrames = 180;
 
-std::string SavePath() { return (std::filesystem::temp_directory_path() / "beeyard-farm-bench.db").string(); }
+std::string SavePath() {
+  static const bench_support::ScratchFolder folder;
+  return folder.File("progress.db");
+}
 
-// A session on a save that holds `bees` bees, or on no save at all for 0 (a first launch).
-std::unique_ptr<app::GameSession> OpenFarm(int bees, benchmark::State& state) {
+// A save that holds `bees` bees, or no save at all for 0 (a first launch).
+void FreshSave(int bees) {
   std::filesystem::remove(SavePath());
   if (bees > 0) engine::Prefs::Open(SavePath()).Set("bee_count", bees);
+}
+
+// A session on a fresh save with `bees` bees.
+std::unique_ptr<app::GameSession> OpenFarm(int bees, benchmark::State& state) {
+  FreshSave(bees);
   std::string error;
   std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", SavePath()}, error);
   if (!session) state.SkipWithError(error.c_str());
@@ -50,8 +59,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   const int bees = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(SavePath());
-    if (bees > 0) engine::Prefs::Open(SavePath()).Set("bee_count", bees);
+    FreshSave(bees);
     state.ResumeTiming();
     std::string error;
     std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", SavePath()}, error);
@@ -64,7 +72,6 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     session.reset();
     state.ResumeTiming();
   }
-  std::filesystem::remove(SavePath());
 }
 BENCHMARK(BM_StartUpToFirstFrame)->ArgName("bees")->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -92,8 +99,6 @@ void BM_FarmIdle(benchmark::State& state) {
   if (!session) return;
   for (int i = 0; i < 120; ++i) session->Step(kFrame);
   TimedFrames(state, [&session] { session->Step(kFrame); });
-  session.reset();
-  std::filesystem::remove(SavePath());
 }
 BENCHMARK(BM_FarmIdle)->Unit(benchmark::kMicrosecond);
 
@@ -104,8 +109,6 @@ void BM_FarmMidLoop(benchmark::State& state) {
   bench_support::PlantAndWaterGarden1(*session);
   if (BusyBees() == 0) state.SkipWithError("no bee is at work after the plot was watered");
   TimedFrames(state, [&session] { bench_support::Hold(*session, 0, 0, 1); });
-  session.reset();
-  std::filesystem::remove(SavePath());
 }
 BENCHMARK(BM_FarmMidLoop)->Iterations(kMidLoopFrames)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,6 @@
 // the heap allocations per steady-state frame (expected: none).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "farm_route.h"
 #include "garden/garden.h"
 #include "platform/core/log.h"
+#include "scratch_folder.h"
 
 namespace {
 using bench_support::Hold;
@@ -20,9 +19,8 @@ using bench_support::Hold;
 void BM_WorkedPlot(benchmark::State& state) {
   engine::SetLogEnabled(false);
   std::string error;
-  const std::string save = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/garden_bench.db";
-  std::remove(save.c_str());
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", save}, error);
+  const bench_support::ScratchFolder folder;
+  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", folder.File("progress.db")}, error);
   if (!session) {
     state.SkipWithError(error.c_str());
     return;
@@ -46,8 +44,6 @@ void BM_WorkedPlot(benchmark::State& state) {
   if (!player.GetGarden()) state.SkipWithError("the player ran out of the plot");
   state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  session.reset();
-  std::remove(save.c_str());
 }
 BENCHMARK(BM_WorkedPlot)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "alloc_counter.h"
@@ -22,6 +21,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "scratch_folder.h"
 
 namespace {
 using namespace engine;
@@ -90,7 +90,8 @@ void Frames(benchmark::State& state, int cells, int bees) {
   app::SessionOptions options;
   options.width = window->PixelSize().x;
   options.height = window->PixelSize().y;
-  options.savePath = (std::filesystem::temp_directory_path() / "beeyard-render-bench.db").string();
+  const bench_support::ScratchFolder folder;
+  options.savePath = folder.File("progress.db");
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
   std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), error) : nullptr;
   if (!renderer) {
@@ -118,7 +119,6 @@ void Frames(benchmark::State& state, int cells, int bees) {
   state.counters["instances"] = stats.instances;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  std::filesystem::remove(options.savePath);
 }
 
 void BM_Farm(benchmark::State& state) { Frames(state, 0, 0); }

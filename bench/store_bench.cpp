@@ -6,36 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "platform/store/prefs.h"
+#include "scratch_folder.h"
 
 namespace {
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A fresh folder beside the system's temporary files, on the disk a player's save would use.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beeyard-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void SetOneValue(benchmark::State& state, engine::SaveSync sync) {
-  ScratchFolder folder;
-  engine::Prefs prefs = engine::Prefs::Open(folder.Path() + "/progress.db", sync);
+  bench_support::ScratchFolder folder;
+  engine::Prefs prefs = engine::Prefs::Open(folder.File("progress.db"), sync);
   int32_t money = 0;
   double worstSeconds = 0;
   const Clock::time_point start = Clock::now();
