@@ -64,6 +64,7 @@ class BusyFarm {
     plot_ = scene.CreateObject("BenchPlot")->AddComponent<game::Garden>();
     plot_->Rows = 1;
     plot_->Columns = size.flowers;  // never fully planted, so its flowers never wither
+    plot_->currentTag = scene.CreateObject("BenchPlotTag");  // where the interface puts its state tag
     for (int i = 0; i < size.flowers; ++i) flowers_.push_back(NewFlower(scene, i, *comb.combObj));
     game::BeeHive::instance->RestoreBees(size.bees);
     session_->Step(kFrame);
