@@ -3,26 +3,15 @@
 
 #include <string>
 
+#include "label_font.h"
 #include "platform/ui/font.h"
 #include "support/run_binary.h"
 
 namespace {
 using namespace engine;
 
-const Font& Bold() {
-  static std::unique_ptr<Font> font = [] {
-    std::string error;
-    std::string path = FindFontFile("DejaVuSans-Bold.ttf");
-    EXPECT_FALSE(path.empty()) << "fonts-dejavu-core is a dependency of the game";
-    auto f = Font::Load(path, error);
-    EXPECT_TRUE(f) << error;
-    return f;
-  }();
-  return *font;
-}
-
 TEST(Font, LayoutAdvancesByGlyphWidthsAndScalesWithSize) {
-  const Font& font = Bold();
+  const Font& font = ui_test::LabelFont();
   TextLayout one, two, big;
   font.Layout("1", 32, one);
   font.Layout("11", 32, two);
@@ -42,7 +31,7 @@ TEST(Font, LayoutAdvancesByGlyphWidthsAndScalesWithSize) {
 }
 
 TEST(Font, SpacesAdvanceWithoutQuadsAndUnknownCharactersShowAsQuestionMarks) {
-  const Font& font = Bold();
+  const Font& font = ui_test::LabelFont();
   TextLayout spaced, unknown, question;
   font.Layout("a b", 20, spaced);
   EXPECT_EQ(spaced.quads.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "label_font.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
@@ -31,14 +32,6 @@ constexpr const char* kInterface = R"({
     ]}
   ]})";
 
-const Font& Bold() {
-  static std::unique_ptr<Font> font = [] {
-    std::string error;
-    return Font::Load(FindFontFile("DejaVuSans-Bold.ttf"), error);
-  }();
-  return *font;
-}
-
 class UiDrawListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,7 +40,7 @@ class UiDrawListTest : public ::testing::Test {
   }
   // Quads as (min, max) boxes of their six vertices, in drawing order.
   std::vector<std::pair<glm::vec2, glm::vec2>> Quads() {
-    list.Build(fixture.scene(), Bold());
+    list.Build(fixture.scene(), ui_test::LabelFont());
     std::vector<std::pair<glm::vec2, glm::vec2>> out;
     const auto& v = list.Vertices();
     for (size_t i = 0; i + 5 < v.size(); i += 6) {
