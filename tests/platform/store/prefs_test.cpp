@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <set>
 
 #include "save_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -121,20 +121,16 @@ TEST_F(PrefsTest, DefaultSavePathFollowsTheDataHomeRules) {
       {"", "/home/bee/.local/share/beeyard/progress.db"},
       {"relative/data", "/home/bee/.local/share/beeyard/progress.db"},  // only absolute paths count
   };
-  const char* oldHome = std::getenv("HOME");
-  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
-  std::string savedHome = oldHome ? oldHome : "", savedDataHome = oldDataHome ? oldDataHome : "";
-  setenv("HOME", "/home/bee", 1);
+  testing_support::ScopedEnv env;
+  env.Set("HOME", "/home/bee");
   for (const Case& c : cases) {
     if (c.dataHome) {
-      setenv("XDG_DATA_HOME", c.dataHome, 1);
+      env.Set("XDG_DATA_HOME", c.dataHome);
     } else {
-      unsetenv("XDG_DATA_HOME");
+      env.Unset("XDG_DATA_HOME");
     }
     EXPECT_EQ(engine::DefaultSavePath(), c.expected) << (c.dataHome ? c.dataHome : "(unset)");
   }
-  oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
-  oldDataHome ? setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 struct DamageCase {
