@@ -52,9 +52,9 @@ GpuMesh MeshCache::Upload(const std::vector<MeshVertex>& vertices, GLuint shared
                  GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (unsigned i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(shaders::kModel + i);
-    glVertexAttribDivisor(shaders::kModel + i, 1);
+  for (unsigned location : {shaders::kModel, shaders::kModel + 1, shaders::kModel + 2, shaders::kModel + 3, shaders::kColor}) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
   }
   PointInstances(0);
   glBindVertexArray(0);
