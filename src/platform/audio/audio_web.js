@@ -2,7 +2,13 @@
 // node asks the game's mixer for each buffer, on the page's own thread. Browsers keep
 // sound off until the player first touches the page; the first touch turns it on.
 mergeInto(LibraryManager.library, {
-  $BeeyardAudio: {context: null, node: null, kBufferFrames: 1024, unlock: null},
+  $BeeyardAudio: {
+    context: null,
+    node: null,
+    kBufferFrames: 1024,
+    kUnlockEvents: ['touchend', 'mousedown', 'keydown'],  // the first of these turns sound on
+    unlock: null,
+  },
 
   // The device's sample rate, or 0 when the page can make no sound.
   beeyard_audio_open__deps: ['$BeeyardAudio'],
@@ -25,7 +31,7 @@ mergeInto(LibraryManager.library, {
     };
     a.node.connect(a.context.destination);
     a.unlock = function() { if (a.context && a.context.state !== 'running') a.context.resume(); };
-    ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
+    a.kUnlockEvents.forEach(function(type) {
       document.addEventListener(type, a.unlock, true);
     });
     return a.context.sampleRate;
@@ -35,7 +41,7 @@ mergeInto(LibraryManager.library, {
   beeyard_audio_close: function() {
     var a = BeeyardAudio;
     if (!a.context) return;
-    ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
+    a.kUnlockEvents.forEach(function(type) {
       document.removeEventListener(type, a.unlock, true);
     });
     a.node.onaudioprocess = null;
