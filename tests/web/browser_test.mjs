@@ -1,32 +1,14 @@
 // The web build in a phone's browser: headless Chromium with touch, WebGL2 in software.
 // Loads the page, walks by dragging a finger, puts three fingers down for coins, buys a
 // bee, reloads, plants, and looks at what the canvas shows.
-//   node --no-experimental-fetch tests/web/browser_test.mjs WEB_BUILD NPM_DIR
-// Exits 77 (skipped) when WEB_BUILD holds no page: scripts/web builds it.
 import assert from 'node:assert/strict';
-import {existsSync} from 'node:fs';
-import path from 'node:path';
 
-import {elementAt, Fingers, frameStats, kPhone, loadGame, openPhone, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {BrowserSuite} from './suite.mjs';
 
-const [webBuild, npmDir] = process.argv.slice(2);
-const site = path.join(webBuild || '', 'site');
-if (!webBuild || !existsSync(path.join(site, 'beeyard.wasm'))) {
-  console.log(`skipped: no web build in ${site} (./scripts/web --build-only makes it)`);
-  process.exit(77);
-}
-
-let passed = 0, failed = 0;
-async function check(name, body) {
-  try {
-    await body();
-    passed++;
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failed++;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
-  }
-}
+const suite = await BrowserSuite.open();
+const {page, problems} = suite;
+const check = suite.check.bind(suite);
 
 // Shares of the screen in broad colour classes, decoded by the browser from a screenshot.
 async function screenColours(page) {
@@ -87,15 +69,8 @@ async function keepProgress(page, values) {
   }), values);
 }
 
-const phone = await openPhone({site, npmDir});
-const {page} = phone;
 // Game time steps a 30th of a second a frame, however slowly software rendering draws.
-const url = phone.url + '?dt=0.0333333';
-const problems = [];
-page.on('pageerror', (e) => problems.push(e.message));
-page.on('console', (m) => {
-  if (m.type() === 'error') problems.push(m.text());
-});
+const url = suite.phone.url + '?dt=0.0333333';
 
 try {
   let firstFrameMs = 0;
@@ -286,8 +261,5 @@ try {
               `frames every ${frames.intervalMs.toFixed(1)} ms, game work ${frames.stepMs.toFixed(2)} ms a frame ` +
               `(headless Chromium, SwiftShader, ${kPhone.width}x${kPhone.height} at ${kPhone.deviceScaleFactor}x)`);
 } finally {
-  await phone.close();
+  await suite.finish();
 }
-
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);

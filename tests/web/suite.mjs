@@ -1,0 +1,55 @@
+// What every browser test file shares: the web build named on its command line (exit 77,
+// skipped, when there is none), a phone-sized page on a server of its own, named checks
+// that each pass or fail on their own, and the tally at the end.
+//   node --no-experimental-fetch tests/web/NAME_browser_test.mjs WEB_BUILD NPM_DIR
+// A new file named *browser_test.mjs in this folder is a test of its own (web_NAME_browser).
+import {existsSync} from 'node:fs';
+import path from 'node:path';
+
+import {openPhone} from '../../web/harness.mjs';
+
+export class BrowserSuite {
+  // Opens the phone, or exits 77 when the web build has no page yet.
+  static async open() {
+    const [webBuild, npmDir] = process.argv.slice(2);
+    const site = path.join(webBuild || '', 'site');
+    if (!webBuild || !existsSync(path.join(site, 'index.html'))) {
+      console.log(`skipped: no web build in ${site} (./scripts/web --build-only makes it)`);
+      process.exit(77);
+    }
+    return new BrowserSuite(await openPhone({site, npmDir}), {site, npmDir});
+  }
+
+  constructor(phone, where) {
+    this.phone = phone;
+    this.page = phone.page;
+    this.site = where.site;
+    this.npmDir = where.npmDir;
+    this.passed = 0;
+    this.failed = 0;
+    // Errors the page reported, in the console or uncaught: a normal load has none.
+    this.problems = [];
+    this.page.on('pageerror', (e) => this.problems.push(e.message));
+    this.page.on('console', (m) => {
+      if (m.type() === 'error') this.problems.push(`${m.type()}: ${m.text()}`);
+    });
+  }
+
+  async check(name, body) {
+    try {
+      await body();
+      this.passed++;
+      console.log(`ok - ${name}`);
+    } catch (e) {
+      this.failed++;
+      console.log(`not ok - ${name}\n  ${String(e.stack || e).replace(/\n/g, '\n  ')}`);
+    }
+  }
+
+  // Closes the browser and the server and exits with the tally.
+  async finish() {
+    await this.phone.close();
+    console.log(`${this.passed} passed, ${this.failed} failed`);
+    process.exit(this.failed ? 1 : 0);
+  }
+}
