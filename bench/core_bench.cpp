@@ -6,8 +6,8 @@
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/loop/frame_loop.h"
-#include "platform/loop/time.h"
 
 namespace {
 using namespace engine;

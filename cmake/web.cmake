@@ -38,7 +38,7 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The web library offers coroutines only as <experimental/coroutine> (see
-# platform/loop/coroutine.h), which this compiler flags as going away in its next version.
+# platform/core/coroutine.h), which this compiler flags as going away in its next version.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(beeyard_web_backend INTERFACE)
@@ -47,4 +47,4 @@ set(BEEYARD_BACKEND_LIBS beeyard_web_backend)
 
 # Desktop backends the web build leaves out; their *_web.cpp counterparts replace them.
 set(BEEYARD_DESKTOP_ONLY_SOURCES
-  "/(platform/(store/(prefs|save_database|set_aside)|render/gl/window|input/sdl_touch_input|audio/audio)|app/window_runner)\\.cpp$")
+  "/(platform/(store/(prefs|save_database|set_aside)|gl/window|input/sdl_touch_input|audio/audio)|app/window_runner)\\.cpp$")

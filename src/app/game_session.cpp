@@ -1,7 +1,7 @@
 #include "app/game_session.h"
 
 #include "platform/core/screen.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/math/random.h"
 #include "platform/sceneio/scene_loader.h"
 #include "platform/ui/canvas.h"

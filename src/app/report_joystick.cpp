@@ -1,6 +1,6 @@
 #include "app/report_sections.h"
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "player/joystick.h"
 
 namespace app {

@@ -8,9 +8,9 @@
 #include "app/game_session.h"
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
-#include "platform/loop/time.h"
-#include "platform/render/gl/scene_renderer.h"
-#include "platform/render/gl/window.h"
+#include "platform/core/time.h"
+#include "platform/gl/scene_renderer.h"
+#include "platform/gl/window.h"
 #include "platform/render/screenshot.h"
 
 namespace app {

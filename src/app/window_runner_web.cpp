@@ -12,8 +12,8 @@
 #include "app/report_sections.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
-#include "platform/render/gl/scene_renderer.h"
-#include "platform/render/gl/window.h"
+#include "platform/gl/scene_renderer.h"
+#include "platform/gl/window.h"
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_web.h"
 

@@ -6,11 +6,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/input/touch.h"
-#include "platform/loop/routine.h"
-#include "platform/loop/time.h"
 #include "platform/math/math.h"
 #include "platform/math/random.h"
 

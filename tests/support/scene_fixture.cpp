@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/screen.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/sceneio/scene_loader.h"
 #include "platform/ui/canvas.h"
 

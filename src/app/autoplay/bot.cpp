@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "progress/player_stats.h"
 
 namespace app::autoplay {

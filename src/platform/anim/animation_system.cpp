@@ -4,7 +4,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/handle.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/loop/frame_loop.h"
 
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/core/asset_store.h"
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/math/math.h"
 #include "platform/math/random_bits.h"
 #include "platform/render/shown_list.h"

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/render/material.h"
 
 namespace engine {

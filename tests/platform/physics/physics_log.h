@@ -7,7 +7,7 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 
 namespace physics_test {

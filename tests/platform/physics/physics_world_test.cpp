@@ -8,8 +8,8 @@
 
 #include "physics_log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/loop/frame_loop.h"
-#include "platform/loop/time.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sceneio/scene_loader.h"
 

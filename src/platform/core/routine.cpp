@@ -1,4 +1,4 @@
-#include "platform/loop/routine.h"
+#include "platform/core/routine.h"
 
 #include <array>
 #include <exception>
@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {

@@ -9,8 +9,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/handle.h"
-#include "platform/loop/coroutine.h"
 
 namespace engine {
 

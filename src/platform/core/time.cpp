@@ -1,4 +1,4 @@
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 
 #include <algorithm>
 

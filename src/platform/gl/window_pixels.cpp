@@ -2,8 +2,8 @@
 // frame readable until the browser shows it).
 #include <algorithm>
 
-#include "platform/render/gl/gl_api.h"
-#include "platform/render/gl/window.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/window.h"
 
 namespace engine {
 

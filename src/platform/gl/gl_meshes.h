@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/gl/gl_api.h"
+#include "platform/gl/gl_api.h"
 #include "platform/render/mesh.h"
 
 namespace engine {

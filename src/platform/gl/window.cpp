@@ -1,4 +1,4 @@
-#include "platform/render/gl/window.h"
+#include "platform/gl/window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

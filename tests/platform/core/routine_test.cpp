@@ -9,7 +9,7 @@
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 #include "support/scene_fixture.h"
 
 namespace {

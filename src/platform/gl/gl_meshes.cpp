@@ -1,9 +1,9 @@
-#include "platform/render/gl/gl_meshes.h"
+#include "platform/gl/gl_meshes.h"
 
 #include <cstddef>
 
+#include "platform/gl/gl_shaders.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/gl/gl_shaders.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine::gl {

@@ -4,7 +4,7 @@
 // camera turns) and moved in whole texels, so shadow edges do not crawl as it follows.
 #include <glm/glm.hpp>
 
-#include "platform/render/gl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 namespace engine::gl {
 

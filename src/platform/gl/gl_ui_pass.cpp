@@ -1,8 +1,8 @@
-#include "platform/render/gl/gl_ui_pass.h"
+#include "platform/gl/gl_ui_pass.h"
 
 #include <cstddef>
 
-#include "platform/render/gl/gl_shaders.h"
+#include "platform/gl/gl_shaders.h"
 
 namespace engine::gl {
 

@@ -1,4 +1,4 @@
-#include "platform/render/gl/gl_shaders.h"
+#include "platform/gl/gl_shaders.h"
 
 namespace engine::gl::shaders {
 

@@ -1,4 +1,4 @@
-#include "platform/render/gl/gl_shadow_map.h"
+#include "platform/gl/gl_shadow_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "platform/core/screen.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/window.h"
 #include "platform/input/html5_touch_input.h"
-#include "platform/render/gl/gl_api.h"
-#include "platform/render/gl/window.h"
 
 namespace engine {
 namespace {

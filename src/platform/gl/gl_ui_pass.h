@@ -2,8 +2,8 @@
 // Draws the interface over the 3D view: the frame's interface quads in one call, blended.
 #include <string>
 
-#include "platform/render/gl/gl_api.h"
-#include "platform/render/gl/gl_program.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_program.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace engine::gl {

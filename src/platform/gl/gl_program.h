@@ -4,7 +4,7 @@
 // one "#version 330 core", the web one "#version 300 es").
 #include <string>
 
-#include "platform/render/gl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 namespace engine::gl {
 
