@@ -15,24 +15,8 @@ set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_V
 target_link_options(beeyard PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set_target_properties(beeyard PROPERTIES LINK_DEPENDS "${js_libraries}")
 
-# The page's data: the farm under /assets (the page names its scene) and the label font
-# where the desktop finds it too. The phone downloads the font, so it gets the scripts the
-# labels use (wider than the glyphs platform/ui/font.cpp bakes today) and no hinting:
-# 110 KiB instead of 700.
-set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-find_program(BEEYARD_PYFTSUBSET pyftsubset)
-if(BEEYARD_PYFTSUBSET)
-  set(page_font "${CMAKE_BINARY_DIR}/page-font/DejaVuSans-Bold.ttf")
-  add_custom_command(OUTPUT "${page_font}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/page-font"
-    COMMAND ${BEEYARD_PYFTSUBSET} ${font} "--unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+2190-21FF,U+2600-27BF"
-            --layout-features=kern --legacy-kern --no-hinting --drop-tables+=FFTM "--output-file=${page_font}"
-    DEPENDS ${font})
-  add_custom_target(beeyard_web_font DEPENDS "${page_font}")
-else()
-  message(STATUS "pyftsubset (fonttools) not found: the page carries the whole font")
-  set(page_font ${font})
-endif()
+# The page's data: the farm under /assets (the page names its scene). The label font is
+# baked into the program (src/CMakeLists.txt), so the page carries no font file.
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${BEEYARD_ASSET_DIR}/*)
 
 add_executable(beeyard_web app/main.cpp)
@@ -40,14 +24,11 @@ target_link_libraries(beeyard_web PRIVATE beeyard_app beeyard_game beeyard_platf
 target_link_options(beeyard_web PRIVATE ${web_link_options}
   -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_object_position,_beeyard_frame_stats,_beeyard_audio_mix
   -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--preload-file ${BEEYARD_ASSET_DIR}@/assets" "SHELL:--preload-file ${page_font}@${font}")
+  "SHELL:--preload-file ${BEEYARD_ASSET_DIR}@/assets")
 set_target_properties(beeyard_web PROPERTIES
   OUTPUT_NAME beeyard
   RUNTIME_OUTPUT_DIRECTORY "${BEEYARD_WEB_SITE}"
-  LINK_DEPENDS "${js_libraries};${asset_files};${page_font}")
-if(TARGET beeyard_web_font)
-  add_dependencies(beeyard_web beeyard_web_font)
-endif()
+  LINK_DEPENDS "${js_libraries};${asset_files}")
 
 # The page around the program.
 set(page_files index.html page.js)

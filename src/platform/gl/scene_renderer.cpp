@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-constexpr const char* kFontFile = "DejaVuSans-Bold.ttf";
 
 // The sun's settings when the scene has none, shining from high at the front left.
 const DirectionalLight& FallbackLight() {
@@ -53,7 +52,7 @@ struct View {
 
 struct SceneRenderer::Impl {
   Scene& scene;
-  std::unique_ptr<Font> font;
+  Font font{LabelFontAtlas()};
   gl::Program sceneProgram, shadowProgram, skyProgram;
   SceneUniforms u{};
   GLint shadowViewProjection = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
@@ -83,19 +82,10 @@ struct SceneRenderer::Impl {
 };
 
 bool SceneRenderer::Impl::Init(std::string& error) {
-  std::string path = FindFontFile(kFontFile);
-  if (path.empty()) {
-    error = std::string("the font ") + kFontFile + " was not found in";
-    for (const std::string& folder : FontSearchPath()) error += " " + folder;
-    error += " (install the package fonts-dejavu-core, or set BEEYARD_FONT_DIR)";
-    return false;
-  }
-  font = Font::Load(path, error);
-  if (!font) return false;
   using namespace gl::shaders;
   if (!sceneProgram.Build("scene", kInstanceInputs, kSceneVertex, kSceneFragment, error) ||
       !shadowProgram.Build("shadow", kInstanceInputs, kShadowVertex, kShadowFragment, error) ||
-      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(*font, error)) {
+      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(font, error)) {
     return false;
   }
   const gl::Program& p = sceneProgram;
@@ -168,7 +158,7 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  uiList.Build(scene, *font);
+  uiList.Build(scene, font);
   stats.drawCalls += ui.Draw(uiList, width, height);
 }
 

@@ -20,7 +20,7 @@ struct RenderStats {
 
 class SceneRenderer : public FrameStage {
  public:
-  // Null, with `error` saying why, when the font is missing or a shader does not build.
+  // Null, with `error` saying why, when a shader does not build.
   static std::unique_ptr<SceneRenderer> Create(Scene& scene, std::string& error);
   ~SceneRenderer() override;
 

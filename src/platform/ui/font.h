@@ -1,15 +1,16 @@
 #pragma once
-// A TrueType font baked into a signed-distance atlas: each glyph is stored once, at one
-// size, as distances to its outline, so text stays sharp at any size on screen. Text
-// layout (glyph quads, width, line metrics) is plain data; the GL backend only draws it.
+// A font baked into a signed-distance atlas (at build time, see font_atlas.h): each glyph
+// is stored once, at one size, as distances to its outline, so text stays sharp at any size
+// on screen. Text layout (glyph quads, width, line metrics) is plain data; the GL backend
+// only draws it.
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "platform/ui/font_atlas.h"
 
 namespace engine {
 
@@ -35,40 +36,24 @@ struct TextLayout {
 
 class Font {
  public:
-  // Null, with `error` saying why, when the file cannot be read or is not a font.
-  static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
-  ~Font();
+  explicit Font(const FontAtlas& atlas);
 
   const Glyph* Find(uint32_t codepoint) const;  // the replacement glyph '?' when absent
   float Kerning(uint32_t left, uint32_t right) const;  // per unit of font size
-  float Ascent() const { return ascent_; }             // per unit of font size
-  float Descent() const { return descent_; }
+  float Ascent() const { return atlas_.ascent; }       // per unit of font size
+  float Descent() const { return atlas_.descent; }
 
   // Lays out one line of UTF-8 text at `size` pixels; `out` keeps its capacity.
   void Layout(std::string_view text, float size, TextLayout& out) const;
 
-  int AtlasWidth() const { return atlasWidth_; }
-  int AtlasHeight() const { return atlasHeight_; }
-  const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }  // one byte a pixel; 128 = on the outline
+  int AtlasWidth() const { return atlas_.width; }
+  int AtlasHeight() const { return atlas_.height; }
+  const uint8_t* AtlasPixels() const { return atlas_.pixels; }  // one byte a pixel; 128 = on the outline
 
  private:
-  struct Face;
-  Font();
-  bool Bake(std::string& error);
-
-  std::vector<unsigned char> file_;
-  std::unique_ptr<Face> face_;
+  const FontAtlas& atlas_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
-  float ascent_ = 0.0f, descent_ = 0.0f;
-  int atlasWidth_ = 0, atlasHeight_ = 0;
-  std::vector<uint8_t> atlas_;
 };
-
-// The folder list searched for font files: $BEEYARD_FONT_DIR, the game's assets/fonts,
-// then the usual system folders for DejaVu.
-std::vector<std::string> FontSearchPath();
-// The first existing file of that name on the search path; empty when there is none.
-std::string FindFontFile(const std::string& fileName);
 
 // Decodes one UTF-8 character at `i` and moves past it; malformed bytes read as U+FFFD.
 uint32_t NextCodepoint(std::string_view text, size_t& i);

@@ -1,11 +1,10 @@
-// The interface font: text layout metrics and UTF-8 reading.
+// The interface font as baked at build time: text layout metrics and UTF-8 reading.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "label_font.h"
 #include "platform/ui/font.h"
-#include "support/run_binary.h"
 
 namespace {
 using namespace engine;
@@ -61,15 +60,6 @@ TEST(Font, ReadsUtf8AndTurnsMalformedBytesIntoReplacements) {
     for (size_t i = 0; i < c.text.size();) read.push_back(NextCodepoint(c.text, i));
     EXPECT_EQ(read, c.codepoints) << "text of " << c.text.size() << " bytes";
   }
-}
-
-TEST(Font, LoadingSomethingThatIsNotAFontSaysSo) {
-  std::string error;
-  EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
-  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
-  testing_support::TempDir dir;
-  EXPECT_EQ(Font::Load(dir.Write("notes.ttf", "just some words, no font tables"), error), nullptr);
-  EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
 }
 
 }  // namespace
