@@ -8,183 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
-#include "platform/input/touch_script.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
 #include "support/garden_walk.h"
-#include "support/harvest_fixture.h"
+#include "support/recorded_play.h"
 #include "support/run_binary.h"
 #include "support/touch_script_builder.h"
 
 namespace {
 using engine::GameObject;
-using Kind = engine::TouchEvent::Kind;
 using game::GameManager;
 using nlohmann::json;
+using testing_support::HoneyLeft;
+using testing_support::kAtStation;
+using testing_support::RecordedPlay;
+using testing_support::ScrapeAllHoney;
+using testing_support::StandingJars;
 using testing_support::TouchScriptBuilder;
-
-constexpr float kFrame = 1.0f / 60.0f;  // the program's default frame time
-constexpr float kStride = 0.1f;         // a frame's walk at full deflection
-const glm::vec2 kComb{270, 500};        // a finger on the comb view, clear of the buttons
-constexpr float kToolPerPixel = 0.02f;  // the tool follows a free finger by this much
-constexpr float kFingerStep = 20.0f;    // pixels a frame, under the tool's cap of 27
-const glm::vec3 kAtStation{5.4f, 0.0f, 9.3f};
-
-// Plays the farm in this process and writes down every finger event it makes.
-class RecordedPlay {
- public:
-  explicit RecordedPlay(const std::string& savePath) : game_(app::SessionOptions{"", savePath}) { Idle(1); }
-
-  engine::Scene& scene() { return game_.scene(); }
-  long Frames() const { return game_.Frame(); }
-  const std::string& Script() const { return script_; }
-  glm::vec2 Button(const char* path) { return glm::vec2(game_.Find(path).transform().Position()); }
-  bool Shown(const char* path) { return game_.Find(path).ActiveInHierarchy(); }
-  glm::vec3 Player() { return game_.Find("Player").transform().Position(); }
-
-  // The steps of `part`, from the next frame on, until its last step has ended.
-  void Play(const TouchScriptBuilder& part) {
-    Record(part.Text());
-    Idle(part.NextFrame() - 1);
-  }
-  // One finger event in the next frame, which is then played. The position goes through
-  // its text, so that this play and the program's replay read the very same numbers.
-  void Finger(engine::TouchEvent::Kind kind, glm::vec2 at) {
-    static const char* const kNames[] = {"down", "move", "up"};
-    std::ostringstream line;
-    line << Frames() + 1 << ' ' << kNames[static_cast<int>(kind)] << " 0 " << at.x << ' ' << at.y << '\n';
-    std::istringstream in(line.str());
-    long frame = 0;
-    std::string name;
-    int finger = 0;
-    glm::vec2 read;
-    in >> frame >> name >> finger >> read.x >> read.y;
-    script_ += line.str();
-    game_.Touch(kind, read);
-    Idle(1);
-  }
-  template <class Done>
-  bool IdleUntil(Done done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Idle(1);
-    }
-    return done();
-  }
-  void Idle(long frames) {
-    for (long i = 0; i < frames; ++i) {
-      game_.Frames(1, kFrame);
-      if (afterFrame_) afterFrame_();
-    }
-  }
-  void AfterEveryFrame(std::function<void()> watch) { afterFrame_ = std::move(watch); }
-
-  // Straight there by the stick, the larger axis at full deflection.
-  void WalkTo(glm::vec3 target) {
-    const glm::vec3 d = target - Player();
-    const float longest = std::max(std::abs(d.x), std::abs(d.z));
-    const int frames = static_cast<int>(std::lround(longest / kStride));
-    if (frames == 0) return;
-    TouchScriptBuilder walk;
-    walk.Stick(d.x / longest, d.z / longest, frames);
-    Play(walk);
-  }
-  void Tap(const char* button) {
-    TouchScriptBuilder tap;
-    tap.Tap(Button(button));
-    Play(tap);
-  }
-
- private:
-  // Script lines whose frames count from the next frame: put in to be played, and written
-  // down at their frames in the whole play.
-  void Record(const std::string& text) {
-    game_.Queue(text);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      long frame = 0;
-      words >> frame;
-      std::string rest;
-      std::getline(words, rest);
-      script_ += std::to_string(frame + Frames()) + rest + '\n';
-    }
-  }
-
-  testing_support::HarvestFixture game_;
-  std::string script_;
-  std::function<void()> afterFrame_;
-};
-
-// Honey cells still on the comb.
-std::vector<GameObject*> HoneyLeft(engine::Scene& scene) {
-  std::vector<GameObject*> cells;
-  for (engine::CapsuleCollider* c : scene.FindObjectsOfType<engine::CapsuleCollider>()) {
-    if (c->gameObject().CompareTag("Honey")) cells.push_back(&c->gameObject());
-  }
-  return cells;
-}
-
-// Jars standing on the ground, not yet touched.
-std::vector<GameObject*> StandingJars(engine::Scene& scene) {
-  std::vector<GameObject*> jars;
-  for (engine::BoxCollider* c : scene.FindObjectsOfType<engine::BoxCollider>()) {
-    GameObject& o = c->gameObject();
-    if ((o.CompareTag("HoneyJar") || o.CompareTag("HoneyJar2")) && c->enabled()) jars.push_back(&o);
-  }
-  return jars;
-}
-
-glm::vec3 ToolAt() { return GameManager::instance->currentTool->transform().Position(); }
-
-// One press of the tool onto `cell`: over it with a free finger, then down through it
-// until it is scraped off; the finger lifts again.
-void ScrapeOff(RecordedPlay& play, engine::Ref<GameObject> cell) {
-  glm::vec2 finger = kComb;
-  play.Finger(Kind::Down, finger);
-  auto steer = [&](glm::vec2 goal, float downward) {
-    const glm::vec3 tool = ToolAt();
-    glm::vec2 d = (goal - glm::vec2(tool.x, tool.y)) / kToolPerPixel;
-    d = glm::clamp(d, glm::vec2(-kFingerStep), glm::vec2(kFingerStep));
-    if (downward > 0.0f) d.y = -downward;
-    finger += d;
-    play.Finger(Kind::Move, finger);
-  };
-  const glm::vec3 at = cell->transform().Position();
-  for (int i = 0; i < 60 && cell && cell->ActiveInHierarchy(); ++i) {
-    const glm::vec3 tool = ToolAt();
-    if (glm::distance(glm::vec2(tool.x, tool.y), glm::vec2(at.x, at.y + 0.7f)) < 0.05f) break;
-    steer({at.x, at.y + 0.7f}, 0.0f);
-  }
-  for (int i = 0; i < 240 && cell && cell->ActiveInHierarchy(); ++i) steer({at.x, at.y - 0.3f}, 6.0f);
-  play.Finger(Kind::Up, finger);
-  play.Idle(20);
-}
-
-// Garden_2 lies right of the path as Garden_1 lies left of it: the same work, mirrored in.
-void PlantAndWaterGarden2(RecordedPlay& play) {
-  play.WalkTo({3.4f, 0.0f, 0.0f});
-  TouchScriptBuilder work;
-  work.Stick(0, 1, 4).Wait(2);
-  work.Tap(play.Button("Canvas/HUD/Plant_2_Button")).Stick(0, 1, 55).Wait(5).Stick(0, -1, 26).Wait(2);
-  work.Tap(play.Button("Canvas/HUD/WaterButton")).Stick(0, 1, 62).Wait(5);
-  play.Play(work);
-}
 
 // Coins on the farm: clones of the coin at the scene root.
 std::vector<GameObject*> Coins(engine::Scene& scene) {
@@ -245,7 +94,7 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   TouchScriptBuilder garden1;
   testing_support::PlantAndWaterGarden1(garden1, buttons);
   play.Play(garden1);
-  PlantAndWaterGarden2(play);
+  testing_support::PlantAndWaterGarden2(play);
 
   // The bee takes the eighteen flowers to the comb one by one.
   ASSERT_TRUE(play.IdleUntil([&] { return HoneyLeft(play.scene()).size() == 18; }, 60 * 200));
@@ -258,16 +107,7 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   ASSERT_TRUE(play.IdleUntil([&] { return mode() == GameManager::Mode::Scraping && play.Shown("Canvas/BackButton"); }, 600));
 
   // The honey that is left, lowest first.
-  for (int pass = 0; pass < 60; ++pass) {
-    std::vector<GameObject*> left = HoneyLeft(play.scene());
-    if (left.empty()) break;
-    GameObject* lowest = *std::min_element(left.begin(), left.end(), [](GameObject* a, GameObject* b) {
-      const glm::vec3 p = a->transform().Position(), q = b->transform().Position();
-      return p.y != q.y ? p.y < q.y : p.x < q.x;
-    });
-    ScrapeOff(play, *lowest);
-  }
-  ASSERT_TRUE(HoneyLeft(play.scene()).empty());
+  ASSERT_TRUE(ScrapeAllHoney(play));
   ASSERT_TRUE(play.IdleUntil([] { return game::HoneyFlowController::instance->FlowingCount() == 0; }, 600));
 
   // The honey has run down in front of the comb and stands there in jars.

@@ -1,0 +1,164 @@
+// The first-loop guide through the real program, by touch alone: on a first launch it
+// shows its steps in order, each ending in the frame the player has done what it asks and
+// not before; the next launch on the same save shows none.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bees/honey_comb.h"
+#include "garden/garden.h"
+#include "guide/first_loop_guide.h"
+#include "harvest/honey_flow_controller.h"
+#include "harvest/player_trigger.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/world_label.h"
+#include "player/player_controller.h"
+#include "progress/game_manager.h"
+#include "progress/player_stats.h"
+#include "support/garden_walk.h"
+#include "support/recorded_play.h"
+#include "support/run_binary.h"
+
+namespace {
+using nlohmann::json;
+using testing_support::RecordedPlay;
+using testing_support::TouchScriptBuilder;
+
+// What the player sees when each step's work is done, in the guide's order. Each is read
+// from the screen or the farm as the test sees it, not through the guide.
+struct Milestone {
+  const char* step;  // the step this ends
+  bool (*reached)(RecordedPlay& play);
+};
+
+engine::GameObject& Plot1(RecordedPlay& play) { return *play.scene().Find("Garden_1"); }
+
+const Milestone kMilestones[] = {
+    {"enter_plot", [](RecordedPlay& p) { return p.Shown("Canvas/HUD/Plant_1_Button"); }},
+    {"press_plant", [](RecordedPlay& p) { return !p.Shown("Canvas/HUD/Plant_1_Button"); }},
+    {"plant_soil", [](RecordedPlay& p) { return p.Shown("Canvas/HUD/WaterButton"); }},
+    {"press_water", [](RecordedPlay& p) { return !p.Shown("Canvas/HUD/WaterButton"); }},
+    {"water_soil",
+     [](RecordedPlay& p) {
+       const game::Garden* plot = Plot1(p).GetComponent<game::Garden>();
+       return plot->currentTag->GetComponent<engine::WorldLabel>()->text.find("Bees") != std::string::npos;
+     }},
+    {"buy_bee",
+     [](RecordedPlay& p) {
+       return p.scene().Find("Canvas/BeeCounter/BeeCount_Text")->GetComponent<engine::UIText>()->text == "1";
+     }},
+    {"bees_working",
+     [](RecordedPlay& p) {
+       return testing_support::HoneyLeft(p.scene()).size() == 9;
+     }},
+    {"ride_tool", [](RecordedPlay&) { return game::GameManager::instance->mode() != game::GameManager::Mode::Walking; }},
+    {"scrape_cells", [](RecordedPlay& p) { return testing_support::HoneyLeft(p.scene()).empty(); }},
+    {"pick_up_jars",
+     [](RecordedPlay& p) {
+       return game::HoneyFlowController::instance->FlowingCount() == 0 && testing_support::StandingJars(p.scene()).empty() &&
+              game::GameManager::instance->mode() == game::GameManager::Mode::Walking;
+     }},
+    {"buy_upgrade", [](RecordedPlay&) { return game::PlayerStats::instance->upgrdLvl == 2; }},
+};
+constexpr size_t kSteps = std::size(kMilestones);
+
+std::string ShownStep() { return game::GuideStepName(game::FirstLoopGuide::instance->Step()); }
+
+// After every frame: the milestones reached so far, in order, and whether the guide shows
+// the step after them. Frames where a step is to be checked in the real program too.
+struct GuideWatch {
+  size_t reached = 0;
+  std::vector<std::string> problems;
+  std::vector<std::pair<long, std::string>> checkpoints;  // (frame, step shown at its end)
+
+  void Check(RecordedPlay& play) {
+    const size_t before = reached;
+    while (reached < kSteps && kMilestones[reached].reached(play)) ++reached;
+    const std::string expected = reached < kSteps ? kMilestones[reached].step : "done";
+    const std::string shown = ShownStep();
+    if (shown != expected) {
+      problems.push_back("frame " + std::to_string(play.Frames()) + ": the guide shows " + shown + ", not " + expected);
+    }
+    if (reached != before) {
+      checkpoints.push_back({play.Frames() - 1, before < kSteps ? kMilestones[before].step : "done"});
+      checkpoints.push_back({play.Frames(), expected});
+    }
+  }
+};
+
+json RunTo(const testing_support::TempDir& dir, const std::string& script, long frames, const std::string& save) {
+  const std::string report = dir.File("report-" + std::to_string(frames) + ".json");
+  testing_support::RunResult run = testing_support::RunBeeyard(
+      {"--headless", "--frames", std::to_string(frames), "--input", script, "--report", report, "--save", save});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return json::parse(testing_support::ReadFile(report));
+}
+
+TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
+  testing_support::TempDir dir;
+  RecordedPlay play(dir.File("planning.db"));
+  ASSERT_EQ(ShownStep(), "enter_plot");
+  const glm::vec3 start = play.Player();
+  GuideWatch watch;
+  play.AfterEveryFrame([&] { watch.Check(play); });
+
+  // Plot one, planted and watered the way the garden runs do it.
+  const testing_support::FarmButtons buttons = testing_support::ReadFarmButtons(play.scene());
+  TouchScriptBuilder garden;
+  testing_support::PlantAndWaterGarden1(garden, buttons);
+  play.Play(garden);
+  ASSERT_EQ(ShownStep(), "buy_bee");
+
+  // A bee, and the nine flowers on the comb.
+  play.WalkTo(start);
+  TouchScriptBuilder shop;
+  testing_support::BuyABee(shop, buttons);
+  play.Play(shop);
+  const bool filled = play.IdleUntil([&] { return ShownStep() == "ride_tool"; }, 60 * 200);
+  for (const std::string& problem : watch.problems) ADD_FAILURE() << problem;
+  ASSERT_TRUE(filled) << ShownStep() << " honey " << testing_support::HoneyLeft(play.scene()).size();
+
+  // Onto the tool, the comb scraped clean, back to walk the row of jars.
+  play.WalkTo(testing_support::kAtStation);
+  play.Tap("Canvas/HUD/ScrapeButton");
+  ASSERT_TRUE(play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Scraping; }, 600));
+  ASSERT_TRUE(testing_support::ScrapeAllHoney(play));
+  ASSERT_TRUE(play.IdleUntil([] { return game::HoneyFlowController::instance->FlowingCount() == 0; }, 600));
+  play.Tap("Canvas/BackButton");
+  ASSERT_TRUE(play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Walking; }, 600));
+  for (engine::GameObject* jar : testing_support::StandingJars(play.scene())) {
+    engine::Ref<engine::GameObject> left = *jar;
+    if (!left) continue;
+    const glm::vec3 at = left->transform().Position();
+    play.WalkTo({at.x, 0.0f, at.z - 0.4f});
+  }
+  play.Idle(60);
+  ASSERT_EQ(ShownStep(), "buy_upgrade");
+  play.WalkTo(testing_support::kAtStation);
+  play.Tap("Canvas/HUD/UpgradeButton");
+  play.Idle(10);
+  play.AfterEveryFrame(nullptr);
+
+  for (const std::string& problem : watch.problems) ADD_FAILURE() << problem;
+  EXPECT_EQ(watch.reached, kSteps);
+  ASSERT_EQ(watch.checkpoints.size(), 2 * kSteps);
+
+  // The same touches through the real program, on a fresh save: before and after each
+  // step's work, the step the in-process play saw. Every run starts from a first launch.
+  const std::string script = dir.Write("loop.txt", play.Script());
+  for (const auto& [frame, step] : watch.checkpoints) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const std::string save = dir.File("save-" + std::to_string(frame) + ".db");
+    EXPECT_EQ(RunTo(dir, script, frame, save)["guide"], json({{"step", step}, {"done", step == "done"}}));
+  }
+  const std::string save = dir.File("save.db");
+  EXPECT_EQ(RunTo(dir, script, play.Frames(), save)["guide"], json({{"step", "done"}, {"done", true}}));
+
+  // The next launch on that save shows no guide.
+  const json again = RunTo(dir, dir.Write("none.txt", ""), 30, save);
+  EXPECT_EQ(again["guide"], json({{"step", "done"}, {"done", true}}));
+}
+
+}  // namespace
