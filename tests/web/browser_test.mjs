@@ -174,7 +174,9 @@ try {
   await check('the progress the game holds is in the browser storage', async () => {
     const progress = (await report(page)).progress;
     await page.waitForFunction(() => Module.savesInFlight() === 0);
-    assert.deepEqual(await savedProgress(page), progress.store);
+    // The save holds other keys beside the three (the guide's step, the settings).
+    const {money, bee_count, upgrade_level} = await savedProgress(page);
+    assert.deepEqual({money, bee_count, upgrade_level}, progress.store);
     assert.deepEqual(progress.store, {money: progress.money, bee_count: progress.bee_count,
                                       upgrade_level: progress.upgrade_level});
   });
