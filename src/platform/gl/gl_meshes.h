@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // GPU copies of meshes: one vertex and index buffer per mesh, uploaded when first drawn;
 // and for each morphing renderer its own vertex buffer, re-blended when its weights change
 // and released once the renderer has not been drawn for a while.

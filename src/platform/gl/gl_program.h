@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // A linked GLSL program. Sources are written in the subset that GLSL 3.30 core and GLSL ES
 // 3.00 share and carry no #version line: each backend puts its own in front (the desktop
 // one "#version 330 core", the web one "#version 300 es").

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The renderer's shaders, without #version (see gl_program.h).
 namespace engine::gl::shaders {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The sun's depth map. Its square view is fitted around the part of the camera's view
 // nearer than the light's shadow distance (a sphere, so the fit does not breathe as the
 // camera turns) and moved in whole texels, so shadow edges do not crawl as it follows.

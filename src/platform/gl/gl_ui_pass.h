@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Draws the interface over the 3D view: the frame's interface quads in one call, blended.
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Gives each finger that goes down the lowest finger id free at that moment, so ids stay
 // small and the first finger (or the mouse, with no touch screen) is 0. A source is the
 // backend's own name for the finger (an SDL finger id, a browser touch identifier).

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The browser backend of touch input: every finger of the page's touch events becomes a
 // touch record, and the left mouse button acts as a finger for desktop browsers. Events
 // arrive between frames; they wait in a queue until the frame's input step drains them,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The SDL backend of touch input: finger events become touch records in screen pixels
 // (origin bottom-left) and the left mouse button acts as a finger. Real fingers and the
 // mouse each take the lowest finger id free at the moment they go down, so with no

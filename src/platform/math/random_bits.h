@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // How the random source turns raw 64-bit draws into numbers. Integer arithmetic and float
 // products that are exact, so a seed gives the same numbers on every platform, fused
 // multiply-adds or not.

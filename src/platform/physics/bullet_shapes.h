@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Bullet shapes from collider shapes, and conversions between GLM and Bullet values.
 #include <memory>
 

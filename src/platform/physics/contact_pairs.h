@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The bookkeeping of touching pairs between physics steps: this step's pairs, sorted,
 // are compared with the last step's to tell which pairs entered, stayed or left.
 #include <algorithm>

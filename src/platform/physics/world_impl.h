@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Inside the physics world: Bullet's objects and the table of colliders taking part.
 // Private to src/platform/physics.
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // What a frame draws, as plain data: every shown renderer and particle becomes an instance
 // (its placement and colour), gathered into batches that one instanced draw call each can
 // show. Opaque batches group by mesh, material and whether they cast shadows, so the

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Engine modules that own a kind of asset (materials, meshes, clips, controllers) register
 // a reader for their section of the scene file. Platform-internal: game code never sees it.
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Fills reflected component fields from scene data, resolving references by path.
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Reading plain values out of scene data, each failing with a LoadError at its location.
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 #include <string>
 
 namespace engine {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Every object of a scene being loaded, by its path of names ("Canvas/HUD",
 // "templates/Bee/Wing"), so that a reference resolves in one look-up however many
 // objects share a parent.

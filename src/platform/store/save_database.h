@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Opening the save database. An existing file is checked, reading only, before anything
 // is written to it, so a file that turns out not to be ours is left byte-for-byte as it was.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Owning handles for SQLite connections and statements. Private to the store: nothing
 // outside src/platform/store/ includes this header.
 #include <sqlite3.h>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // What the interface draws in a frame, as plain data: quads in screen pixels, in drawing
 // order. World labels come first (over the 3D view), then the canvas elements in
 // hierarchy order, each object's image before its text. Every quad is two triangles of
