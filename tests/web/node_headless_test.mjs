@@ -1,5 +1,6 @@
 // The web build's program under node plays the same game as the desktop one: a headless
-// run with the same touches, seed and frames ends in the same report.
+// run with the same touches, seed and frames ends in the same report, and so do ten
+// seeded minutes of autoplay.
 //   node --no-experimental-fetch tests/web/node_headless_test.mjs DESKTOP_BINARY WEB_BUILD
 // Exits 77 (skipped) when WEB_BUILD holds no program: scripts/web builds it.
 import assert from 'node:assert/strict';
@@ -46,16 +47,22 @@ function assertClose(actual, expected, where = 'report') {
 const dir = mkdtempSync(path.join(os.tmpdir(), 'beeyard-node-'));
 try {
   writeFileSync(path.join(dir, 'touches.txt'), kTouches);
-  const run = (command, prefix, name) => {
+  const run = (command, prefix, name, play) => {
     const report = path.join(dir, name);
-    execFileSync(command, [...prefix, '--headless', '--frames', '400', '--seed', '7', '--input',
-      path.join(dir, 'touches.txt'), '--report', report, '--save', path.join(dir, name + '.db')], {stdio: ['ignore', 'pipe', 'pipe']});
+    execFileSync(command, [...prefix, '--headless', '--seed', '7', ...play, '--report', report,
+      '--save', path.join(dir, name + '.db')], {stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 26});
     return JSON.parse(readFileSync(report, 'utf8'));
   };
-  const native = run(desktop, [], 'desktop.json');
-  const web = run(process.execPath, ['--no-experimental-fetch', program], 'web.json');
-  assert.equal(web.frame, 400);
-  assertClose(web, native);
+  const both = (name, play) => {
+    const native = run(desktop, [], `${name}-desktop.json`, play);
+    const web = run(process.execPath, ['--no-experimental-fetch', program], `${name}-web.json`, play);
+    assertClose(web, native);
+    return web;
+  };
+  const touched = both('touches', ['--frames', '400', '--input', path.join(dir, 'touches.txt')]);
+  assert.equal(touched.frame, 400);
+  const autoplay = both('autoplay', ['--frames', '36000', '--autoplay']);
+  assert.equal(autoplay.frame, 36000);
   console.log('ok - node runs the web build headless to the same report as the desktop program');
   console.log('1 passed, 0 failed');
 } catch (e) {
