@@ -40,10 +40,8 @@ void HoneyComb::LayOutCells() {
 void HoneyComb::PlaceCells() {
   Scene& scene = gameObject().scene();
   const glm::quat rotation = combObj->transform().Rotation();
-  for (const glm::vec3& pos : HoneyPositions) {
-    scene.Instantiate(*combObj, pos, rotation, StartPoint.Get());
-    FreePositions.push_back(pos);
-  }
+  for (const glm::vec3& pos : HoneyPositions) scene.Instantiate(*combObj, pos, rotation, StartPoint.Get());
+  FreePositions.Reset(HoneyPositions);
 }
 
 glm::vec3 HoneyComb::GetFreeSpace() {
@@ -51,9 +49,7 @@ glm::vec3 HoneyComb::GetFreeSpace() {
     isFull = true;
     return glm::vec3(0.0f);
   }
-  const glm::vec3 pos = FreePositions.front();
-  FreePositions.erase(FreePositions.begin());
-  return pos;
+  return FreePositions.TakeFirst();
 }
 
 void HoneyComb::InsertHoney(glm::vec3 pos, const GameObject& honeyObj) {
@@ -63,10 +59,9 @@ void HoneyComb::InsertHoney(glm::vec3 pos, const GameObject& honeyObj) {
 
 // Cells are told apart by exact coordinates: a position a hair off is no cell at all.
 void HoneyComb::AddFreeSpace(glm::vec3 pos) {
-  auto contains = [pos](const std::vector<glm::vec3>& list) { return std::find(list.begin(), list.end(), pos) != list.end(); };
-  if (!contains(HoneyPositions) || contains(FreePositions)) return;
+  if (!FreePositions.IsCell(pos) || FreePositions.IsFree(pos)) return;
   isFull = false;
-  FreePositions.push_back(pos);
+  FreePositions.PutBack(pos);
   std::erase(filledCells_, pos);
   hive->SendBee();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bees/cell_queue.h"
 #include "common/engine.h"
 
 namespace game {
@@ -20,7 +21,7 @@ class HoneyComb : public Component {
   float y_offset = 0.0f;
   float x_offset = 0.0f;
   std::vector<glm::vec3> HoneyPositions;
-  std::vector<glm::vec3> FreePositions;
+  CellQueue FreePositions;
   bool isFull = false;
   Ref<BeeHive> hive;
 

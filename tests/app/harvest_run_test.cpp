@@ -111,7 +111,7 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   std::vector<engine::Ref<GameObject>> cells;
   for (int kind : {1, 2}) {
     const glm::vec3 pos = comb.HoneyPositions[static_cast<size_t>(row * columns + 2 + kind)];
-    std::erase(comb.FreePositions, pos);
+    comb.FreePositions.Take(pos);
     comb.InsertHoney(pos, game->Find("Samples/HoneyUnit_" + std::to_string(kind)));
     filled.push_back(pos);
   }
@@ -135,7 +135,7 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   EXPECT_EQ(flow.FlowingCount(), 0);
   EXPECT_EQ(flow.HoneyToJarPlaced(), 2);
   for (const glm::vec3& pos : filled) {
-    EXPECT_NE(std::find(comb.FreePositions.begin(), comb.FreePositions.end(), pos), comb.FreePositions.end())
+    EXPECT_TRUE(comb.FreePositions.IsFree(pos))
         << "the comb cell is free again";
   }
   EXPECT_GE(log.Count("Idle bee"), sentBefore + 2) << "the hive sends its idle bee for each cell";

@@ -2,6 +2,7 @@
 // identities on hand-back, and the bee a hand-back sends.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "bee_scene.h"
@@ -10,6 +11,8 @@
 namespace {
 using bees_test::BeeYard;
 using bees_test::YardOptions;
+
+std::vector<glm::vec3> FreeCells(const game::HoneyComb& comb) { return {comb.FreePositions.begin(), comb.FreePositions.end()}; }
 
 // StartPoint at (0, 0, 5), a cell one unit wide, x_offset 1, y_offset 0.9.
 const std::vector<glm::vec3> kGrid3x4 = {{0.5f, 0, 5}, {1.5f, 0, 5}, {2.5f, 0, 5}, {3.5f, 0, 5},
@@ -23,7 +26,7 @@ TEST(HoneyComb, LaysOutEvenRowsShiftedByHalfACellAndHangsOneCloneUnderStartPoint
   for (size_t i = 0; i < cells.size(); ++i) {
     EXPECT_NEAR(glm::distance(cells[i], kGrid3x4[i]), 0.0f, 1e-5f) << "cell " << i;
   }
-  EXPECT_EQ(yard.comb().FreePositions, cells) << "first lending order is the grid order";
+  EXPECT_EQ(FreeCells(yard.comb()), cells) << "first lending order is the grid order";
   EXPECT_EQ(yard.comb().StartPoint->ChildCount(), 12);
   EXPECT_EQ(yard.comb().StartPoint->Child(5)->Position(), cells[5]);
 }
@@ -58,7 +61,7 @@ TEST(HoneyComb, TakesBackOnlyExactCellsThatAreNotFreeAndSendsOneBeeForEach) {
   engine::LogCapture log;
   yard.comb().AddFreeSpace(cell);
   EXPECT_FALSE(yard.comb().isFull);
-  EXPECT_EQ(yard.comb().FreePositions, std::vector<glm::vec3>{cell});
+  EXPECT_EQ(FreeCells(yard.comb()), std::vector<glm::vec3>{cell});
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"looking for Idle bee", "Idle bee"})) << "one bee sent";
 
   yard.comb().AddFreeSpace(cell);
@@ -77,6 +80,31 @@ TEST(HoneyComb, AHandedBackCellIsLentAfterEveryCellThatWasAlreadyFree) {
   EXPECT_EQ(yard.comb().GetFreeSpace(), cells[cells.size() - 2]);
   EXPECT_EQ(yard.comb().GetFreeSpace(), cells.back());
   EXPECT_EQ(yard.comb().GetFreeSpace(), c);
+}
+
+// Many trips, with cells handed back in a shuffled order: the comb lends exactly as a plain
+// first-in first-out line of cells would, also after it has dropped the cells lent long ago.
+TEST(HoneyComb, LendsInFirstFreedOrderOverManyTrips) {
+  BeeYard yard;
+  game::HoneyComb& comb = yard.comb();
+  std::deque<glm::vec3> line(comb.HoneyPositions.begin(), comb.HoneyPositions.end());
+  std::vector<glm::vec3> lent;
+  uint32_t seed = 7;
+  for (int trip = 0; trip < 500; ++trip) {
+    seed = seed * 1664525u + 1013904223u;
+    if (!line.empty() && (lent.empty() || seed % 3 != 0)) {
+      ASSERT_EQ(comb.GetFreeSpace(), line.front()) << "trip " << trip;
+      lent.push_back(line.front());
+      line.pop_front();
+    } else {
+      const size_t pick = (seed >> 8) % lent.size();
+      const glm::vec3 cell = lent[pick];
+      lent.erase(lent.begin() + static_cast<std::ptrdiff_t>(pick));
+      comb.AddFreeSpace(cell);
+      line.push_back(cell);
+    }
+    ASSERT_EQ(FreeCells(comb), std::vector<glm::vec3>(line.begin(), line.end())) << "trip " << trip;
+  }
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ struct CombBooks {
   size_t free = 0, lent = 0, filled = 0;
 };
 
-bool Holds(const std::vector<glm::vec3>& cells, glm::vec3 cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); }
+template <class Cells>
+bool Holds(const Cells& cells, glm::vec3 cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); }
 
 CombBooks ReadComb(engine::Scene& scene, const game::HoneyComb& comb) {
   CombBooks books{comb.FreePositions.size(), 0, comb.FilledPositions().size()};

@@ -194,7 +194,10 @@ template <class F>
 void Scene::ConsumeMoved(F&& visit) {
   for (GameObject* o : moved_) {
     o->inMovedList_ = false;
-    if (!o->destroyPending_) visit(*o);
+    if (o->destroyPending_) continue;
+    visit(*o);
+    // Clean from here up: a transform left dirty would no longer note its next move.
+    o->transform().UpdateWorld();
   }
   moved_.clear();
 }

@@ -143,7 +143,11 @@ void Transform::UpdateWorld() const {
   worldDirty_ = false;
 }
 
+// A subtree already marked is left alone: below a dirty transform every transform is
+// dirty and noted as moved (the scene cleans what it hands to physics), so a bee's bones
+// set one after another each cost one step, not a walk of everything they carry.
 void Transform::MarkMoved() {
+  if (worldDirty_) return;
   worldDirty_ = true;
   owner_->NoteMoved();
   for (Transform* child : children_) child->MarkMoved();

@@ -285,6 +285,7 @@ void PhysicsWorld::Impl::WriteBackDynamics() {
     GameObject& o = c.gameObject();
     o.SetTracksMoves(false);  // Bullet put it there: pushing it back would fight the simulation
     t.SetPositionAndRotation(position, rotation);
+    t.Position();  // leaves it clean, so that the next move by code is noted again
     o.SetTracksMoves(true);
     for (Component* comp : o.Components()) {
       auto* other = dynamic_cast<Collider*>(comp);

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component_type.h"
+#include "platform/render/shown_slot.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ class Camera : public Component {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor);
   }
+
+  ShownSlot shownSlot;  // kept by the list of shown ones
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The sun: one directional light shining along its object's forward (+z), with the sky's
 // and the ground's ambient light and the shadows it casts. The first one switched on is used.
 #include "platform/core/component_type.h"
+#include "platform/render/shown_slot.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ class DirectionalLight : public Component {
         .Field("shadowStrength", &DirectionalLight::shadowStrength)
         .Field("shadowDistance", &DirectionalLight::shadowDistance);
   }
+
+  ShownSlot shownSlot;  // kept by the list of shown ones
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/component_type.h"
+#include "platform/render/shown_slot.h"
 #include "platform/render/bounds.h"
 
 namespace engine {
@@ -55,6 +56,8 @@ class MeshRenderer : public Component {
         .Field("castShadows", &MeshRenderer::castShadows);
   }
   static void Reflect(Fields<MeshRenderer>& f) { ReflectRenderer(f); }
+
+  ShownSlot shownSlot;  // kept by the list of shown ones
 
  protected:
   const SkinnedMeshRenderer* skinned_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component_type.h"
+#include "platform/render/shown_slot.h"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ class ParticleBurst : public Component {
         .Field("material", &ParticleBurst::material)
         .Field("playOnAwake", &ParticleBurst::playOnAwake);
   }
+
+  ShownSlot shownSlot;  // kept by the list of shown ones
 
  private:
   float Share(const Particle& p) const;

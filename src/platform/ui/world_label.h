@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component_type.h"
+#include "platform/render/shown_slot.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ class WorldLabel : public Component {
         .Field("cornerRadius", &WorldLabel::cornerRadius)
         .Field("worldOffset", &WorldLabel::worldOffset);
   }
+
+  ShownSlot shownSlot;  // kept by the list of shown ones
 };
 
 }  // namespace engine
