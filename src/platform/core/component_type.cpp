@@ -21,6 +21,15 @@ const HandlerInfo* ComponentType::FindHandler(std::string_view handlerName) cons
   return nullptr;
 }
 
+bool ComponentType::Remembered(Check check, const Component& instance) const {
+  for (const auto& [known, answer] : isA_) {
+    if (known == check) return answer;
+  }
+  const bool answer = check(instance);
+  isA_.emplace_back(check, answer);
+  return answer;
+}
+
 ComponentRegistry& ComponentRegistry::Get() {
   static ComponentRegistry* registry = new ComponentRegistry;  // used from static initialisers
   return *registry;

@@ -29,7 +29,46 @@ class ComponentType {
   const FieldInfo* FindField(std::string_view fieldName) const;
   const HandlerInfo* FindHandler(std::string_view handlerName) const;
   bool NeedsStart() const { return hasStart || hasUpdate || hasLateUpdate; }
+
+  // Whether components of this type are `Query`s (see ComponentAs). The answer for each kind
+  // asked about is worked out once, on the first instance asked, and then remembered.
+  template <class Query>
+  bool IsA(const Component& instance) const;
+
+ private:
+  using Check = bool (*)(const Component&);
+  bool Remembered(Check check, const Component& instance) const;
+  mutable std::vector<std::pair<Check, bool>> isA_;
 };
+
+template <class Query>
+bool ComponentType::IsA(const Component& instance) const {
+  // One function per queried kind: its address names the kind.
+  static constexpr Check kCheck = [](const Component& c) {
+    if constexpr (std::is_base_of_v<Query, Component>) {
+      return true;
+    } else {
+      return dynamic_cast<const Query*>(&c) != nullptr;
+    }
+  };
+  return Remembered(kCheck, instance);
+}
+
+// `c` as a T (a component class, or any other class a component may derive from), or null:
+// the per-frame form of dynamic_cast, which costs a short search of remembered answers.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c || !c->Type().IsA<T>(*c)) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 class ComponentRegistry {
  public:

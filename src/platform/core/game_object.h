@@ -96,7 +96,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (Component* c : components_) {
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentAs<T>(c)) return t;
   }
   return nullptr;
 }
@@ -121,7 +121,7 @@ T* GameObject::GetComponentInChildren() const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (Component* c : components_) {
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   }
 }
 

@@ -175,7 +175,7 @@ template <class T>
 T* Scene::FindObjectOfType() const {
   for (Component* c : allComponents_) {
     if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentAs<T>(c)) return t;
   }
   return nullptr;
 }
@@ -185,7 +185,7 @@ std::vector<T*> Scene::FindObjectsOfType() const {
   std::vector<T*> out;
   for (Component* c : allComponents_) {
     if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   }
   return out;
 }

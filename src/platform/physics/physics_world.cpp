@@ -24,8 +24,8 @@ struct SceneToken {};
 
 const Collider* FirstSolidCollider(const GameObject& o) {
   for (Component* comp : o.Components()) {
-    auto* c = dynamic_cast<const Collider*>(comp);
-    if (c && c->IsActiveAndEnabled() && !c->isTrigger && !dynamic_cast<const CharacterController*>(c)) return c;
+    auto* c = ComponentAs<Collider>(comp);
+    if (c && c->IsActiveAndEnabled() && !c->isTrigger && !ComponentAs<CharacterController>(c)) return c;
   }
   return nullptr;
 }
@@ -33,7 +33,7 @@ const Collider* FirstSolidCollider(const GameObject& o) {
 // A collider that is a body, or sits on a body's object, changes how the body's other
 // colliders are classified when it joins or leaves.
 bool OnBodyObject(const Collider& c) {
-  return dynamic_cast<const CharacterController*>(&c) || c.gameObject().GetComponent<Rigidbody>();
+  return ComponentAs<CharacterController>(&c) || c.gameObject().GetComponent<Rigidbody>();
 }
 
 void Tag(btCollisionObject& o, uint32_t slot, uint32_t body) {
@@ -136,7 +136,7 @@ void PhysicsWorld::PushMoved() {
   w.added.clear();
   w.scene.ConsumeMoved([&w](GameObject& o) {
     for (Component* comp : o.Components()) {
-      auto* c = dynamic_cast<Collider*>(comp);
+      auto* c = ComponentAs<Collider>(comp);
       if (c && w.Find(*c)) w.Sync(c->proxy_.index);
     }
   });
@@ -164,11 +164,11 @@ Classification PhysicsWorld::Impl::Classify(const Collider& c) const {
     const GameObject& o = t->gameObject();
     for (Component* comp : o.Components()) {
       if (!comp->IsActiveAndEnabled()) continue;
-      if (auto* rb = dynamic_cast<const Rigidbody*>(comp)) {
+      if (auto* rb = ComponentAs<Rigidbody>(comp)) {
         bool shapesIt = !rb->isKinematic && &o == &c.gameObject() && FirstSolidCollider(o) == &c;
         return {shapesIt ? ProxyKind::Dynamic : ProxyKind::Follower, o.handle().index};
       }
-      if (dynamic_cast<const CharacterController*>(comp)) return {ProxyKind::Follower, o.handle().index};
+      if (ComponentAs<CharacterController>(comp)) return {ProxyKind::Follower, o.handle().index};
     }
   }
   return {};
@@ -241,7 +241,7 @@ void PhysicsWorld::Impl::Sync(uint32_t slot) {
 
 void PhysicsWorld::Impl::RefreshTree(Transform& root) {
   for (Component* comp : root.gameObject().Components()) {
-    auto* c = dynamic_cast<Collider*>(comp);
+    auto* c = ComponentAs<Collider>(comp);
     if (c && Find(*c)) Sync(c->proxy_.index);
   }
   for (Transform* child : root.Children()) RefreshTree(*child);
@@ -288,7 +288,7 @@ void PhysicsWorld::Impl::WriteBackDynamics() {
     t.Position();  // leaves it clean, so that the next move by code is noted again
     o.SetTracksMoves(true);
     for (Component* comp : o.Components()) {
-      auto* other = dynamic_cast<Collider*>(comp);
+      auto* other = ComponentAs<Collider>(comp);
       if (other && other != &c && Find(*other)) followers.push_back(other->proxy_);
     }
   }

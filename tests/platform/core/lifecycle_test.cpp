@@ -149,4 +149,25 @@ TEST_F(LifecycleTest, UsingADeadReferenceStopsOnlyThatCallback) {
                                                "after.LateUpdate"}));
 }
 
+// Look-ups by kind answer as dynamic_cast would, for the class itself, a base, a second
+// base, an unrelated kind, and again once the answer is remembered.
+TEST_F(LifecycleTest, LookUpsByKindFindBasesAndSecondBasesButNothingElse) {
+  struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+  };
+  struct Both : Probe, Tagged {};
+  GameObject* o = fixture.scene().CreateObject("o");
+  o->AddComponent<Spawner>();
+  Both* both = o->AddComponent<Both>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(o->GetComponent<Both>(), both);
+    EXPECT_EQ(o->GetComponent<Probe>(), both) << "a base";
+    ASSERT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(both)) << "a second base, at its own address";
+    EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
+    EXPECT_EQ(o->GetComponent<ChildProbe>(), nullptr) << "a kind derived from a base it has";
+    EXPECT_EQ(fixture.scene().FindObjectsOfType<Component>().size(), 2u);
+  }
+}
+
 }  // namespace
