@@ -22,6 +22,8 @@
   ['seed', 'save', 'dt'].forEach(function(option) {
     if (query.get(option)) args.push('--' + option, query.get(option));
   });
+  // The game's log lines reach the console only when asked for: ?log=1.
+  if (query.get('log') === '1') args.push('--log', '-');
 
   window.Module = {
     canvas: canvas,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/log_route.h"
 #include "app/options.h"
 #include "app/window_runner.h"
 
@@ -12,6 +13,14 @@ int main(int argc, char** argv) {
   std::optional<app::Options> options = app::ParseOptions(args, error);
   if (!options) {
     std::fprintf(stderr, "beeyard: %s\n%s\n", error.c_str(), app::kUsage);
+    return 2;
+  }
+  if (options->help || options->version) {
+    std::fputs(options->help ? app::HelpText().c_str() : (app::VersionText() + "\n").c_str(), stdout);
+    return 0;
+  }
+  if (!options->logPath.empty() && !app::RouteLogTo(options->logPath, error)) {
+    std::fprintf(stderr, "beeyard: %s\n", error.c_str());
     return 2;
   }
   return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);

@@ -1,15 +1,54 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace app {
 
 const char* const kUsage =
     "usage: beeyard [--headless] [--frames N] [--dt SECONDS] [--seed K] [--scene FILE] [--input FILE] "
-    "[--report FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute]";
+    "[--report FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute] [--log FILE|-] [--help] [--version]";
+
+// The README's options table says the same, word for word (a test holds them together).
+const std::vector<OptionHelp> kOptionTable = {
+    {"--headless", "no window; runs --frames N frames (default 600) at --dt S (default 1/60 s)"},
+    {"--autoplay",
+     "a bot plays by touch from where the save left off: buys bees and tool upgrades, plants and waters both plots, "
+     "scrapes the comb and picks up the jars; prints autoplay: ... once a game minute (coins, bees, level, jars); also "
+     "in a window, to watch"},
+    {"--input FILE",
+     "touches from a script: one event a line, FRAME down|move|up FINGER X Y (frames from 1, pixels from the "
+     "bottom-left corner, # comments)"},
+    {"--report FILE", "writes the game's observable state as JSON after the last frame"},
+    {"--scene FILE", "another scene file instead of assets/farm.scene.json"},
+    {"--save PATH", "another save file instead of $XDG_DATA_HOME/beeyard/progress.db"},
+    {"--seed K", "the random seed, so runs repeat"},
+    {"--size WxH", "window size (default 540x960)"},
+    {"--screenshot FILE.png --at FRAME", "writes that frame to a PNG and quits (silently)"},
+    {"--mute", "plays without sound; headless runs never open the sound device"},
+    {"--log FILE",
+     "where the log lines go: a file, or - for the terminal; by default the terminal in headless runs and "
+     "$XDG_STATE_HOME/beeyard/beeyard.log in a window (at most 2 MiB, the one before kept as beeyard.log.1)"},
+    {"--help", "prints this table and quits"},
+    {"--version", "prints the version and quits"},
+};
+
+std::string HelpText() {
+  size_t width = 0;
+  for (const OptionHelp& row : kOptionTable) width = std::max(width, std::string_view(row.option).size());
+  std::string text = std::string(kUsage) + "\n\n";
+  for (const OptionHelp& row : kOptionTable) {
+    std::string option = row.option;
+    text += "  " + option + std::string(width - option.size() + 2, ' ') + row.meaning + "\n";
+  }
+  return text;
+}
+
+std::string VersionText() { return std::string("beeyard ") + BEEYARD_VERSION; }
 
 namespace {
 
@@ -54,7 +93,8 @@ class Reader {
 bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Reader& r) {
   const std::string& flag = args[i];
   std::string v;
-  for (auto [name, on] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute}}) {
+  for (auto [name, on] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute},
+                          {"--help", &o.help}, {"--version", &o.version}}) {
     if (flag == name) {
       *on = true;
       return true;
@@ -82,6 +122,7 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
                       : flag == "--report"     ? &o.reportPath
                       : flag == "--save"       ? &o.savePath
                       : flag == "--screenshot" ? &o.screenshotPath
+                      : flag == "--log"        ? &o.logPath
                                                : nullptr;
   if (!path) return r.Fail("unknown option '" + flag + "'");
   if (!r.Next(i, *path)) return false;
@@ -96,6 +137,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   for (size_t i = 0; i < args.size(); ++i) {
     if (!ReadOption(args, i, o, reader)) return std::nullopt;
   }
+  if (o.help || o.version) return o;
   if (o.screenshotPath.empty() != (o.screenshotFrame == 0)) {
     error = "--screenshot and --at go together";
     return std::nullopt;

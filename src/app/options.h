@@ -23,11 +23,25 @@ struct Options {
   long screenshotFrame = 0;
   bool autoplay = false;
   bool mute = false;
+  std::string logPath;  // empty: the terminal headless, the log file in a window; "-": the terminal
+  bool help = false;
+  bool version = false;
 };
 
 inline constexpr long kDefaultHeadlessFrames = 600;
 
 extern const char* const kUsage;
+
+// One row of the options table that --help prints and the README shows.
+struct OptionHelp {
+  const char* option;
+  const char* meaning;
+};
+extern const std::vector<OptionHelp> kOptionTable;
+// The usage line and the options table, one option a line, meanings in one column.
+std::string HelpText();
+// "beeyard 1.2.3"
+std::string VersionText();
 
 // Parses argv[1..]; on a bad value returns nothing and says why in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

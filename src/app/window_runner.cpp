@@ -6,8 +6,10 @@
 
 #include "app/autoplay/bot.h"
 #include "app/game_session.h"
+#include "app/log_route.h"
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
+#include "platform/core/log_file.h"
 #include "platform/core/time.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
@@ -43,9 +45,16 @@ void WaitForFrame(Clock::time_point frameStart) {
   if (Clock::now() < due) std::this_thread::sleep_until(due);
 }
 
+// A window keeps the terminal it was started from quiet: its lines go to its log file.
+void RouteLogToFile() {
+  std::string error;
+  if (!RouteLogTo(engine::DefaultLogPath(), error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
+  if (options.logPath.empty()) RouteLogToFile();
   std::vector<engine::TouchEvent> events;
   bool scripted = !options.inputPath.empty();
   if (scripted && !LoadTouchScript(options.inputPath, events)) return 2;

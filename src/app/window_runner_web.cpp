@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "app/log_route.h"
 #include "app/report_sections.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
@@ -95,6 +96,7 @@ void Frame(void* arg) {
 }  // namespace
 
 int RunWindow(const Options& options) {
+  if (options.logPath.empty()) SilenceLog();  // the console shows the log only when the page asks (?log=1)
   if (!options.inputPath.empty() || !options.screenshotPath.empty()) {
     Fail("--input and --screenshot need files, which a page has not; use the desktop program");
     return 2;

@@ -2,11 +2,48 @@
 // line, broken scene files and touch scripts with a message naming what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "app/options.h"
 #include "support/run_binary.h"
 
 namespace {
+using testing_support::ReadFile;
 using testing_support::RunBeeyard;
 using testing_support::TempDir;
+using testing_support::WarningLines;
+
+struct Row {
+  std::string option, meaning;
+};
+
+// The README's options table as plain text: code marks dropped, an escaped "\|" read as "|".
+std::vector<Row> ReadmeOptionRows() {
+  std::istringstream readme(ReadFile(std::string(BEEYARD_ASSET_DIR) + "/../README.md"));
+  std::string line;
+  while (std::getline(readme, line) && line != "| option | meaning |") {
+  }
+  std::getline(readme, line);  // the rule under the header
+  std::vector<Row> rows;
+  while (std::getline(readme, line) && line.starts_with("| ")) {
+    std::string plain;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
+        plain += '\x01';  // a bar in the text, not between columns
+        ++i;
+      } else if (line[i] != '`') {
+        plain += line[i];
+      }
+    }
+    size_t split = plain.find(" | ");  // "| option | meaning |"
+    Row row{plain.substr(2, split - 2), plain.substr(split + 3, plain.size() - split - 5)};
+    std::replace(row.meaning.begin(), row.meaning.end(), '\x01', '|');
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 TEST(CommandLine, RefusesBadValuesWithAUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
@@ -19,6 +56,47 @@ TEST(CommandLine, RefusesBadValuesWithAUsageLine) {
     EXPECT_EQ(r.exitCode, 2) << args.back();
     EXPECT_NE(r.err.find("usage: beeyard"), std::string::npos) << r.err;
   }
+}
+
+TEST(CommandLine, HelpPrintsTheReadmesOptionsTableAndVersionTheVersion) {
+  std::vector<Row> readme = ReadmeOptionRows();
+  ASSERT_EQ(readme.size(), app::kOptionTable.size());
+  for (size_t i = 0; i < readme.size(); ++i) {
+    EXPECT_EQ(readme[i].option, app::kOptionTable[i].option);
+    EXPECT_EQ(readme[i].meaning, app::kOptionTable[i].meaning);
+  }
+  auto help = RunBeeyard({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out, app::HelpText());
+  EXPECT_NE(help.out.find("  --log FILE "), std::string::npos) << help.out;
+  auto version = RunBeeyard({"--headless", "--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("beeyard [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+TEST(CommandLine, LogChoosesWhereTheLinesGo) {
+  TempDir dir;
+  auto run = [&dir](const std::string& save, std::vector<std::string> log) {
+    log.insert(log.begin(), {"--headless", "--frames", "600", "--autoplay", "--save", dir.File(save)});
+    return RunBeeyard(log);
+  };
+  auto terminal = run("terminal.db", {});
+  ASSERT_EQ(terminal.exitCode, 0);
+  ASSERT_FALSE(terminal.out.empty());
+  auto dashed = run("dashed.db", {"--log", "-"});
+  EXPECT_EQ(dashed.out, terminal.out);
+  EXPECT_EQ(dashed.err, terminal.err);
+  auto filed = run("filed.db", {"--log", dir.File("logs/run.log")});
+  EXPECT_EQ(filed.exitCode, 0);
+  EXPECT_EQ(filed.out, "");
+  EXPECT_EQ(filed.err, "");
+  std::string logged = ReadFile(dir.File("logs/run.log"));
+  EXPECT_EQ(WarningLines(logged, false), WarningLines(terminal.out, false));
+  EXPECT_EQ(WarningLines(logged, true), WarningLines(terminal.err, true));
+
+  auto refused = RunBeeyard({"--headless", "--frames", "1", "--log", dir.Path()});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find(dir.Path() + ": the log cannot be written"), std::string::npos) << refused.err;
 }
 
 TEST(CommandLine, SceneErrorsNameTheFileTheLocationAndTheUnknownName) {

@@ -88,4 +88,13 @@ size_t CountLines(const std::string& text, const std::string& line) {
   return n;
 }
 
+std::vector<std::string> WarningLines(const std::string& text, bool warnings) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("warning: ") == warnings) out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace testing_support

@@ -48,4 +48,7 @@ std::string ReadFile(const std::string& path);
 // How many whole lines of `text` read exactly `line` (the game's log lines in a run's output).
 size_t CountLines(const std::string& text, const std::string& line);
 
+// The lines of a log that are warnings ("warning: ..."), or with `warnings` false the others.
+std::vector<std::string> WarningLines(const std::string& text, bool warnings);
+
 }  // namespace testing_support

@@ -7,24 +7,32 @@ namespace engine {
 namespace {
 bool gEnabled = true;
 LogCapture* gCapture = nullptr;
+StandardStreamsLog gStandardStreams;
+LogWriter* gWriter = &gStandardStreams;
+}  // namespace
 
-void WriteLine(FILE* out, std::string_view prefix, std::string_view line) {
+void WriteLogLine(std::FILE* out, std::string_view prefix, std::string_view line) {
   if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), out);  // an empty view may hold no pointer
   std::fwrite(line.data(), 1, line.size(), out);
   std::fputc('\n', out);
 }
-}  // namespace
+
+void StandardStreamsLog::Write(LogKind kind, std::string_view prefix, std::string_view line) {
+  WriteLogLine(kind == LogKind::Game ? stdout : stderr, prefix, line);
+}
+
+void SetLogWriter(LogWriter* writer) { gWriter = writer ? writer : &gStandardStreams; }
 
 void Log(std::string_view line) {
   if (gCapture) {
     gCapture->lines_.emplace_back(line);
     return;
   }
-  if (gEnabled) WriteLine(stdout, {}, line);
+  if (gEnabled) gWriter->Write(LogKind::Game, {}, line);
 }
 
-void LogWarning(std::string_view line) { WriteLine(stderr, "warning: ", line); }
-void LogError(std::string_view line) { WriteLine(stderr, "error: ", line); }
+void LogWarning(std::string_view line) { gWriter->Write(LogKind::Warning, "warning: ", line); }
+void LogError(std::string_view line) { gWriter->Write(LogKind::Error, "error: ", line); }
 
 void SetLogEnabled(bool enabled) { gEnabled = enabled; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's debug log: one line of text per call, to standard output by default.
 // Engine diagnostics (warnings, errors) go to standard error so the game's own lines
-// stay exactly as the game writes them.
+// stay exactly as the game writes them. Every line passes through one writer, which the
+// program may replace (a log file in a window, nothing in a page).
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,35 @@ void LogError(std::string_view line);
 
 // Game lines can be switched off (benchmarks) or captured (tests).
 void SetLogEnabled(bool enabled);
+
+enum class LogKind { Game, Warning, Error };
+
+// Where the log's lines go. `prefix` is "warning: " or "error: " for diagnostics and
+// empty for the game's own lines; a writer puts it before the line.
+class LogWriter {
+ public:
+  virtual ~LogWriter() = default;
+  virtual void Write(LogKind kind, std::string_view prefix, std::string_view line) = 0;
+};
+
+// Game lines to standard output, diagnostics to standard error: headless runs and tests.
+class StandardStreamsLog : public LogWriter {
+ public:
+  void Write(LogKind kind, std::string_view prefix, std::string_view line) override;
+};
+
+// Drops every line: a page shows its log only when asked.
+class SilentLog : public LogWriter {
+ public:
+  void Write(LogKind, std::string_view, std::string_view) override {}
+};
+
+// Writes prefix, line and a newline to `out`: how every writer puts a line down.
+void WriteLogLine(std::FILE* out, std::string_view prefix, std::string_view line);
+
+// Lines go to `writer` until another is set; null restores the standard streams. The
+// writer must outlive its use.
+void SetLogWriter(LogWriter* writer);
 
 class LogCapture {
  public:

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/user_folders.h"
@@ -27,6 +30,15 @@ std::string ReadSettingsFile() {
   std::ostringstream text;
   if (in) text << in.rdbuf();
   return text.str();
+}
+
+// Where a missing setting was looked for, as the warning names it. A page in a browser
+// has neither environment variables of its own nor a settings file.
+std::string PlacesLookedIn() {
+#ifdef __EMSCRIPTEN__
+  if (EM_ASM_INT({ return typeof window !== 'undefined'; })) return "a page has no settings file";
+#endif
+  return "environment variable or " + SettingsFilePath();
 }
 
 }  // namespace
@@ -55,8 +67,7 @@ std::optional<std::string> Setting::Read() const {
 std::optional<std::string> Setting::Require(std::string_view consequence) const {
   std::optional<std::string> value = Read();
   if (!value) {
-    LogWarning(std::string(name_) + " is not set (environment variable or " + SettingsFilePath() + "); " +
-               std::string(consequence));
+    LogWarning(std::string(name_) + " is not set (" + PlacesLookedIn() + "); " + std::string(consequence));
   }
   return value;
 }
