@@ -1,14 +1,21 @@
 #include "bees/cell_queue.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace game {
 
 size_t CellQueue::ExactHash::operator()(glm::vec3 p) const {
-  // + 0.0f makes -0 and 0 (equal cells) hash alike.
+  // + 0.0f makes -0 and 0 (equal cells) hash alike; memcpy because the web build's
+  // library has no std::bit_cast.
   size_t h = 0;
-  for (int i = 0; i < 3; ++i) h = h * 1000003u ^ std::bit_cast<uint32_t>(p[i] + 0.0f);
+  for (int i = 0; i < 3; ++i) {
+    const float v = p[i] + 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = h * 1000003u ^ bits;
+  }
   return h;
 }
 
