@@ -8,24 +8,42 @@ namespace {
 // margin larger than the box would turn it inside out.
 constexpr float kBoxMargin = 0.04f;
 
-std::unique_ptr<btConvexShape> Capsule(float radius, float height, int axis) {
-  float between = std::max(0.0f, height - 2.0f * radius);  // Bullet measures between the cap centres
-  if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, between);
-  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, between);
-  return std::make_unique<btCapsuleShape>(radius, between);
+btBoxShape Box(glm::vec3 h) {
+  btBoxShape box(ToBullet(h));
+  box.setMargin(std::min({kBoxMargin, h.x, h.y, h.z}));
+  return box;
+}
+
+// Bullet measures a capsule between the centres of its caps.
+float Between(const ColliderShape& s) { return std::max(0.0f, s.height - 2.0f * s.radius); }
+
+// Calls `use` with the Bullet shape for `s`, made on the stack.
+template <class Use>
+auto WithShape(const ColliderShape& s, Use&& use) {
+  switch (s.kind) {
+    case ColliderShape::Kind::Sphere: return use(btSphereShape(s.radius));
+    case ColliderShape::Kind::Capsule:
+      if (s.axis == 0) return use(btCapsuleShapeX(s.radius, Between(s)));
+      if (s.axis == 2) return use(btCapsuleShapeZ(s.radius, Between(s)));
+      return use(btCapsuleShape(s.radius, Between(s)));
+    case ColliderShape::Kind::Box: break;
+  }
+  return use(Box(s.halfExtents));
 }
 }  // namespace
 
 std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& shape) {
-  switch (shape.kind) {
-    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(shape.radius);
-    case ColliderShape::Kind::Capsule: return Capsule(shape.radius, shape.height, shape.axis);
-    case ColliderShape::Kind::Box: break;
-  }
-  glm::vec3 h = shape.halfExtents;
-  auto box = std::make_unique<btBoxShape>(ToBullet(h));
-  box->setMargin(std::min({kBoxMargin, h.x, h.y, h.z}));
-  return box;
+  return WithShape(shape, [](auto&& made) -> std::unique_ptr<btConvexShape> {
+    return std::make_unique<std::decay_t<decltype(made)>>(made);
+  });
+}
+
+bool ResizeBulletShape(btConvexShape& bullet, const ColliderShape& from, const ColliderShape& to) {
+  if (from.kind != to.kind || from.axis != to.axis) return false;
+  return WithShape(to, [&bullet](auto&& made) {
+    static_cast<std::decay_t<decltype(made)>&>(bullet) = made;
+    return true;
+  });
 }
 
 }  // namespace engine

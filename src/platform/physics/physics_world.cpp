@@ -192,6 +192,8 @@ void PhysicsWorld::Impl::Build(uint32_t slot) {
   if (p.kind == ProxyKind::Static && p.trigger) p.kind = ProxyKind::Volume;
   p.shape = c.WorldShape(c.transform().LossyScale());
   p.bulletShape = MakeBulletShape(p.shape);
+  p.movedAt = checks;
+  p.volumeHits.clear();
   int triggerFlag = p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (!IsBody(p.kind)) {
     auto o = std::make_unique<btCollisionObject>();
@@ -228,9 +230,14 @@ void PhysicsWorld::Impl::Sync(uint32_t slot) {
   Proxy& p = proxies[slot];
   const Collider& c = *p.collider;
   Classification now{p.kind == ProxyKind::Volume ? ProxyKind::Static : p.kind, p.body};
-  if (Classify(c) != now || p.trigger != c.isTrigger || c.WorldShape(c.transform().LossyScale()) != p.shape) {
-    return Build(slot);
+  if (Classify(c) != now || p.trigger != c.isTrigger) return Build(slot);
+  const ColliderShape shape = c.WorldShape(c.transform().LossyScale());
+  if (shape != p.shape) {
+    // A volume growing or shrinking keeps its Bullet object: only the shape's size changes.
+    if (p.kind != ProxyKind::Volume || !ResizeBulletShape(*p.bulletShape, p.shape, shape)) return Build(slot);
+    p.shape = shape;
   }
+  p.movedAt = checks;
   btTransform pose = ColliderPose(c);
   p.object->setWorldTransform(pose);
   // A dynamic body put somewhere by code jumps there; a kinematic one moves there over the
@@ -311,32 +318,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     if (touching) pairs.Add({a, proxies[a].generation}, {b, proxies[b].generation}, trigger);
   }
   for (uint32_t slot : bodySlots) CollectVolumePairs(slot);
-}
-
-namespace {
-struct Overlaps : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
-    overlapping = overlapping || cp.getDistance() < 0;
-    return 0;
-  }
-  bool overlapping = false;
-};
-}  // namespace
-
-// A body against the volumes: their tree narrows the search to the few near it.
-void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
-  Proxy& body = proxies[bodySlot];
-  const btBroadphaseProxy* box = body.object->getBroadphaseHandle();
-  volumeQuery.found.clear();
-  volumeBroadphase.aabbTest(box->m_aabbMin, box->m_aabbMax, volumeQuery);
-  for (btCollisionObject* volume : volumeQuery.found) {
-    Overlaps overlaps;
-    volumes.contactPairTest(body.object.get(), volume, overlaps);
-    if (!overlaps.overlapping) continue;
-    auto v = static_cast<uint32_t>(volume->getUserIndex());
-    pairs.Add({bodySlot, body.generation}, {v, proxies[v].generation}, true);
-  }
+  ++checks;
 }
 
 namespace {

@@ -26,6 +26,12 @@ enum class ProxyKind : uint8_t {
   Follower,  // part of a kinematic body or character, or a further collider of a dynamic one
 };
 
+// What a body's last test against a volume found.
+struct VolumeHit {
+  Handle volume;  // the volume's entry
+  bool overlapping;
+};
+
 // One collider taking part in the world.
 struct Proxy {
   uint32_t generation = 0;  // 0: a free slot
@@ -36,6 +42,8 @@ struct Proxy {
   ColliderShape shape;
   std::unique_ptr<btConvexShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
+  uint64_t movedAt = 0;                        // the world's pair checks done when it last moved
+  std::vector<VolumeHit> volumeHits;           // a body's: the volumes its last check met
 };
 
 inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }
@@ -78,6 +86,7 @@ struct PhysicsWorld::Impl {
   void WriteBackDynamics();
   void CollectPairs();
   void CollectVolumePairs(uint32_t bodySlot);
+  bool Overlapping(Proxy& body, btCollisionObject& volume);
   void Dispatch(const std::vector<ContactReport>& reports);
   void DeliverTo(Handle self, Handle other, ContactEvent event);
 
@@ -93,6 +102,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase volumeBroadphase;
   btCollisionWorld volumes{&dispatcher, &volumeBroadphase, &configuration};
   VolumeQuery volumeQuery;
+  std::vector<VolumeHit> hits;  // the body being checked: this check's
   PairFilter filter;
   std::vector<Proxy> proxies = std::vector<Proxy>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;
@@ -102,6 +112,7 @@ struct PhysicsWorld::Impl {
   ContactPairs pairs;
   double accumulator = 0.0;
   uint64_t steps = 0;
+  uint64_t checks = 0;  // pair checks done (one per step, after the simulation)
 };
 
 // Where Bullet keeps a collider: its object's pose moved by the collider's centre.

@@ -283,4 +283,69 @@ INSTANTIATE_TEST_SUITE_P(
                   {2.3f, 0, 0}, false}));
 #undef VOLUME
 
+// Bodies against volumes as the game pairs them, placed where a quick yes/no could part from
+// Bullet's own contact test: Bullet rounds a box's edges by its margin (0.04) against a
+// capsule, and a pair that only touches does not overlap.
+struct BodyCase {
+  const char* what;
+  const char* body;    // components of the body, a kinematic Rigidbody added
+  const char* volume;  // the volume object's JSON from its placement on, at the origin
+  glm::vec3 bodyAt;
+  bool overlaps;
+};
+
+class BodyShapes : public TriggerTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyShapes, OverlapIsBulletsAnswer) {
+  const BodyCase& c = GetParam();
+  std::string scene = std::string(R"({"objects": [{"name": "Volume", )") + c.volume + R"(,
+    {"name": "Body", "position": [-9, 9, 9], "components": [{"type": "Rigidbody", "isKinematic": true}, )" + c.body + "]}]}";
+  Load(scene.c_str());
+  Place("Body", c.bodyAt);
+  fixture.Step(2, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take().size(), c.overlaps ? 2u : 0u) << c.what;
+}
+
+constexpr const char* kCapsule = R"({"type": "CapsuleCollider", "radius": 0.5, "height": 2})";
+constexpr const char* kLyingCapsule = R"({"type": "CapsuleCollider", "radius": 0.5, "height": 4, "direction": 0})";
+constexpr const char* kUnitBox = R"({"type": "BoxCollider"})";
+#define BOX_VOLUME(extra) R"()" extra R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "PhysicsLog"}]})"
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, BodyShapes,
+    ::testing::Values(
+        BodyCase{"capsule through the box", kCapsule, BOX_VOLUME(""), {0.3f, 0, 0}, true},
+        BodyCase{"capsule's rim in the box", kCapsule, BOX_VOLUME(""), {1.4f, 0, 0}, true},
+        BodyCase{"capsule clear of the box", kCapsule, BOX_VOLUME(""), {1.6f, 0, 0}, false},
+        BodyCase{"capsule within the box's sharp corner, clear of the rounded one", kCapsule, BOX_VOLUME(""),
+                 {1.35f, 0, 1.35f}, false},
+        BodyCase{"capsule within the rounded corner", kCapsule, BOX_VOLUME(""), {1.3f, 0, 1.3f}, true},
+        BodyCase{"capsule at a turned box's sharp edge only", kCapsule, BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
+                 {1.9f, 0, 0}, false},
+        BodyCase{"capsule at a turned box's rounded edge", kCapsule, BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
+                 {1.85f, 0, 0}, true},
+        BodyCase{"lying capsule through a thin slab", kLyingCapsule,
+                 R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 0.05, 2]}, {"type": "PhysicsLog"}]})",
+                 {0, 0.2f, 0}, true},
+        BodyCase{"box face to face, touching", kUnitBox, BOX_VOLUME(""), {1.5f, 0, 0}, false},
+        BodyCase{"box a hair into the face", kUnitBox, BOX_VOLUME(""), {1.49f, 0, 0}, true},
+        BodyCase{"box into a turned box's edge", kUnitBox,
+                 BOX_VOLUME(R"("rotation": [0, 45, 0], )"), {1.88f, 0, 0}, true}));
+#undef BOX_VOLUME
+
+// A volume that grows and shrinks around a body that stands still: the body hears it come
+// and go, although neither object's position changed.
+TEST_F(TriggerTest, AVolumeGrowingOverAStillBodyEntersAndShrinkingAwayExits) {
+  Load();
+  Place("Mover", {1.8f, 0, 0});
+  fixture.Step(2, kOneStep);
+  ASSERT_EQ(PhysicsLog::Take(), Lines{});
+  engine::Transform& volume = Object("Volume").transform();
+  volume.SetLocalScale(glm::vec3(1.5f));
+  fixture.Step(1, kOneStep);
+  EXPECT_EQ(Sorted(PhysicsLog::Take()), (Lines{"Mover enter Volume", "Volume enter Mover"}));
+  volume.SetLocalScale(glm::vec3(1.0f));
+  fixture.Step(1, kOneStep);
+  EXPECT_EQ(Sorted(PhysicsLog::Take()), (Lines{"Mover exit Volume", "Volume exit Mover"}));
+}
+
 }  // namespace
