@@ -34,8 +34,9 @@ GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& b
 }
 
 void BuyABee(TouchScriptBuilder& script, const FarmButtons& buttons) {
-  constexpr float kToShopH = 0.863f, kToShopV = 0.505f;
-  constexpr int kToShopFrames = 86;
+  // Toward the middle of the shop's volume, about (7.5, 5.7): 94 frames of 0.1.
+  constexpr float kToShopH = 0.796f, kToShopV = 0.605f;
+  constexpr int kToShopFrames = 94;
   script.Stick(kToShopH, kToShopV, kToShopFrames).Tap(buttons.buy).Wait(3).Stick(-kToShopH, -kToShopV, kToShopFrames);
 }
 
