@@ -13,6 +13,7 @@ export const kPhone = {width: 390, height: 844, deviceScaleFactor: 2};
 const kChromiumArgs = [
   '--enable-unsafe-swiftshader',  // WebGL2 in software: this machine has no GPU
   '--use-angle=swiftshader',
+  '--autoplay-policy=user-gesture-required',  // as on a phone: no sound before the first touch
   // Without these a closed network floods the browser with refused connections.
   '--disable-background-networking',
   '--disable-component-update',
@@ -30,10 +31,17 @@ export function loadPlaywright(npmDir) {
 }
 
 // Serves `site` and opens a phone-sized, touch-enabled page in a fresh profile.
+// stopServing() takes the server down (the network is gone), serve(folder) brings it back
+// on the same address, served() is what it sent so far (bytes of bodies, as sent);
 // close() ends the browser and the server and removes the profile.
 export async function openPhone({site, npmDir, chromium = process.env.BEEYARD_CHROMIUM || '/usr/bin/chromium'}) {
   const {chromium: launcher} = loadPlaywright(npmDir);
-  const server = await serveFolder(site, 0);
+  let server = await serveFolder(site, 0);
+  const port = server.address().port;
+  const stopServing = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
   const profile = mkdtempSync(path.join(os.tmpdir(), 'beeyard-chromium-'));
   const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   let context;
@@ -54,13 +62,16 @@ export async function openPhone({site, npmDir, chromium = process.env.BEEYARD_CH
     throw e;
   }
   const page = context.pages()[0] || await context.newPage();
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = `http://127.0.0.1:${port}/`;
+  const serve = async (folder) => {
+    server = await serveFolder(folder, port);
+  };
   const close = async () => {
     await context.close();
-    server.close();
+    if (server.listening) await stopServing();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {page, context, url, close};
+  return {page, context, url, stopServing, serve, served: () => server.bodyBytes, close};
 }
 
 // Loads the page and waits for the game's first frame; returns its time in ms from the
