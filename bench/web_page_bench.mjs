@@ -1,37 +1,84 @@
 // What the page costs a phone, measured on the web build (run on demand):
 //   node --no-experimental-fetch bench/web_page_bench.mjs [WEB_BUILD] [NPM_DIR]
-// - download: the program and its data as served, and compressed (gzip -9, brotli -11);
-// - start-up: from the start of the page load to the first frame drawn;
+// - download: each of the site's files, and what the browser was sent (compressed, as
+//   served by web/serve.mjs) on a first visit and on a reload;
+// - start-up: from the start of the page load to the first frame drawn, on a first visit
+//   (a fresh profile each time) and on a reload, with where the time went;
 // - frames: the time between frames and the game's work per frame, over 10 seconds.
 // In headless Chromium, WebGL2 runs on the processor (SwiftShader): frame times here are
 // far above a phone's, whose GPU draws.
-import {readFileSync} from 'node:fs';
+import {readdirSync, statSync} from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 import {frameStats, kPhone, loadGame, openPhone, waitFrames} from '../web/harness.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const [webBuild = path.join(root, 'build/web'), npmDir = path.join(root, 'build/web-deps/npm')] = process.argv.slice(2);
 const site = path.join(webBuild, 'site');
+const kRuns = 5;
 
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
-let total = {raw: 0, gzip: 0, brotli: 0};
-for (const file of ['beeyard.wasm', 'beeyard.data', 'beeyard.js', 'page.js', 'index.html']) {
-  const bytes = readFileSync(path.join(site, file));
-  const gzip = zlib.gzipSync(bytes, {level: 9}).length;
-  const brotli = zlib.brotliCompressSync(bytes, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
-  total = {raw: total.raw + bytes.length, gzip: total.gzip + gzip, brotli: total.brotli + brotli};
-  console.log(`${file.padEnd(13)} ${kib(bytes.length).padStart(9)}  gzip ${kib(gzip).padStart(9)}  brotli ${kib(brotli).padStart(9)}`);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
+
+const size = (name) => statSync(path.join(site, name), {throwIfNoEntry: false})?.size;
+for (const name of readdirSync(site).filter((f) => !/\.(br|gz)$/.test(f)).sort()) {
+  const twins = ['br', 'gz'].map((t) => size(`${name}.${t}`)).map((n, i) => n ? `${['brotli', 'gzip'][i]} ${kib(n).padStart(8)}` : '').join('  ');
+  console.log(`${name.padEnd(36)} ${kib(size(name)).padStart(9)}  ${twins}`);
 }
-console.log(`${'page'.padEnd(13)} ${kib(total.raw).padStart(9)}  gzip ${kib(total.gzip).padStart(9)}  brotli ${kib(total.brotli).padStart(9)}`);
+
+// What the server sent while `load` ran (bodies as sent: compressed where they were),
+// the service worker's own fetches included.
+async function transferred(phone, load) {
+  const before = phone.served();
+  const result = await load();
+  return {bytes: phone.served() - before, result};
+}
+
+// Where the start went: the page's own marks (web/page.js, the program), in ms.
+const startSplit = (page) => page.evaluate(() => {
+  const at = Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+  const loaded = Math.max(...performance.getEntriesByType('resource').filter((r) => /\.(wasm|data)$/.test(r.name)).map((r) => r.responseEnd));
+  const steps = [['downloads', loaded], ['wasm + data ready', at['beeyard-runtime']], ['canvas', at['beeyard-window']],
+                 ['save read', at['beeyard-save']], ['scene', at['beeyard-scene']], ['renderer', at['beeyard-renderer']],
+                 ['first frame', window.beeyardFirstFrameMs]];
+  return steps.filter(([, t]) => t !== undefined).map(([name, t]) => `${name} ${t.toFixed(0)}`).join(', ');
+});
+
+const firstVisits = [];
+let firstBytes = 0, firstSplit = '';
+for (let run = 0; run < kRuns; run++) {
+  const phone = await openPhone({site, npmDir});
+  try {
+    const {bytes, result} = await transferred(phone, async () => {
+      const ms = await loadGame(phone.page, phone.url);
+      await phone.page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+      return ms;
+    });
+    firstVisits.push(result);
+    firstBytes = bytes;
+    if (run === 0) firstSplit = await startSplit(phone.page);
+  } finally {
+    await phone.close();
+  }
+}
+console.log(`first visit: ${kib(firstBytes)} transferred (${firstBytes} bytes); first frame median ${median(firstVisits).toFixed(0)} ms (runs: ${list(firstVisits)})`);
+console.log(`  ${firstSplit}`);
 
 const phone = await openPhone({site, npmDir});
 try {
-  const starts = [];
-  for (let run = 0; run < 5; run++) starts.push(await loadGame(phone.page, phone.url));
-  starts.sort((a, b) => a - b);
-  console.log(`start-up to first frame: median ${starts[2].toFixed(0)} ms (runs: ${starts.map((t) => t.toFixed(0)).join(', ')})`);
+  await loadGame(phone.page, phone.url);
+  await phone.page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+  const reloads = [];
+  let reloadBytes = 0;
+  for (let run = 0; run < kRuns; run++) {
+    await phone.page.waitForTimeout(500);
+    const {bytes, result} = await transferred(phone, () => loadGame(phone.page, phone.url));
+    reloads.push(result);
+    reloadBytes = bytes;
+  }
+  console.log(`reload: ${kib(reloadBytes)} transferred (${reloadBytes} bytes); first frame median ${median(reloads).toFixed(0)} ms (runs: ${list(reloads)})`);
+  console.log(`  ${await startSplit(phone.page)}`);
   await waitFrames(phone.page, 20);
   await frameStats(phone.page, true);
   await phone.page.waitForTimeout(10000);

@@ -4,6 +4,7 @@
 #  - beeyard_web: the page's program (html5 touch, WebGL2, the save in IndexedDB), put with
 #    the page (web/) into BEEYARD_WEB_SITE, a folder any static web server can serve.
 set(BEEYARD_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web build puts the page")
+set(program_dir "${CMAKE_BINARY_DIR}/page-program")  # the page's program as linked, before web/stage.mjs
 
 # The browser sides of the web backends.
 set(js_libraries "${CMAKE_CURRENT_SOURCE_DIR}/platform/store/prefs_web.js"
@@ -27,16 +28,18 @@ target_link_options(beeyard_web PRIVATE ${web_link_options}
   "SHELL:--preload-file ${BEEYARD_ASSET_DIR}@/assets")
 set_target_properties(beeyard_web PROPERTIES
   OUTPUT_NAME beeyard
-  RUNTIME_OUTPUT_DIRECTORY "${BEEYARD_WEB_SITE}"
+  RUNTIME_OUTPUT_DIRECTORY "${program_dir}"
   LINK_DEPENDS "${js_libraries};${asset_files}")
 
-# The page around the program.
-set(page_files index.html page.js)
-set(page_outputs "")
-foreach(file ${page_files})
-  add_custom_command(OUTPUT "${BEEYARD_WEB_SITE}/${file}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/web/${file}" "${BEEYARD_WEB_SITE}/${file}"
-    DEPENDS "${PROJECT_SOURCE_DIR}/web/${file}")
-  list(APPEND page_outputs "${BEEYARD_WEB_SITE}/${file}")
-endforeach()
-add_custom_target(beeyard_web_page ALL DEPENDS ${page_outputs})
+# The page around the program, laid out by web/stage.mjs: hashed file names, the icons,
+# the service worker's list and the compressed twins. index.html is written last.
+find_program(BEEYARD_BUILD_NODE node REQUIRED)
+find_program(BEEYARD_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(BEEYARD_BROTLI brotli REQUIRED)
+set(page_sources index.html page.js sw.js manifest.webmanifest icon.svg stage.mjs)
+list(TRANSFORM page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
+add_custom_command(OUTPUT "${BEEYARD_WEB_SITE}/index.html"
+  COMMAND ${BEEYARD_BUILD_NODE} "${PROJECT_SOURCE_DIR}/web/stage.mjs" "${program_dir}" "${PROJECT_SOURCE_DIR}/web" "${BEEYARD_WEB_SITE}"
+  DEPENDS beeyard_web ${page_sources}
+  COMMENT "Laying out the page in ${BEEYARD_WEB_SITE}")
+add_custom_target(beeyard_web_page ALL DEPENDS "${BEEYARD_WEB_SITE}/index.html")

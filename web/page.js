@@ -15,6 +15,17 @@
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
   canvas.addEventListener('webglcontextrestored', function() { location.reload(); });
+  // Leaving the page (a reload, another address): the GPU lets go of the farm at once,
+  // while the next page is fetched, instead of after it (the next page waited for that).
+  // Should the page stay after all (a cancelled navigation), its next touch starts it again.
+  var letGo = null;
+  addEventListener('beforeunload', function() {
+    if (window.beeyardFirstFrameMs === undefined || letGo) return;
+    letGo = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    if (letGo) letGo.loseContext();
+  });
+  addEventListener('pointerdown', function() { if (letGo) location.reload(); }, true);
+  addEventListener('pageshow', function(e) { if (e.persisted && letGo) location.reload(); });
 
   // A few of the program's options may come with the address: ?seed=7&save=other&dt=0.02.
   var args = ['--scene', '/assets/farm.scene.json'];
@@ -25,20 +36,59 @@
   // The game's log lines reach the console only when asked for: ?log=1.
   if (query.get('log') === '1') args.push('--log', '-');
 
+  // The build names the program's files by their content's hash (web/stage.mjs).
+  var programFiles = {wasm: 'beeyard.wasm', data: 'beeyard.data'};
+
   window.Module = {
     canvas: canvas,
     arguments: args,
+    locateFile: function(name) { return programFiles[name.split('.').pop()] || name; },
     print: function(line) { console.log(line); },
     printErr: function(line) {
       console.warn(line);
       // The program's own complaints (no WebGL2, a broken scene) are the player's news.
       if (line.indexOf('beeyard: ') === 0) show(line.slice(9));
     },
+    onRuntimeInitialized: function() { performance.mark('beeyard-runtime'); },
     onFirstFrame: function() {
       window.beeyardFirstFrameMs = performance.now();
       show('');
+      keepScreenOn(true);
+      keepForOffline();
     },
+    keepScreenOn: keepScreenOn,
     onAbort: function(what) { show('The game stopped: ' + what); },
   };
+  // The screen stays on while the game is played (Screen Wake Lock, where the browser
+  // has it). The browser lets go of it while the page is hidden, so it is asked for again
+  // when the page is shown. A pause calls Module.keepScreenOn(false), the game going on
+  // Module.keepScreenOn(true).
+  var awake = {wanted: false, lock: null, asking: false};
+  function holdScreen() {
+    if (!awake.wanted || awake.lock || awake.asking || !navigator.wakeLock || document.hidden) return;
+    awake.asking = true;
+    navigator.wakeLock.request('screen').then(function(lock) {
+      awake.asking = false;
+      awake.lock = lock;
+      lock.addEventListener('release', function() { if (awake.lock === lock) awake.lock = null; });
+      if (!awake.wanted) keepScreenOn(false);
+    }, function() { awake.asking = false; });  // refused (a hidden page, a battery saver): the screen may go off
+  }
+  function keepScreenOn(on) {
+    awake.wanted = on;
+    if (on) return holdScreen();
+    if (awake.lock) awake.lock.release();
+    awake.lock = null;
+  }
+  document.addEventListener('visibilitychange', holdScreen);
+
+  // Once the game runs, the service worker keeps the page's files for play without the
+  // network (web/sw.js); registering it later keeps it out of the start's way.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function(e) {
+      console.log('the page cannot be kept for offline play: ' + e.message);
+    });
+  }
   if (typeof WebAssembly !== 'object') show('This browser cannot run the game (no WebAssembly).');
 })();

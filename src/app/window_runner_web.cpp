@@ -43,6 +43,9 @@ struct WebRun {
 
 WebRun* running = nullptr;
 
+// A named moment of the start in the page's performance timeline (bench/web_page_bench.mjs).
+EM_JS(void, Mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+
 bool Fail(const std::string& why) {
   std::fprintf(stderr, "beeyard: %s\n", why.c_str());
   return false;
@@ -54,8 +57,10 @@ bool StartGame(WebRun& run) {
   SessionOptions sessionOptions{run.options.scenePath, run.savePath, pixels.x, pixels.y, run.options.seed};
   run.session = GameSession::Open(sessionOptions, error);
   if (!run.session) return Fail(error);
+  Mark("beeyard-scene");
   run.renderer = engine::SceneRenderer::Create(run.session->scene(), error);
   if (!run.renderer) return Fail(error);
+  Mark("beeyard-renderer");
   run.session->SetDrawStage(run.renderer.get());
   engine::Window& window = *run.window;
   run.session->SetTouchFeeder([&window](long, engine::TouchTracker& touches) { window.PumpEvents(&touches); });
@@ -84,6 +89,7 @@ void Frame(void* arg) {
   WebRun& run = *static_cast<WebRun*>(arg);
   if (!run.session) {
     if (!engine::SaveReady(run.savePath)) return;
+    Mark("beeyard-save");
     if (!StartGame(run)) {
       emscripten_cancel_main_loop();
       return;
@@ -109,6 +115,7 @@ int RunWindow(const Options& options) {
     Fail(error);
     return 2;
   }
+  Mark("beeyard-window");
   run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
   engine::PreloadSave(run->savePath);
   engine::Audio::Open(options.mute);

@@ -27,11 +27,11 @@ export class BrowserSuite {
     this.npmDir = where.npmDir;
     this.passed = 0;
     this.failed = 0;
-    // Errors the page reported, in the console or uncaught: a normal load has none.
+    // Errors and warnings the page reported, in the console or uncaught: a normal load has none.
     this.problems = [];
     this.page.on('pageerror', (e) => this.problems.push(e.message));
     this.page.on('console', (m) => {
-      if (m.type() === 'error') this.problems.push(`${m.type()}: ${m.text()}`);
+      if (m.type() === 'error' || m.type() === 'warning') this.problems.push(`${m.type()}: ${m.text()}`);
     });
   }
 

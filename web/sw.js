@@ -1,0 +1,33 @@
+// Play without the network: this version's page and files are kept on the first visit.
+// The build (web/stage.mjs) writes kSite: the version and its files, each named by its
+// content's hash, so a kept file is always the right one.
+'use strict';
+
+const kSite = {"version": "unstaged", "files": []};
+const kPrefix = 'beeyard-';
+const kCache = kPrefix + kSite.version;
+
+// All or nothing: a version's page is kept only together with every file it names.
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(['./', ...kSite.files])).then(() => self.skipWaiting()));
+});
+
+// A running page has every file it needs already, so the new version takes over at once
+// and the old one's files go.
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+      .then((kept) => Promise.all(kept.filter((name) => name.startsWith(kPrefix) && name !== kCache).map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  if (request.mode === 'navigate') {
+    // The newest page while the network is there (it names its own files); without it,
+    // the page of this version, whose files are all kept beside it.
+    event.respondWith(fetch(request).catch(() => caches.open(kCache).then((cache) => cache.match('./')).then((kept) => kept || Response.error())));
+    return;
+  }
+  event.respondWith(caches.match(request).then((kept) => kept || fetch(request)));
+});
