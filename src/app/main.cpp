@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_arguments.h"
 #include "app/headless.h"
 #include "app/log_route.h"
 #include "app/options.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     std::fputs(options->help ? app::HelpText().c_str() : (app::VersionText() + "\n").c_str(), stdout);
     return 0;
   }
-  if (!options->logPath.empty() && !app::RouteLogTo(options->logPath, error)) {
+  if (!app::CheckFileArguments(*options, error) ||
+      (!options->logPath.empty() && !app::RouteLogTo(options->logPath, error))) {
     std::fprintf(stderr, "beeyard: %s\n", error.c_str());
     return 2;
   }

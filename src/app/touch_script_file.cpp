@@ -1,30 +1,24 @@
 #include "app/touch_script_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/regular_file.h"
 
 namespace app {
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return !in.bad();
-}
+// Far beyond any recorded or written script: a line a frame for days of play.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 }  // namespace
 
 bool LoadTouchScript(const std::string& path, std::vector<engine::TouchEvent>& events) {
-  std::string text;
-  if (!ReadText(path, text)) {
-    std::fprintf(stderr, "beeyard: %s: cannot be read\n", path.c_str());
+  engine::FileText file = engine::ReadRegularFile(path, kMaxScriptBytes);
+  if (!file.ok) {
+    std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), file.problem.c_str());
     return false;
   }
-  engine::TouchScriptResult script = engine::ParseTouchScript(text);
+  engine::TouchScriptResult script = engine::ParseTouchScript(file.text);
   if (!script.error.empty()) {
     std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), script.error.c_str());
     return false;

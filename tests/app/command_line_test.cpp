@@ -1,6 +1,10 @@
 // The program as a player or a script starts it: bad values are refused with a usage
 // line, broken scene files and touch scripts with a message naming what is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <regex>
@@ -8,6 +12,7 @@
 
 #include "app/options.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 
 namespace {
 using testing_support::ReadFile;
@@ -123,6 +128,79 @@ TEST(CommandLine, BadTouchScriptNamesItsLine) {
   auto r = RunBeeyard({"--headless", "--frames", "1", "--input", script});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find(script + ": line 2: unknown event 'mvoe'"), std::string::npos) << r.err;
+}
+
+// Runs the program, which must not outlive a test that expected it to stop at once.
+testing_support::RunResult RunBriefly(const std::vector<std::string>& args) {
+  return testing_support::RunBeeyardWith(args, {[] { alarm(20); }, {}});
+}
+
+// Only regular files are read: a pipe would block the start for ever, a device would be
+// read until the memory runs out, and a folder is no script at all.
+TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder");
+  std::filesystem::create_directory(folder);
+  const std::string pipeLine = "not a regular file (a pipe, a device or a socket)";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--input", fifo}, fifo + ": " + pipeLine},
+      {{"--input", "/dev/zero"}, "/dev/zero: " + pipeLine},
+      {{"--input", folder}, folder + ": a folder, not a file"},
+      {{"--scene", fifo}, fifo + ": at /: " + pipeLine},
+      {{"--scene", folder}, folder + ": at /: a folder, not a file"},
+  };
+  for (const auto& [extra, error] : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--save", dir.File("progress.db")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunBriefly(args);
+    EXPECT_EQ(r.exitCode, 2) << extra[1];
+    EXPECT_EQ(r.err, "beeyard: " + error + "\n");
+  }
+
+  testing_support::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", dir.Path());
+  std::filesystem::create_directory(dir.File("beeyard"));
+  const std::string settings = dir.File("beeyard/settings.conf");
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  auto r = RunBriefly({"--headless", "--frames", "1", "--save", dir.File("progress.db")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "beeyard: " + settings + ": " + pipeLine + "\n");
+}
+
+// Nine small files, each including the next ten times over, once made 10^8 reads.
+TEST(CommandLine, AFileIncludedTwiceIsRefusedNamingBothPlaces) {
+  TempDir dir;
+  for (int i = 0; i < 9; ++i) {
+    std::string includes;
+    for (int n = 0; n < 10 && i < 8; ++n) includes += std::string(n ? ", " : "") + "\"part" + std::to_string(i + 1) + ".json\"";
+    dir.Write("part" + std::to_string(i) + ".json", "{\"include\": [" + includes + "]}");
+  }
+  auto r = RunBriefly({"--headless", "--frames", "1", "--scene", dir.File("part0.json"), "--save", dir.File("p.db")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "beeyard: " + dir.File("part7.json") + ": at /include/1: '" + dir.File("part8.json") +
+                       "' is already part of the scene (included by " + dir.File("part7.json") + " at /include/0)\n");
+
+  dir.Write("loop.json", R"({"include": ["./loop.json"]})");
+  r = RunBriefly({"--headless", "--frames", "1", "--scene", dir.File("loop.json"), "--save", dir.File("p.db")});
+  EXPECT_EQ(r.err, "beeyard: " + dir.File("loop.json") + ": at /include/0: '" + dir.File("./loop.json") +
+                       "' is already part of the scene (included as the scene's main file)\n");
+}
+
+// Finite numbers far beyond anything in the game once turned into NaN positions and axes.
+TEST(CommandLine, AbsurdNumbersAreRefusedNamingTheLineOrLocation) {
+  TempDir dir;
+  std::string script = dir.Write("touch.txt", "1 down 0 10 10\n2 move 0 3.4e38 -3.4e38\n3 up 0 10 10\n");
+  auto r = RunBriefly({"--headless", "--frames", "5", "--input", script, "--save", dir.File("p.db")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "beeyard: " + script + ": line 2: X and Y must be numbers from -1000000 to 1000000\n");
+
+  std::string scene = dir.Write("ball.json", R"({"objects": [{"name": "Ball", "position": [0, 1, 0],
+      "components": [{"type": "SphereCollider", "radius": 3.4e38}]}]})");
+  r = RunBriefly({"--headless", "--frames", "5", "--scene", scene, "--save", dir.File("p.db")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "beeyard: " + scene + ": at /objects/0/components/0/radius: the number must be from -1000000 to 1000000\n");
 }
 
 }  // namespace

@@ -26,13 +26,16 @@ bool ParseInteger(std::string_view word, long& out) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// Far off any screen, yet small enough that the joystick's arithmetic on it stays finite.
+constexpr float kMaxCoordinate = 1e6f;
+
 // strtof rather than from_chars: the web toolchain's library has no floating from_chars.
 bool ParseCoordinate(std::string_view word, float& out) {
   if (word.size() > 64) return false;
   std::string copy(word);
   char* end = nullptr;
   out = std::strtof(copy.c_str(), &end);
-  return end == copy.c_str() + copy.size() && std::isfinite(out);
+  return end == copy.c_str() + copy.size() && std::isfinite(out) && std::abs(out) <= kMaxCoordinate;
 }
 
 struct Numbered {
@@ -56,7 +59,7 @@ std::string ParseLine(std::string_view line, TouchEvent& event) {
   long finger = 0;
   if (!ParseInteger(w[2], finger) || finger < 0 || finger > 1000) return "the finger must be a whole number 0 to 1000";
   event.finger = static_cast<int>(finger);
-  if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y)) return "X and Y must be finite numbers";
+  if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y)) return "X and Y must be numbers from -1000000 to 1000000";
   return {};
 }
 

@@ -7,6 +7,10 @@
 
 namespace engine::json_values {
 namespace {
+// Far beyond any size, speed or place in the game, and small enough that arithmetic on a
+// few such values stays finite (3.4e38, a float's limit, gave the player a NaN position).
+constexpr double kMaxMagnitude = 1e6;
+
 [[noreturn]] void Fail(const std::string& pointer, const std::string& problem) { throw LoadError{pointer, problem}; }
 
 std::string TypeName(const json& value) { return value.type_name(); }
@@ -85,7 +89,7 @@ int32_t ReadInt(const json& value, const std::string& pointer) {
 float ReadFloat(const json& value, const std::string& pointer) {
   if (!value.is_number()) Fail(pointer, "expected a number, found " + TypeName(value));
   double d = value.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) Fail(pointer, "the number is out of range");
+  if (!std::isfinite(d) || std::abs(d) > kMaxMagnitude) Fail(pointer, "the number must be from -1000000 to 1000000");
   return static_cast<float>(d);
 }
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component_type.h"
 #include "platform/core/layers.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/scene.h"
 #include "platform/math/math.h"
 #include "platform/sceneio/asset_sections.h"
@@ -25,7 +25,8 @@ using namespace json_values;
 
 constexpr int kMaxDepth = 64;
 constexpr int kMaxIncludeDepth = 8;
-constexpr size_t kMaxFileBytes = 64u << 20;
+// One bound for all the files of a scene together.
+constexpr size_t kMaxSceneBytes = 64u << 20;
 
 // A problem in one of the files of a scene.
 struct FileError {
@@ -42,12 +43,16 @@ class Loader {
   // Reads a file and, before its own content, the files it includes.
   void AddFile(const std::string& path, int depth) {
     if (depth > kMaxIncludeDepth) throw FileError{path, {"/include", "includes are nested too deeply"}};
+    if (depth == 0) firstInclusion_.emplace(FileKey(path), "as the scene's main file");
     documents_.push_back(std::make_unique<Document>(Document{path, Parse(path)}));
     const Document& doc = *documents_.back();
     try {
       if (!doc.root.is_object()) throw LoadError{"", "the scene must be a JSON object"};
       CheckTopLevelKeys(doc.root);
-      for (const std::string& included : Includes(doc.root, path)) AddFile(included, depth + 1);
+      for (const Include& included : Includes(doc.root, path)) {
+        CheckFirstInclusion(included, path);
+        AddFile(included.path, depth + 1);
+      }
       ReadAssets(doc.root);
       ReadObjectList(doc.root, "templates", true, doc);
       ReadObjectList(doc.root, "objects", false, doc);
@@ -81,24 +86,46 @@ class Loader {
     const Document* document;
   };
 
-  json Parse(const std::string& path) const;
+  json Parse(const std::string& path);
+
+  struct Include {
+    std::string path;
+    std::string pointer;  // where the including file names it
+  };
 
   // Paths relative to the including file, without '..': a scene is one folder of files.
-  static std::vector<std::string> Includes(const json& root, const std::string& path) {
-    std::vector<std::string> out;
+  static std::vector<Include> Includes(const json& root, const std::string& path) {
+    std::vector<Include> out;
     auto it = root.find("include");
     if (it == root.end()) return out;
     if (!it->is_array()) throw LoadError{"/include", "'include' must be an array of file names"};
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (size_t i = 0; i < it->size(); ++i) {
-      std::string name = ReadString((*it)[i], "/include/" + std::to_string(i));
+      std::string at = "/include/" + std::to_string(i);
+      std::string name = ReadString((*it)[i], at);
       std::filesystem::path relative(name);
       bool escapes = relative.is_absolute() || name.empty() ||
                      std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-      if (escapes) throw LoadError{"/include/" + std::to_string(i), "'" + name + "' must be a path inside the scene's folder"};
-      out.push_back((folder / relative).string());
+      if (escapes) throw LoadError{at, "'" + name + "' must be a path inside the scene's folder"};
+      out.push_back({(folder / relative).string(), at});
     }
     return out;
+  }
+
+  // The same file under any spelling of its path, or through a link.
+  static std::string FileKey(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+  }
+
+  // Each file is read once: a file included twice would load its objects twice, and files
+  // that include each other several times over would be read without end.
+  void CheckFirstInclusion(const Include& included, const std::string& includer) {
+    auto [first, isFirst] = firstInclusion_.emplace(FileKey(included.path), "by " + includer + " at " + included.pointer);
+    if (!isFirst) {
+      throw LoadError{included.pointer, "'" + included.path + "' is already part of the scene (included " + first->second + ")"};
+    }
   }
 
   void CheckTopLevelKeys(const json& root) {
@@ -252,6 +279,8 @@ class Loader {
   std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
   const Document* document_ = nullptr;
   std::set<std::string> assetNames_;
+  std::map<std::string, std::string> firstInclusion_;  // file -> where it was first included
+  size_t sceneBytes_ = 0;
   ObjectPaths paths_;
   std::vector<Pending> pending_;
 };
@@ -271,21 +300,17 @@ std::string ParseErrorLocation(const std::string& text, size_t byte) {
 }
 
 std::string ReadSceneFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw FileError{path, {"", "not a readable file"}};
-  // Before reading: a file of gigabytes would otherwise fill the memory first.
-  if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) throw FileError{path, {"", "larger than 64 MiB"}};
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) throw FileError{path, {"", "cannot be read"}};
-  std::string content = text.str();
-  if (content.size() > kMaxFileBytes) throw FileError{path, {"", "larger than 64 MiB"}};
-  return content;
+  FileText file = ReadRegularFile(path, kMaxSceneBytes);
+  if (!file.ok) throw FileError{path, {"", file.problem}};
+  return std::move(file.text);
 }
 
-json Loader::Parse(const std::string& path) const {
+json Loader::Parse(const std::string& path) {
   std::string text = read_(path);
+  sceneBytes_ += text.size();
+  if (sceneBytes_ > kMaxSceneBytes) {
+    throw FileError{path, {"", "the scene's files together are larger than " + SizeText(kMaxSceneBytes)}};
+  }
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -301,7 +326,7 @@ json Loader::Parse(const std::string& path) const {
   }
 }
 
-SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read) {
+SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {}) {
   scene.BeginLoad();
   try {
     Loader loader(scene, std::move(read));
@@ -312,13 +337,18 @@ SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read) {
     std::string location = where.rfind("line ", 0) == 0 ? where : (where.empty() ? "/" : where);
     return {false, e.file + ": at " + location + ": " + e.error.problem};
   }
+  if (beforeCreation) {
+    if (std::string error = beforeCreation(); !error.empty()) return {false, error};
+  }
   scene.EndLoad();
   return {true, {}};
 }
 
 }  // namespace
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path) { return Load(scene, path, ReadSceneFile); }
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation) {
+  return Load(scene, path, ReadSceneFile, beforeCreation);
+}
 
 SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
   return Load(scene, name, [&](const std::string& path) { return path == name ? text : ReadSceneFile(path); });

@@ -14,6 +14,7 @@
 // load before the file's own content and share one namespace of paths. Creation order
 // is file order. On success the creation steps have run; on failure
 // nothing has run and the scene is to be thrown away.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,7 +26,12 @@ struct SceneLoadResult {
   std::string error;  // "FILE: at /json/pointer: problem"
 };
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path);
+// Runs once every file is read and checked, just before the creation steps (which may
+// need what it sets up, such as the save); an error it returns stops the load there,
+// with nothing run, and becomes the result's error.
+using BeforeCreation = std::function<std::string()>;
+
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {});
 SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
 
 }  // namespace engine

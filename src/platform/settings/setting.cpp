@@ -1,13 +1,12 @@
 #include "platform/settings/setting.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
 
 #include "platform/core/log.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/user_folders.h"
 
 namespace engine {
@@ -25,12 +24,12 @@ std::string_view Unquote(std::string_view value) {
   return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
-std::string ReadSettingsFile() {
-  std::ifstream in(SettingsFilePath(), std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  return text.str();
-}
+// A few lines of names and values; anything near this size is not a settings file.
+constexpr size_t kMaxSettingsBytes = size_t{64} << 10;
+
+// Read afresh for each setting: a pipe or a device at the path is never read (see
+// SettingsFileProblem), so nothing here can block.
+std::string ReadSettingsFile() { return ReadRegularFile(SettingsFilePath(), kMaxSettingsBytes).text; }
 
 // Where a missing setting was looked for, as the warning names it. A page in a browser
 // has neither environment variables of its own nor a settings file.
@@ -44,6 +43,12 @@ std::string PlacesLookedIn() {
 }  // namespace
 
 std::string SettingsFilePath() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/settings.conf"; }
+
+std::string SettingsFileProblem() {
+  std::string path = SettingsFilePath();
+  FileText file = ReadRegularFile(path, kMaxSettingsBytes);
+  return file.ok || file.missing ? std::string() : path + ": " + file.problem;
+}
 
 std::optional<std::string> FindSetting(std::string_view text, std::string_view name) {
   std::optional<std::string> found;

@@ -27,6 +27,11 @@ class Setting {
 // XDG_CONFIG_HOME is unset, empty or not an absolute path.
 std::string SettingsFilePath();
 
+// Empty when the settings file is absent or a readable regular file within its size
+// bound; else "PATH: what is wrong" (a folder, a pipe, a device, far too large), and
+// the settings are read as if the file were absent.
+std::string SettingsFileProblem();
+
 // The value of `name` in settings text: NAME=value lines, blanks around the name and the
 // value ignored, one pair of quotes around the value taken off; '#' starts a comment line
 // and other lines without '=' are skipped. The last line for a name wins.

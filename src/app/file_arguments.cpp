@@ -1,0 +1,65 @@
+#include "app/file_arguments.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/game_session.h"
+#include "platform/settings/setting.h"
+#include "platform/store/prefs.h"
+
+namespace app {
+namespace {
+namespace fs = std::filesystem;
+
+struct NamedFile {
+  std::string name;  // the flag, or what the default path is
+  std::string path;
+  bool written;
+};
+
+// Through links and any spelling of the path; a file that does not exist yet is the same
+// as another if both paths lead to the same place.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error) && !error) return true;
+  fs::path first = fs::weakly_canonical(a, error);
+  if (error) return false;
+  fs::path second = fs::weakly_canonical(b, error);
+  return !error && first == second;
+}
+
+std::vector<NamedFile> NamedFiles(const Options& o) {
+  std::vector<NamedFile> files = {
+      {o.scenePath.empty() ? "the default scene" : "--scene", o.scenePath.empty() ? DefaultScenePath() : o.scenePath,
+       false},
+      {o.savePath.empty() ? "the default save" : "--save", o.savePath.empty() ? engine::DefaultSavePath() : o.savePath,
+       true},
+  };
+  if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
+  if (!o.reportPath.empty()) files.push_back({"--report", o.reportPath, true});
+  if (!o.screenshotPath.empty()) files.push_back({"--screenshot", o.screenshotPath, true});
+  if (!o.logPath.empty() && o.logPath != "-") files.push_back({"--log", o.logPath, true});
+  return files;
+}
+
+}  // namespace
+
+bool CheckFileArguments(const Options& options, std::string& error) {
+  if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {
+    error = problem;
+    return false;
+  }
+  const std::vector<NamedFile> files = NamedFiles(options);
+  for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t j = i + 1; j < files.size(); ++j) {
+      if ((files[i].written || files[j].written) && SameFile(files[i].path, files[j].path)) {
+        error = files[i].name + " and " + files[j].name + " name the same file (" + files[j].path + ")";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// Checks on the files a run is pointed at, made before anything is read or written: the
+// settings file must be a regular file, and no file may be named twice where one of the
+// names is written (a report over the save would overwrite the open database).
+#include <string>
+
+#include "app/options.h"
+
+namespace app {
+
+// False, with `error` naming the paths and the problem, when the run must not start.
+bool CheckFileArguments(const Options& options, std::string& error);
+
+}  // namespace app

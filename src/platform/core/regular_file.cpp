@@ -1,0 +1,83 @@
+#include "platform/core/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string KindProblem(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "a folder, not a file";
+  if (!S_ISREG(status.st_mode)) return "not a regular file (a pipe, a device or a socket)";
+  return {};
+}
+
+// Reads up to one byte past the bound, so a file that grew after the size check is caught.
+bool ReadAll(int fd, size_t maxBytes, std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > maxBytes) return true;
+  }
+}
+
+}  // namespace
+
+std::string SizeText(size_t bytes) {
+  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+FileText ReadRegularFile(const std::string& path, size_t maxBytes) {
+  FileText result;
+  // Without O_NONBLOCK, opening a pipe nobody writes to would wait for a writer.
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    result.missing = errno == ENOENT;
+    result.problem = "not a readable file";
+    return result;
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) {
+    result.problem = "not a readable file";
+    return result;
+  }
+  result.problem = KindProblem(status);
+  if (result.problem.empty() && static_cast<uintmax_t>(status.st_size) > maxBytes) {
+    result.problem = "larger than " + SizeText(maxBytes);
+  }
+  if (!result.problem.empty()) return result;
+  if (!ReadAll(file.get(), maxBytes, result.text)) {
+    result.problem = "cannot be read";
+  } else if (result.text.size() > maxBytes) {
+    result.problem = "larger than " + SizeText(maxBytes);
+  }
+  result.ok = result.problem.empty();
+  if (!result.ok) result.text.clear();
+  return result;
+}
+
+}  // namespace engine
