@@ -32,11 +32,15 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   return session;
 }
 
+// The save is opened only once the whole scene has loaded: a run that stops on a broken
+// scene has not touched it.
 bool GameSession::Load(const SessionOptions& options, std::string& error) {
-  prefs_ = engine::Prefs::Open(options.savePath.empty() ? engine::DefaultSavePath() : options.savePath);
-  scene_->SetService<engine::Prefs>(&*prefs_);
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
-  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path);
+  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path, [this, &options]() {
+    prefs_ = engine::Prefs::Open(options.savePath.empty() ? engine::DefaultSavePath() : options.savePath);
+    scene_->SetService<engine::Prefs>(&*prefs_);
+    return prefs_->RefusalReason();
+  });
   if (!result.ok) error = result.error;
   return result.ok;
 }

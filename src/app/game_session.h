@@ -32,7 +32,8 @@ class GameSession {
  public:
   using TouchFeeder = std::function<void(long frame, engine::TouchTracker& touches)>;
 
-  // Null, with `error` set, when the scene cannot be loaded.
+  // Null, with `error` set, when the scene cannot be loaded or the save is refused (not
+  // a save of this game, or in use by another copy).
   static std::unique_ptr<GameSession> Open(const SessionOptions& options, std::string& error);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -62,8 +63,8 @@ class GameSession {
 
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;
-  // The saved progress; open before the scene loads, since the progress store reads it at
-  // creation.
+  // The saved progress; opened once the scene's files have loaded, before its creation
+  // steps, since the progress store reads it at creation.
   std::optional<engine::Prefs> prefs_;
   engine::PhysicsWorld physics_{*scene_};
   engine::TweenRunner tweens_{*scene_};

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/store/prefs.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 
 namespace {
 using nlohmann::json;
@@ -21,12 +23,14 @@ using testing_support::TempDir;
 
 class ProgressRun : public testing::Test {
  protected:
-  std::string Save() const { return dir_.File("progress.db"); }
+  std::string Save() const { return atDefaultPath_ ? dir_.File("beeyard/progress.db") : dir_.File("progress.db"); }
 
   // Runs the farm for a few frames on the save; returns the report.
   json Launch() {
     std::string report = dir_.File("report.json");
-    last_ = RunBeeyard({"--headless", "--frames", "10", "--report", report, "--save", Save()});
+    std::vector<std::string> args = {"--headless", "--frames", "10", "--report", report};
+    if (!atDefaultPath_) args.insert(args.end(), {"--save", Save()});
+    last_ = RunBeeyard(args);
     EXPECT_EQ(last_.exitCode, 0) << last_.err;
     return json::parse(ReadFile(report));
   }
@@ -40,7 +44,15 @@ class ProgressRun : public testing::Test {
     EXPECT_EQ(report["hud"]["labels"]["bee_count"], "0");
   }
 
+  // The game's own data folder in dir_, holding the default save.
+  void UseTheDefaultSave() {
+    env_.Set("XDG_DATA_HOME", dir_.Path());
+    atDefaultPath_ = true;
+  }
+
   TempDir dir_;
+  testing_support::ScopedEnv env_;
+  bool atDefaultPath_ = false;
   testing_support::RunResult last_;
 };
 
@@ -54,8 +66,10 @@ TEST_F(ProgressRun, FirstLaunchWritesTheDefaultsAndTheSecondReadsThemBack) {
   for (const auto& [name, shown] : buttons.items()) EXPECT_FALSE(shown) << name << " is shown at the start";
 }
 
-// A damaged save is set aside untouched, said so in one line, and play starts afresh.
+// A damaged save in the game's own folder is set aside untouched, said so in one line, and
+// play starts afresh. There, even random bytes can only be a save gone wrong.
 TEST_F(ProgressRun, ADamagedSaveIsSetAsideUnchangedAndTheGameStartsFromTheDefaults) {
+  UseTheDefaultSave();
   Launch();
   std::string good = ReadFile(Save());
   ASSERT_GT(good.size(), 1000u);
@@ -65,8 +79,8 @@ TEST_F(ProgressRun, ADamagedSaveIsSetAsideUnchangedAndTheGameStartsFromTheDefaul
   for (const std::string& damaged : {noise, good.substr(0, good.size() / 2 + 37)}) {
     SCOPED_TRACE(damaged == noise ? "random bytes" : "cut off in the middle");
     std::filesystem::remove_all(dir_.Path());
-    std::filesystem::create_directories(dir_.Path());
-    dir_.Write("progress.db", damaged);
+    std::filesystem::create_directories(dir_.File("beeyard"));
+    dir_.Write("beeyard/progress.db", damaged);
 
     ExpectFirstLaunchState(Launch());
     EXPECT_NE(last_.err.find("save file " + Save() + " cannot be read"), std::string::npos) << last_.err;

@@ -7,18 +7,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 namespace testing_support {
 namespace {
 
-RunResult Run(const std::vector<std::string>& wrapper, const std::vector<std::string>& args, const RunHooks& hooks) {
-  TempDir scratch;
-  std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
+// A started copy of the binary, its output going to files in `scratch`.
+struct Started {
+  pid_t pid = -1;
+  std::unique_ptr<TempDir> scratch = std::make_unique<TempDir>();
+};
+
+Started Start(const std::vector<std::string>& wrapper, const std::vector<std::string>& args, const RunHooks& hooks) {
+  Started started;
+  std::string outPath = started.scratch->File("stdout"), errPath = started.scratch->File("stderr");
+  started.pid = fork();
+  if (started.pid < 0) throw std::runtime_error("fork failed");
+  if (started.pid == 0) {
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
@@ -33,17 +40,26 @@ RunResult Run(const std::vector<std::string>& wrapper, const std::vector<std::st
     execvp(argv[0], argv.data());
     _exit(127);
   }
-  int status = 0;
-  if (hooks.await) {
-    status = hooks.await(pid);
-  } else {
-    waitpid(pid, &status, 0);
-  }
+  return started;
+}
+
+RunResult Finish(const Started& started, int status) {
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.out = ReadFile(started.scratch->File("stdout"));
+  result.err = ReadFile(started.scratch->File("stderr"));
   return result;
+}
+
+RunResult Run(const std::vector<std::string>& wrapper, const std::vector<std::string>& args, const RunHooks& hooks) {
+  Started started = Start(wrapper, args, hooks);
+  int status = 0;
+  if (hooks.await) {
+    status = hooks.await(started.pid);
+  } else {
+    waitpid(started.pid, &status, 0);
+  }
+  return Finish(started, status);
 }
 
 }  // namespace
@@ -55,6 +71,30 @@ RunResult RunBeeyardUnder(const std::vector<std::string>& wrapper, const std::ve
 }
 
 RunResult RunBeeyardWith(const std::vector<std::string>& args, const RunHooks& hooks) { return Run({}, args, hooks); }
+
+std::vector<RunResult> RunBeeyardTogether(const std::vector<std::vector<std::string>>& argsEach) {
+  int gate[2];
+  if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
+  // Each child waits until the gate's writing end closes, which lets them all go at once.
+  RunHooks held{[&gate] {
+    close(gate[1]);
+    char ignored;
+    while (read(gate[0], &ignored, 1) > 0) {
+    }
+    close(gate[0]);
+  }, {}};
+  std::vector<Started> started;
+  for (const auto& args : argsEach) started.push_back(Start({}, args, held));
+  close(gate[0]);
+  close(gate[1]);
+  std::vector<RunResult> results;
+  for (const Started& copy : started) {
+    int status = 0;
+    waitpid(copy.pid, &status, 0);
+    results.push_back(Finish(copy, status));
+  }
+  return results;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "beeyard-test-XXXXXX").string();

@@ -28,6 +28,10 @@ struct RunHooks {
 };
 RunResult RunBeeyardWith(const std::vector<std::string>& args, const RunHooks& hooks);
 
+// Starts one copy of the binary per entry of `argsEach`, held back until all are started
+// and then let go at once, and waits for all of them.
+std::vector<RunResult> RunBeeyardTogether(const std::vector<std::vector<std::string>>& argsEach);
+
 // A fresh folder under the system's temporary folder, removed with its contents at scope end.
 class TempDir {
  public:

@@ -1,5 +1,7 @@
 #include "platform/store/prefs.h"
 
+#include <signal.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/user_folders.h"
+#include "platform/store/save_claim.h"
 #include "platform/store/save_database.h"
 #include "platform/store/set_aside.h"
 
@@ -21,6 +24,19 @@ std::string AbsolutePath(const std::string& path) {
   return error ? "./" + path : absolute.string();
 }
 
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code error;
+  std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::path(a).parent_path(), error);
+  if (error) return false;
+  std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::path(b).parent_path(), error);
+  return !error && first == second;
+}
+
+// Where the game keeps its saves (the default save's folder), a file that is not a save
+// can only be a broken one of the game's, and is moved aside; anywhere else it is the
+// user's and stays untouched.
+bool InGameFolder(const std::string& path) { return SameFolder(path, DefaultSavePath()); }
+
 }  // namespace
 
 std::string DefaultSavePath() { return UserFolder("XDG_DATA_HOME", ".local/share") + "/progress.db"; }
@@ -33,8 +49,12 @@ struct Prefs::Impl {
 
   std::string path;
   SaveSync sync = SaveSync::Normal;
+  bool inGameFolder = false;  // the game's own data folder, where a broken file may be moved aside
+  std::string refusal;        // why this save is not played at all; the session must not start
   // The values live here; the database follows every Set.
   std::map<std::string, Entry, std::less<>> values;
+  // Held for the store's life. Declared before the database, which therefore closes first.
+  store::SaveClaim claim;
   // Null while the save cannot be written. Declared before the statements, which are
   // therefore finalised first.
   store::Connection db;
@@ -48,6 +68,9 @@ struct Prefs::Impl {
   }
 
   void Connect();
+  bool Claim();
+  void Refuse(const std::string& why) { refusal = path + " " + why + "; it is left as it is"; }
+  void SetAsideAndReconnect(const store::OpenedSave& damaged);
   void Keep(const store::OpenedSave& save);
   bool Adopt(store::OpenedSave& save);
   bool Flush();
@@ -55,27 +78,69 @@ struct Prefs::Impl {
   void ReportFailure(const std::string& line);
 };
 
+// False when there is no save file to open: the store then plays from memory, or the
+// session is refused.
+bool Prefs::Impl::Claim() {
+  claim = store::ClaimSave(path);
+  switch (claim.status) {
+    case store::ClaimStatus::Claimed: return true;
+    case store::ClaimStatus::InUse: refusal = path + " is " + claim.problem; return false;
+    case store::ClaimStatus::BrokenLink: Refuse("is " + claim.problem); return false;
+    case store::ClaimStatus::NotAFile:
+      if (!inGameFolder) {
+        Refuse("is not a save of this game (" + claim.problem + ")");
+        return false;
+      }
+      break;
+    case store::ClaimStatus::Unavailable: break;
+  }
+  retryOpen = claim.status == store::ClaimStatus::Unavailable;
+  ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" +
+                (claim.status == store::ClaimStatus::NotAFile ? "it is " : "") + claim.problem + "); " +
+                (retryOpen ? "progress is kept in memory and saved as soon as it can be"
+                           : "progress will not be saved this session"));
+  return false;
+}
+
 void Prefs::Impl::Connect() {
-  store::OpenedSave save = store::OpenSaveDatabase(path, sync);
-  if (save.status == store::OpenStatus::Damaged) {
-    store::SetAsideResult aside = store::SetAside(path);
-    if (!aside.moved) {
-      retryOpen = false;
-      ReportFailure("save file " + path + " cannot be read (" + save.problem + ") and could not be moved aside (" +
-                    aside.error + "); progress will not be saved this session");
+  if (claim.status != store::ClaimStatus::Claimed && !Claim()) return;
+  store::OpenedSave save = store::OpenSaveDatabase(path, sync, claim);
+  switch (save.status) {
+    case store::OpenStatus::Newer: return Refuse("was written by a newer version of the game");
+    case store::OpenStatus::NotOurs:
+      if (!inGameFolder) return Refuse("is not a save of this game");
+      return SetAsideAndReconnect(save);
+    case store::OpenStatus::Damaged: return SetAsideAndReconnect(save);
+    case store::OpenStatus::ReadOnly:
+      Keep(save);
+      ReportFailure("save file " + path + " cannot be written (" + save.problem +
+                    "); playing from its progress, which will not be saved this session");
       return;
-    }
-    LogWarning("save file " + path + " cannot be read (" + save.problem + "); moved it to " + aside.newPath +
-               " and starting a new save");
-    save = store::OpenSaveDatabase(path, sync);
+    case store::OpenStatus::Ok:
+    case store::OpenStatus::Unavailable: break;
   }
   Keep(save);
   if (save.status == store::OpenStatus::Ok && Adopt(save)) return;
   // A save whose content was never read stays untouched: writing it could replace progress.
-  retryOpen = !save.existed || save.read;
+  retryOpen = claim.created || save.read;
   ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" + save.problem + "); " +
                 (retryOpen ? "progress is kept in memory and saved as soon as it can be"
                            : "progress will not be saved this session"));
+}
+
+// The broken file keeps its claim until moved; the fresh save in its place gets its own.
+void Prefs::Impl::SetAsideAndReconnect(const store::OpenedSave& damaged) {
+  store::SetAsideResult aside = store::SetAside(path);
+  if (!aside.moved) {
+    retryOpen = false;
+    ReportFailure("save file " + path + " cannot be read (" + damaged.problem + ") and could not be moved aside (" +
+                  aside.error + "); progress will not be saved this session");
+    return;
+  }
+  LogWarning("save file " + path + " cannot be read (" + damaged.problem + "); moved it to " + aside.newPath +
+             " and starting a new save");
+  claim = {};
+  Connect();
 }
 
 // Values already set in this session are newer than the file's.
@@ -106,6 +171,8 @@ bool Prefs::Impl::Flush() {
   if (!db) return false;
   std::string why;
   if (!WriteUnsaved(why)) {
+    // A full log stays full: folded back now, the next commit reuses its space.
+    store::CheckpointLog(db.get());
     ReportFailure("cannot write save file " + path + " (" + why +
                   "); progress is kept in memory and saved with the next change");
     return false;
@@ -142,10 +209,18 @@ void Prefs::Impl::ReportFailure(const std::string& line) {
 }
 
 Prefs Prefs::Open(const std::string& path, SaveSync sync) {
+  // A file-size limit (ulimit -f) would kill the game at its first write past it; ignored,
+  // that write fails as on a full disk and play goes on.
+  signal(SIGXFSZ, SIG_IGN);
   auto impl = std::make_unique<Impl>();
   impl->path = AbsolutePath(path);
   impl->sync = sync;
-  impl->Connect();
+  impl->inGameFolder = InGameFolder(impl->path);
+  if (path.ends_with('/')) {
+    impl->Refuse("names a folder; a save is a file");
+  } else {
+    impl->Connect();
+  }
   return Prefs(std::move(impl));
 }
 
@@ -153,6 +228,8 @@ Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::Prefs(Prefs&&) noexcept = default;
 Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 Prefs::~Prefs() = default;
+
+const std::string& Prefs::RefusalReason() const { return impl_->refusal; }
 
 bool Prefs::HasKey(std::string_view key) const { return impl_->values.count(key) > 0; }
 

@@ -3,13 +3,23 @@
 // file across launches. Every Set commits at once, so a game killed at any moment finds
 // the last committed values on its next launch, never a half-written one.
 //
-// The store never stops the game, and each problem is reported in one log line:
-// - a file that is not a readable save of ours is moved aside (progress.db.broken-<time>)
-//   and play starts from first-launch defaults;
-// - a save in use by another program, or a folder at the save path, is left alone and
+// A save belongs to one copy of the game at a time, and the store only ever changes files
+// that are its own. It refuses a save (RefusalReason; the game then does not start, and
+// the store plays from memory, writing nothing) that
+// - is in use by another copy of the game;
+// - at a path the user gave, is not a save of this game (another program's database, a
+//   text file, a folder), or is a link to nothing;
+// - was written by a newer version of the game.
+// Every other problem is reported in one log line and play goes on:
+// - a save of ours that cannot be read, or in the game's own data folder any file that is
+//   not a save, is moved aside (progress.db.broken-<time>) and play starts from
+//   first-launch defaults;
+// - a save that is read-only (file or folder) is played from, and never written;
+// - a save in use by another program, or a folder at the default path, is left alone and
 //   the session plays from memory;
-// - when writing fails (read-only folder, full disk), the values stay in memory and
-//   the next Set writes them all again.
+// - when writing fails (full disk, file-size limit), the values stay in memory and the
+//   next Set writes them all again. The write-ahead log stays a few pages long, so a disk
+//   with a little room left keeps the game saving.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,9 +45,13 @@ std::string DefaultSavePath();
 
 class Prefs {
  public:
-  // Opens the save at `path`, creating it and its folders on first launch. Never fails:
-  // problems are logged and the store then runs from memory (see above).
+  // Opens and claims the save at `path`, creating it and its folders on first launch. Never
+  // fails: problems are logged or the save refused, and the store then runs from memory.
   static Prefs Open(const std::string& path, SaveSync sync = SaveSync::Normal);
+
+  // Empty, or one line naming the path and why the save is not played ("... is in use by
+  // another copy of the game"); a game must then not start.
+  const std::string& RefusalReason() const;
 
   Prefs(Prefs&&) noexcept;
   Prefs& operator=(Prefs&&) noexcept;

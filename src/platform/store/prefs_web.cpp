@@ -93,6 +93,12 @@ Prefs::Prefs(Prefs&&) noexcept = default;
 Prefs& Prefs::operator=(Prefs&&) noexcept = default;
 Prefs::~Prefs() = default;
 
+// A second tab plays on, saving nothing (the lock in prefs_web.js): never refused.
+const std::string& Prefs::RefusalReason() const {
+  static const std::string kNone;
+  return kNone;
+}
+
 bool Prefs::HasKey(std::string_view key) const { return impl_->values.count(key) > 0; }
 
 int32_t Prefs::Get(std::string_view key, int32_t fallback) const {

@@ -1,5 +1,6 @@
 #include "platform/store/save_database.h"
 
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -19,6 +20,9 @@ constexpr int64_t kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 // A save holds a few rows; checking a file far bigger could stall the start.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// The log is folded back after this many pages (4 KiB each), and cut back to this size.
+constexpr int kLogPages = 32;
+constexpr int64_t kLogBytesKept = 256 << 10;
 
 struct Problem {
   OpenStatus status;
@@ -28,6 +32,8 @@ using Check = std::optional<Problem>;
 
 Problem Damage(std::string why) { return {OpenStatus::Damaged, std::move(why)}; }
 Problem Unavailable(std::string why) { return {OpenStatus::Unavailable, std::move(why)}; }
+Problem Newer() { return {OpenStatus::Newer, "it was written by a newer version of the game"}; }
+Problem NotOurs() { return {OpenStatus::NotOurs, "it is not a save of this game"}; }
 
 // A failed SQLite call. The disk, the folder or another program can be at fault, and
 // then the file is left where it is; any other failure is the content's.
@@ -90,35 +96,58 @@ Check Exec(sqlite3* db, const std::string& sql) {
   return std::nullopt;
 }
 
-// Only a regular file is ever moved aside: a folder or device at the save path is
-// somebody else's and stays untouched.
-Check CheckOnDisk(const std::string& path, bool& existed) {
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  existed = status.type() != fs::file_type::not_found;
-  if (!existed) return std::nullopt;
-  if (error) return Unavailable(error.message());
-  if (fs::is_directory(status)) return Unavailable("it is a folder, not a save file");
-  if (!fs::is_regular_file(status)) return Unavailable("it is not a regular file");
-  for (const std::string& file : {path, path + "-wal"}) {
-    std::uintmax_t bytes = fs::file_size(file, error);
-    if (!error && bytes > kMaxFileBytes) return Damage("far too large for a save");
+// The database header: the format's magic text, then at fixed places the schema version
+// (user_version) and the application id, both big-endian.
+constexpr size_t kHeaderBytes = 100;
+constexpr std::string_view kMagic("SQLite format 3\0", 16);
+constexpr size_t kUserVersionAt = 60, kApplicationIdAt = 68;
+
+int64_t HeaderField(const std::string& header, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(header[i]);
+  return value;
+}
+
+// What the file's first bytes tell before SQLite reads it: a damaged save of ours is still
+// recognised by its header.
+struct HeaderLook {
+  bool database = false;  // the format's magic text is there
+  int64_t applicationId = 0;
+  int64_t version = 0;
+};
+
+HeaderLook LookAtHeader(const SaveClaim& claim) {
+  std::string header = claim.ReadStart(kHeaderBytes);
+  HeaderLook look;
+  look.database = header.size() == kHeaderBytes && std::string_view(header).substr(0, kMagic.size()) == kMagic;
+  if (look.database) {
+    look.applicationId = HeaderField(header, kApplicationIdAt);
+    look.version = HeaderField(header, kUserVersionAt);
   }
-  return std::nullopt;
+  return look;
 }
 
-Check CreateFolders(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  std::error_code error;
-  if (!folder.empty()) fs::create_directories(folder, error);
-  if (error) return Unavailable("cannot create folder " + folder.string() + ": " + error.message());
-  return std::nullopt;
+// SQLite reads a name that starts with "file:" as a URI; the read-only open needs one.
+std::string FileUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?immutable=1";
 }
 
-Check Connect(const std::string& path, bool existed, Connection& db) {
+// Read-only, the file is opened as unchanging: SQLite then creates no log or index file
+// beside it. A log left by a game killed before it folded it back is not read then, and the
+// values are those of the file's last fold (seconds older at most).
+Check Connect(const std::string& path, bool readOnly, Connection& db) {
   sqlite3* raw = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  int rc = readOnly ? sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                    : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) return FromSqlite(raw, rc);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -127,8 +156,8 @@ Check Connect(const std::string& path, bool existed, Connection& db) {
   // The file comes from outside: its schema may not call functions.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  // One game per save: the lock is held for the store's life, which also keeps the
-  // log's index in memory instead of a -shm file.
+  // The save's claim already keeps other copies out; holding SQLite's own lock for the
+  // store's life also keeps the log's index in memory instead of a -shm file.
   return Exec(raw, "PRAGMA locking_mode=EXCLUSIVE");
 }
 
@@ -139,8 +168,9 @@ Check PassesQuickCheck(sqlite3* db) {
   });
 }
 
-// An empty database (a fresh file) is adopted; any other must be exactly ours.
-Check CheckSchema(sqlite3* db, bool& isNew) {
+enum class Schema { Empty, Ours, Other };
+
+Check ReadSchema(sqlite3* db, Schema& schema) {
   int objects = 0;
   bool ours = true;
   Check problem = ForEachRow(db, "SELECT type, name, sql FROM sqlite_master", [&](sqlite3_stmt* row) -> Check {
@@ -148,15 +178,8 @@ Check CheckSchema(sqlite3* db, bool& isNew) {
     ours = ours && Text(row, 0) == "table" && Text(row, 1) == "prefs" && Text(row, 2) == kCreateTable;
     return std::nullopt;
   });
-  if (problem) return problem;
-  isNew = objects == 0;
-  if (isNew) return std::nullopt;
-  if (objects != 1 || !ours) return Damage("it holds tables of another program");
-  int64_t applicationId = 0, version = 0;
-  if (Check p = QueryInt(db, "PRAGMA application_id", applicationId)) return p;
-  if (Check p = QueryInt(db, "PRAGMA user_version", version)) return p;
-  if (applicationId != kApplicationId || version != kSchemaVersion) return Damage("it is not a save of this game");
-  return std::nullopt;
+  schema = objects == 0 ? Schema::Empty : objects == 1 && ours ? Schema::Ours : Schema::Other;
+  return problem;
 }
 
 Check ReadValues(sqlite3* db, std::vector<std::pair<std::string, int32_t>>& values) {
@@ -173,53 +196,120 @@ Check ReadValues(sqlite3* db, std::vector<std::pair<std::string, int32_t>>& valu
   });
 }
 
-Check CheckContent(sqlite3* db, bool& isNew, std::vector<std::pair<std::string, int32_t>>& values) {
-  if (Check p = PassesQuickCheck(db)) return p;
-  if (Check p = CheckSchema(db, isNew)) return p;
-  return isNew ? std::nullopt : ReadValues(db, values);
+// What the content says about the file. A failure to read counts as damage only in a file
+// already known as ours; in any other it means the file is somebody else's.
+struct Content {
+  bool ours = false;    // known to be a save of this game
+  bool isNew = false;   // holds nothing yet: an empty file or database, made into a fresh save
+  bool legacy = false;  // ours, from before the application id: gets it with the first write
+};
+
+Check AsOurs(Check problem, bool ours) {
+  if (problem && problem->status == OpenStatus::Damaged && !ours) return NotOurs();
+  return problem;
 }
 
-Check MakeWritable(sqlite3* db, SaveSync sync, bool isNew) {
+Check CheckContent(sqlite3* db, const HeaderLook& header, Content& content,
+                   std::vector<std::pair<std::string, int32_t>>& values) {
+  int64_t applicationId = 0, version = 0;
+  content.ours = header.applicationId == kApplicationId;
+  if (Check p = QueryInt(db, "PRAGMA application_id", applicationId)) return AsOurs(p, content.ours);
+  content.ours = content.ours || applicationId == kApplicationId;
+  if (!content.ours && (applicationId != 0 || header.applicationId != 0)) return NotOurs();
+  Schema schema = Schema::Other;
+  if (Check p = ReadSchema(db, schema)) return AsOurs(p, content.ours);
+  if (!content.ours) {
+    // No id: an older save of ours holds exactly our table; a database holding nothing
+    // loses nothing by becoming one.
+    if (schema == Schema::Other) return NotOurs();
+    content.legacy = schema == Schema::Ours;
+    content.ours = true;
+  }
+  if (Check p = QueryInt(db, "PRAGMA user_version", version)) return p;
+  if (version > kSchemaVersion) return Newer();
+  if (Check p = PassesQuickCheck(db)) return p;
+  if (schema == Schema::Other) return Damage("it holds tables of another program");
+  content.isNew = schema == Schema::Empty;
+  return content.isNew ? std::nullopt : ReadValues(db, values);
+}
+
+Check MakeWritable(sqlite3* db, SaveSync sync, const Content& content) {
   std::string mode;
   if (Check p = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return p;
   if (mode != "wal") return Unavailable("cannot keep a write-ahead log beside it");
   if (Check p = Exec(db, sync == SaveSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
     return p;
   }
-  if (isNew) {
-    std::string create = "BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable +
-                         "; COMMIT";
-    if (Check p = Exec(db, create)) return p;
+  // The log is folded back into the file every few commits and kept at that size, so a
+  // nearly full disk still has room for it: the save is a few pages, the log a few more.
+  if (Check p = Exec(db, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPages) +
+                             "; PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept))) {
+    return p;
+  }
+  std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+  if (content.isNew) {
+    if (Check p = Exec(db, "BEGIN; " + stamp + " " + kCreateTable + "; COMMIT")) return p;
+  } else if (content.legacy) {
+    if (Check p = Exec(db, "BEGIN; " + stamp + " COMMIT")) return p;
   }
   // The file is ours: closing may now fold the log back into it and remove the log.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return std::nullopt;
 }
 
-Check OpenInto(const std::string& path, SaveSync sync, OpenedSave& save) {
-  if (Check p = CheckOnDisk(path, save.existed)) return p;
-  if (!save.existed) {
-    if (Check p = CreateFolders(path)) return p;
+// A file not known as ours from its header is first looked at through a read-only,
+// unchanging connection: even reading a database in write-ahead mode would otherwise make
+// a log file beside somebody else's file.
+Check ProbeUnmarked(const std::string& path, const HeaderLook& header) {
+  Connection probe;
+  if (Check p = Connect(path, /*readOnly=*/true, probe)) return AsOurs(p, false);
+  Content content;
+  std::vector<std::pair<std::string, int32_t>> values;
+  return CheckContent(probe.get(), header, content, values);
+}
+
+Check OpenInto(const std::string& path, SaveSync sync, const SaveClaim& claim, OpenedSave& save) {
+  HeaderLook header = LookAtHeader(claim);
+  // An empty file holds nothing to lose (a fresh claim makes one); anything else must at
+  // least look like a database before SQLite is let at it.
+  if (claim.size > 0 && !header.database) return NotOurs();
+  bool ours = header.applicationId == kApplicationId;
+  if (ours && header.version > kSchemaVersion) return Newer();
+  for (const std::string& file : {path, path + "-wal"}) {
+    std::error_code error;
+    std::uintmax_t bytes = fs::file_size(file, error);
+    if (!error && bytes > kMaxFileBytes) return ours ? Damage("far too large for a save") : NotOurs();
   }
-  if (Check p = Connect(path, save.existed, save.db)) return p;
-  bool isNew = false;
-  if (Check p = CheckContent(save.db.get(), isNew, save.values)) return p;
+  if (!ours && claim.size > 0 && !claim.readOnly) {
+    if (Check p = ProbeUnmarked(path, header)) return p;
+  }
+  if (Check p = Connect(path, claim.readOnly, save.db)) return AsOurs(p, ours);
+  Content content;
+  if (Check p = CheckContent(save.db.get(), header, content, save.values)) return p;
   save.read = true;
-  return MakeWritable(save.db.get(), sync, isNew);
+  if (claim.readOnly) return Problem{OpenStatus::ReadOnly, "it is read-only"};
+  return MakeWritable(save.db.get(), sync, content);
 }
 
 }  // namespace
 
-OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync) {
+OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveClaim& claim) {
   OpenedSave save;
-  if (Check problem = OpenInto(path, sync, save)) {
+  if (Check problem = OpenInto(path, sync, claim, save)) {
     save.status = problem->status;
     save.problem = std::move(problem->why);
     save.db.reset();
     if (!save.read) save.values.clear();
   }
   return save;
+}
+
+void CheckpointLog(sqlite3* db) {
+  int logPages = 0;
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, nullptr);
+  // The log could grow no further than this: from now on it is folded back before.
+  if (logPages > 0 && logPages < kLogPages) sqlite3_wal_autocheckpoint(db, logPages);
 }
 
 }  // namespace engine::store

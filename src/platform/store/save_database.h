@@ -1,27 +1,33 @@
 #pragma once
 #include "platform/private_header.h"
-// Opening the save database. An existing file is checked, reading only, before anything
-// is written to it, so a file that turns out not to be ours is left byte-for-byte as it was.
+// Opening the save database, once the save is claimed (save_claim.h). An existing file is
+// checked, reading only, before anything is written to it, so a file that turns out not
+// to be ours is left byte-for-byte as it was. Ours means: the header carries the game's
+// application id, or (a save from before the id was written) the file holds exactly the
+// game's one table; such an older save gets the id with its first write.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/store/prefs.h"
+#include "platform/store/save_claim.h"
 #include "platform/store/sqlite_handles.h"
 
 namespace engine::store {
 
 enum class OpenStatus {
   Ok,           // ready for writing
-  Damaged,      // the file is not a readable save of ours: move it aside
+  ReadOnly,     // a save of ours, read into `values`; it must not be written
+  Damaged,      // recognisably a save of ours, but it cannot be read: move it aside
+  NotOurs,      // not a save of this game
+  Newer,        // a save of ours written by a newer version: leave it for that version
   Unavailable,  // the file or its folder cannot be used now (permissions, disk, in use)
 };
 
 struct OpenedSave {
   OpenStatus status = OpenStatus::Ok;
   std::string problem;   // why, when not Ok; safe to log
-  bool existed = false;  // a file was at the path before this open
   // The content was read and is ours, even if the file then could not be made writable:
   // `values` holds all that is stored, and writing the file later loses nothing.
   bool read = false;
@@ -29,6 +35,11 @@ struct OpenedSave {
   std::vector<std::pair<std::string, int32_t>> values;
 };
 
-OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync);
+OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveClaim& claim);
+
+// Folds the write-ahead log back into the file, so that the log's next commit starts at its
+// beginning again, in space it already holds: after a write failed for want of space. The
+// log is folded back at that length from then on, so it does not run into the wall again.
+void CheckpointLog(sqlite3* db);
 
 }  // namespace engine::store

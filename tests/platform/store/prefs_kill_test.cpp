@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "platform/store/prefs.h"
@@ -21,13 +23,22 @@ using engine::Prefs;
 
 // Each number is set as "money", then "bee_count", then "upgrade_level", one commit each,
 // and reported through the pipe once all three are committed. A child carries on from
-// the last number that was fully committed.
-[[noreturn]] void CountUpUntilKilled(const std::string& path, int reportFd) {
+// the last number that was fully committed. With several copies, copy k of `copies`
+// writes the number n as n * copies + k, so every value tells which copy wrote it; a
+// copy refused the save reports kRefused and ends.
+constexpr int32_t kRefused = -1;
+
+[[noreturn]] void CountUpUntilKilled(const std::string& path, int reportFd, int copy = 0, int copies = 1) {
   alarm(10);  // never outlives a test that failed to kill it
   Prefs prefs = Prefs::Open(path);
-  for (int32_t n = prefs.Get("upgrade_level", 0) + 1;; ++n) {
-    bool committed = prefs.Set("money", n) && prefs.Set("bee_count", n) && prefs.Set("upgrade_level", n);
-    if (!committed || write(reportFd, &n, sizeof n) != sizeof n) _exit(1);
+  if (!prefs.RefusalReason().empty()) {
+    write(reportFd, &kRefused, sizeof kRefused);
+    _exit(3);
+  }
+  for (int32_t n = prefs.Get("upgrade_level", 0) / copies + 1;; ++n) {
+    const int32_t value = n * copies + copy;
+    bool committed = prefs.Set("money", value) && prefs.Set("bee_count", value) && prefs.Set("upgrade_level", value);
+    if (!committed || write(reportFd, &value, sizeof value) != sizeof value) _exit(1);
   }
 }
 
@@ -42,6 +53,7 @@ int32_t LastReport(int fd, int32_t last, Clock::time_point deadline, bool untilF
     ssize_t bytes = read(fd, reports, sizeof reports);
     if (bytes <= 0) return last;
     last = reports[bytes / sizeof(int32_t) - 1];
+    if (last == kRefused) return last;
     if (untilFirst) return last;
   }
 }
@@ -95,6 +107,60 @@ TEST_F(SaveKillTest, SaveHoldsACommittedStateAfterEveryKill) {
   }
   // The kills hit the writing, not only the start.
   EXPECT_GE(roundsThatCounted, 40);
+}
+
+// A running child and the reading end of its reports.
+struct Copy {
+  pid_t pid = -1;
+  int reports = -1;
+};
+
+Copy StartCopy(const std::string& path, int copy, int copies) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) std::abort();
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    CountUpUntilKilled(path, pipeFds[1], copy, copies);
+  }
+  close(pipeFds[1]);
+  return {child, pipeFds[0]};
+}
+
+// Two copies of the game on one save, started together, one of them killed at a random
+// moment, again and again: one owns the save and the other is refused, and the save
+// always holds values the owner committed, or those from before the round; never any of
+// the refused copy's.
+TEST_F(SaveKillTest, TwoCopiesOnOneSaveLeaveOnlyTheOwnersValues) {
+  const std::string path = SavePath();
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> microseconds(0, 10000);
+  std::map<std::string, int32_t> before = {{"money", 0}, {"bee_count", 0}, {"upgrade_level", 0}};
+  for (int round = 0; round < 30; ++round) {
+    Copy copies[2] = {StartCopy(path, 0, 2), StartCopy(path, 1, 2)};
+    int32_t first[2];
+    for (int k = 0; k < 2; ++k) first[k] = LastReport(copies[k].reports, 0, Clock::now() + std::chrono::seconds(5), true);
+    ASSERT_TRUE((first[0] == kRefused) != (first[1] == kRefused)) << "round " << round << ": one owner, one refused";
+    const int owner = first[0] == kRefused ? 1 : 0;
+    const int victim = std::uniform_int_distribution<int>(0, 1)(random);
+    LastReport(copies[owner].reports, 0, Clock::now() + std::chrono::microseconds(microseconds(random)));
+    kill(copies[victim].pid, SIGKILL);
+    kill(copies[1 - victim].pid, SIGKILL);
+    for (const Copy& copy : copies) {
+      waitpid(copy.pid, nullptr, 0);
+      close(copy.reports);
+    }
+
+    std::optional<Prefs> prefs;
+    EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
+    ASSERT_TRUE(SetAsideFiles().empty()) << "round " << round;
+    for (auto& [key, last] : before) {
+      const int32_t value = prefs->Get(key, 0);
+      EXPECT_TRUE(value == last || (value > last && value % 2 == owner))
+          << "round " << round << ": " << key << " = " << value << ", owner " << owner;
+      last = value;
+    }
+  }
 }
 
 }  // namespace

@@ -22,20 +22,11 @@
 namespace {
 namespace fs = std::filesystem;
 using engine::Prefs;
+using store_test::RunSql;
+using store_test::Snapshot;
 using store_test::WarningsDuring;
 using testing::HasSubstr;
 using testing_support::ReadFile;
-
-void RunSql(const std::string& path, const std::string& sql, bool keepLog = false) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  // Leaves the change in the -wal file, as a game killed before its log was folded back would.
-  if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 void WriteSave(const std::string& path) {
   Prefs prefs = Prefs::Open(path);
@@ -76,7 +67,14 @@ void BreakFirstFreePage(const std::string& path) {
   file << RandomBytes(pageSize);
 }
 
-class PrefsTest : public store_test::SaveTest {};
+class PrefsTest : public store_test::SaveTest {
+ protected:
+  // Makes the test's folder hold the game's own data folder; returns the default save path.
+  std::string InTheGamesFolder(testing_support::ScopedEnv& env) const {
+    env.Set("XDG_DATA_HOME", dir_.Path());
+    return engine::DefaultSavePath();
+  }
+};
 
 TEST_F(PrefsTest, FirstLaunchCreatesTheSaveAndItsFoldersAndValuesSurviveReopening) {
   const std::string path = dir_.File("data/beeyard/progress.db");
@@ -142,8 +140,9 @@ void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class DamagedSaveTest : public store_test::SaveTest, public testing::WithParamInterface<DamageCase> {};
 
-// The damaged file and its companions are moved aside byte for byte, one line says where,
-// and play starts from an empty store whose save works.
+// A save of ours that cannot be read, wherever it is: the damaged file and its companions
+// are moved aside byte for byte, one line says where, and play starts from an empty store
+// whose save works.
 TEST_P(DamagedSaveTest, IsMovedAsideUnchangedAndPlayStartsFresh) {
   const std::string path = SavePath();
   GetParam().make(path);
@@ -173,11 +172,6 @@ TEST_P(DamagedSaveTest, IsMovedAsideUnchangedAndPlayStartsFresh) {
 INSTANTIATE_TEST_SUITE_P(
     Saves, DamagedSaveTest,
     testing::Values(
-        DamageCase{"RandomBytes", [](const std::string& path) { std::ofstream(path) << RandomBytes(10000); }},
-        DamageCase{"DatabaseHeaderThenGarbage",
-                   [](const std::string& path) {
-                     std::ofstream(path) << std::string("SQLite format 3", 16) << RandomBytes(8176);
-                   }},
         DamageCase{"TruncatedSave",
                    [](const std::string& path) {
                      WriteSave(path);
@@ -191,10 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "DELETE FROM prefs WHERE key LIKE 'pad%'")(path);
                      BreakFirstFreePage(path);
                    }},
-        DamageCase{"AnotherProgramsDatabase",
-                   [](const std::string& path) {
-                     RunSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3)");
-                   }},
         DamageCase{"SaveWithAnExtraTable", SaveChangedBy("CREATE TABLE extra(x)")},
         DamageCase{"TextValue", SaveChangedBy("UPDATE prefs SET value = 'lots' WHERE key = 'money'")},
         DamageCase{"FractionalValue", SaveChangedBy("UPDATE prefs SET value = 2.5 WHERE key = 'bee_count'")},
@@ -205,12 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsTest, SetAsideFilesAreNeverOverwritten) {
-  const std::string path = SavePath();
+  testing_support::ScopedEnv env;
+  const std::string path = InTheGamesFolder(env), folder = fs::path(path).parent_path().string();
+  fs::create_directories(folder);
   for (int i = 0; i < 3; ++i) {
     std::ofstream(path) << "not a save " << i;
     Prefs prefs = Prefs::Open(path);
   }
-  std::vector<std::string> aside = SetAsideFiles();
+  std::vector<std::string> aside = SetAsideFiles(folder);
   ASSERT_EQ(aside.size(), 3u);
   std::set<std::string> contents;
   for (const std::string& file : aside) contents.insert(ReadFile(file));
@@ -239,13 +231,12 @@ void PrintTo(const UntouchableCase& c, std::ostream* out) { *out << c.name; }
 
 class UntouchableSaveTest : public store_test::SaveTest, public testing::WithParamInterface<UntouchableCase> {};
 
-// What is at the save path is somebody else's, or in use: it is neither moved nor
-// written, and the game plays on from memory, saying so once.
+// The save is in use by another program: it is neither moved nor written, and the game
+// plays on from memory, saying so once.
 TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
   const std::string path = SavePath();
   std::shared_ptr<void> holder = GetParam().make(path);
-  const bool folder = fs::is_directory(path);
-  const std::string before = folder ? "" : ReadFile(path);
+  const std::string before = ReadFile(path);
 
   std::optional<Prefs> prefs;
   std::vector<std::string> warnings = WarningsDuring([&] {
@@ -260,22 +251,12 @@ TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
   holder.reset();
 
   EXPECT_TRUE(SetAsideFiles().empty());
-  if (folder) {
-    EXPECT_EQ(ReadFile(path + "/keep.txt"), "mine");
-  } else {
-    EXPECT_EQ(ReadFile(path), before);
-  }
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, UntouchableSaveTest,
-    testing::Values(UntouchableCase{"Folder",
-                                    [](const std::string& path) {
-                                      fs::create_directory(path);
-                                      std::ofstream(path + "/keep.txt") << "mine";
-                                      return std::shared_ptr<void>();
-                                    }},
-                    UntouchableCase{"SaveInUse",
+    testing::Values(UntouchableCase{"SaveInUse",
                                     [](const std::string& path) {
                                       WriteSave(path);
                                       return std::make_shared<LockHolder>(path);
@@ -314,14 +295,15 @@ TEST_F(PrefsTest, SaveFolderThatCannotBeMadeKeepsPlayingAndSavesOnceItCan) {
   EXPECT_EQ(reopened.Get("upgrade_level", 0), 3);
 }
 
-// Makes every write past the log's current end fail, as a full disk does (root ignores
-// folder permissions, a file size limit it does not).
+// Makes the save's writes fail, as a full disk does (root ignores folder permissions, a
+// file size limit it does not): no file may reach past its first page, so not one commit
+// fits in the log, nor can the log be folded back into the save.
 class FullDisk {
  public:
-  explicit FullDisk(const std::string& log) : oldSignal_(signal(SIGXFSZ, SIG_IGN)) {
+  FullDisk() : oldSignal_(signal(SIGXFSZ, SIG_IGN)) {
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limit = old_;
-    limit.rlim_cur = fs::file_size(log);
+    limit.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FullDisk() {
@@ -340,7 +322,7 @@ TEST_F(PrefsTest, FailedWritesKeepValuesReportOnceAndLoseNothingStored) {
   ASSERT_TRUE(prefs->Set("money", 25));
   std::vector<std::string> warnings;
   {
-    FullDisk full(path + "-wal");
+    FullDisk full;
     warnings = WarningsDuring([&] {
       for (int32_t money = 26; money <= 30; ++money) EXPECT_FALSE(prefs->Set("money", money));
       EXPECT_FALSE(prefs->Set("bee_count", 1));
@@ -356,7 +338,7 @@ TEST_F(PrefsTest, FailedWritesKeepValuesReportOnceAndLoseNothingStored) {
   EXPECT_FALSE(prefs->HasKey("bee_count"));
 
   {
-    FullDisk full(path + "-wal");
+    FullDisk full;
     EXPECT_FALSE(prefs->Set("money", 31));
   }
   EXPECT_TRUE(prefs->Set("bee_count", 2));  // writes the value that failed, too
@@ -364,6 +346,180 @@ TEST_F(PrefsTest, FailedWritesKeepValuesReportOnceAndLoseNothingStored) {
   Prefs reopened = Prefs::Open(path);
   EXPECT_EQ(reopened.Get("money", 0), 31);
   EXPECT_EQ(reopened.Get("bee_count", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct ForeignCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* out) { *out << c.name; }
+
+const ForeignCase kForeignFiles[] = {
+    {"Notes", [](const std::string& path) { WriteBytes(path, "shopping: honey, wax\n"); }},
+    {"RandomBytes", [](const std::string& path) { WriteBytes(path, RandomBytes(10000)); }},
+    {"DatabaseHeaderThenGarbage",
+     [](const std::string& path) { WriteBytes(path, std::string("SQLite format 3", 16) + RandomBytes(8176)); }},
+    {"AnotherProgramsDatabase",
+     [](const std::string& path) {
+       RunSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3)");
+     }},
+    {"AnotherProgramsIdOnATableLikeOurs",
+     [](const std::string& path) {
+       RunSql(path, "PRAGMA application_id=305419896; "
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+     }},
+};
+
+class ForeignFileTest : public PrefsTest, public testing::WithParamInterface<ForeignCase> {};
+
+// At a path the user gave, a file that is not a save of ours is somebody else's: the save
+// is refused with one line naming it, and nothing in its folder changes.
+TEST_P(ForeignFileTest, AtAGivenPathIsRefusedAndLeftByteForByte) {
+  const std::string path = SavePath();
+  GetParam().make(path);
+  const auto before = Snapshot(dir_.Path());
+  {
+    std::optional<Prefs> prefs;
+    EXPECT_THAT(WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }), testing::IsEmpty());
+    EXPECT_EQ(prefs->RefusalReason(), path + " is not a save of this game; it is left as it is");
+    EXPECT_FALSE(prefs->Set("money", 30));
+  }
+  EXPECT_EQ(Snapshot(dir_.Path()), before);
+}
+
+// In the game's own data folder nothing else belongs: such a file is a broken save, moved
+// aside as one.
+TEST_P(ForeignFileTest, InTheGamesFolderIsMovedAside) {
+  testing_support::ScopedEnv env;
+  const std::string path = InTheGamesFolder(env);
+  fs::create_directories(fs::path(path).parent_path());
+  GetParam().make(path);
+  const std::string bytes = ReadFile(path);
+  std::optional<Prefs> prefs;
+  std::vector<std::string> warnings = WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); });
+  EXPECT_EQ(prefs->RefusalReason(), "");
+  const std::vector<std::string> aside = SetAsideFiles(fs::path(path).parent_path().string());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), bytes);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("moved it to " + aside[0]));
+  EXPECT_TRUE(prefs->Set("money", 25));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, testing::ValuesIn(kForeignFiles),
+                         [](const testing::TestParamInfo<ForeignCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsTest, RefusesPathsWhereNoSaveCanBe) {
+  const std::string folder = dir_.File("notes");
+  fs::create_directory(folder);
+  WriteBytes(folder + "/keep.txt", "mine");
+  const std::string dangling = dir_.File("link.db");
+  fs::create_symlink(dir_.File("elsewhere/target.db"), dangling);
+  const std::pair<std::string, std::string> cases[] = {
+      {folder, folder + " is not a save of this game (a folder, not a save file); it is left as it is"},
+      {dir_.File("new") + "/", dir_.File("new") + "/ names a folder; a save is a file; it is left as it is"},
+      {dangling, dangling + " is a link to a file that does not exist; it is left as it is"},
+  };
+  const auto before = Snapshot(dir_.Path());
+  for (const auto& [path, refusal] : cases) {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.RefusalReason(), refusal);
+    EXPECT_FALSE(prefs.Set("money", 30)) << path;
+  }
+  EXPECT_EQ(Snapshot(dir_.Path()), before) << "no folder made, nothing created where the link points";
+}
+
+// A save of ours from a newer version is that version's: refused even in the game's folder.
+TEST_F(PrefsTest, ASaveFromANewerVersionIsRefusedEverywhere) {
+  testing_support::ScopedEnv env;
+  for (const std::string& path : {SavePath(), InTheGamesFolder(env)}) {
+    SaveChangedBy("PRAGMA user_version=2")(path);
+    const std::string bytes = ReadFile(path);
+    {
+      Prefs prefs = Prefs::Open(path);
+      EXPECT_EQ(prefs.RefusalReason(), path + " was written by a newer version of the game; it is left as it is");
+      EXPECT_FALSE(prefs.Set("money", 1));
+    }
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+  }
+}
+
+// Saves written before the game stamped its id hold only its table: they stay ours.
+TEST_F(PrefsTest, AnOlderSaveWithoutTheIdIsReadAndStamped) {
+  const std::string path = SavePath();
+  SaveChangedBy("PRAGMA application_id=0; PRAGMA user_version=0")(path);
+  {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.RefusalReason(), "");
+    EXPECT_EQ(prefs.Get("money", 0), 500);
+    EXPECT_EQ(prefs.Get("upgrade_level", 0), 3);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &row, nullptr);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_NE(sqlite3_column_int64(row, 0), 0);
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+}
+
+// One copy of the game owns a save: a second, by any path to the same file, is refused
+// and writes nothing; once the first has ended, the save opens again.
+TEST_F(PrefsTest, ASecondCopyOnTheSameSaveIsRefused) {
+  const std::string path = SavePath(), link = dir_.File("link.db");
+  std::optional<Prefs> first = Prefs::Open(path);
+  ASSERT_TRUE(first->Set("money", 70));
+  fs::create_symlink(path, link);
+  for (const std::string& second : {path, link}) {
+    Prefs other = Prefs::Open(second);
+    EXPECT_EQ(other.RefusalReason(), second + " is in use by another copy of the game");
+    EXPECT_FALSE(other.HasKey("money"));
+    EXPECT_FALSE(other.Set("money", 5));
+  }
+  EXPECT_TRUE(first->Set("bee_count", 2));
+  first.reset();
+  Prefs again = Prefs::Open(path);
+  EXPECT_EQ(again.RefusalReason(), "");
+  EXPECT_EQ(again.Get("money", 0), 70);
+}
+
+// A player who took the write permission away: the stored progress is played, one line
+// says it will not be saved, and not a byte is written (nor a log file made). The mode
+// bits decide, so this holds for root too.
+TEST_F(PrefsTest, AReadOnlySaveIsPlayedFromAndNeverWritten) {
+  for (const bool folderReadOnly : {false, true}) {
+    SCOPED_TRACE(folderReadOnly ? "folder 0555" : "file 0444");
+    const std::string folder = dir_.File(folderReadOnly ? "locked" : "open"), path = folder + "/progress.db";
+    fs::create_directory(folder);
+    WriteSave(path);
+    fs::permissions(folderReadOnly ? folder : path, fs::perms(folderReadOnly ? 0555 : 0444));
+    const auto before = Snapshot(folder);
+    std::vector<std::string> warnings = WarningsDuring([&] {
+      Prefs prefs = Prefs::Open(path);
+      EXPECT_EQ(prefs.RefusalReason(), "");
+      EXPECT_EQ(prefs.Get("money", 0), 500);
+      EXPECT_EQ(prefs.Get("bee_count", 0), 4);
+      EXPECT_FALSE(prefs.Set("money", 600));
+      EXPECT_FALSE(prefs.Set("money", 700));
+      EXPECT_EQ(prefs.Get("money", 0), 700);
+    });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "warning: save file " + path +
+                               " cannot be written (it is read-only); playing from its progress, which will not be "
+                               "saved this session");
+    EXPECT_EQ(Snapshot(folder), before);
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(path, fs::perms(0644));
+  }
 }
 
 }  // namespace
