@@ -1,5 +1,7 @@
 // Any bytes as the save file, opened by the store in a fresh folder, then read, written and
-// read again after a reopen. The folder goes at the end of each input.
+// read again after a reopen. The folder is the game's own data folder (the save is the
+// default one), where a file that is not a save is moved aside rather than refused, so the
+// store gets past it. The folder goes at the end of each input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -36,7 +38,9 @@ void Write(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshFolder folder;
-  const std::string save = folder.Path() + "/progress.db";
+  setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+  const std::string save = engine::DefaultSavePath();
+  fs::create_directories(fs::path(save).parent_path());
   Write(save, data, size);
   bool written = false;
   {
