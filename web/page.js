@@ -4,6 +4,7 @@
 
 (function() {
   var message = document.getElementById('message');
+  var elsewhere = '';
   var show = function(text) {
     message.textContent = text;
     message.hidden = !text;
@@ -52,9 +53,15 @@
     onRuntimeInitialized: function() { performance.mark('beeyard-runtime'); },
     onFirstFrame: function() {
       window.beeyardFirstFrameMs = performance.now();
-      show('');
+      show(elsewhere);
       keepScreenOn(true);
       keepForOffline();
+    },
+    // Another tab owns the save: this one plays, saves nothing, and says so all along.
+    onSaveElsewhere: function() {
+      elsewhere = 'The game is open in another tab: progress in this tab is not saved.';
+      message.style.top = '1em';
+      show(elsewhere);
     },
     keepScreenOn: keepScreenOn,
     onAbort: function(what) { show('The game stopped: ' + what); },

@@ -2,7 +2,8 @@
 // (prefs_web.js) instead of SQLite. The page reads the save before the game opens it
 // (prefs_web.h); from then on the values live here and every Set is committed at once in
 // its own transaction. Where the browser offers no storage (or node runs the program),
-// the store plays from memory, as the desktop one does when its file cannot be used.
+// the store plays from memory, as the desktop one does when its file cannot be used; a
+// second tab on the same save plays from its stored values and writes nothing.
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -62,10 +63,9 @@ void Prefs::Impl::Read() {
   nlohmann::json contents = nlohmann::json::parse(text, nullptr, false);
   std::free(text);
   std::string problem = contents.is_object() ? contents.value("problem", "") : "unreadable contents";
-  if (state == kMemoryOnly || !contents.is_object()) {
-    LogWarning("cannot open save " + path + " (" + problem + "); progress will not be saved this session");
-    return;
-  }
+  const bool memoryOnly = state == kMemoryOnly || !contents.is_object();
+  if (memoryOnly) LogWarning("cannot open save " + path + " (" + problem + "); progress will not be saved this session");
+  if (!contents.is_object()) return;
   bool skipped = false;
   for (const auto& item : contents["values"].items()) {
     if (IsStoredInteger(item.value())) {
@@ -77,7 +77,8 @@ void Prefs::Impl::Read() {
   // Another program may have written the browser's storage; keys without a whole
   // number start from their defaults.
   if (skipped) LogWarning("save " + path + " holds values that are not whole numbers; those keys start afresh");
-  writable = true;
+  // Values read by a tab that does not own the save are played from, never written.
+  writable = !memoryOnly;
 }
 
 Prefs Prefs::Open(const std::string& path, SaveSync sync) {

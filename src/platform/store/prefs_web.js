@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     inFlight: 0,
     kStore: 'prefs',
     kOpenTimeoutMs: 5000,  // some private modes never answer
+    kLockWaitMs: 1000,
 
     open: function(name) {
       var save = BeeyardSaves.saves[name] = {state: 'loading', db: null, values: {}, problem: '', failed: {}, reported: false};
@@ -22,6 +23,25 @@ mergeInto(LibraryManager.library, {
       };
       if (typeof indexedDB === 'undefined') return finish(null, null, 'this browser offers no IndexedDB');
       setTimeout(function() { finish(null, null, 'the browser storage did not answer'); }, BeeyardSaves.kOpenTimeoutMs);
+      // One tab owns a save, for as long as it is open: another tab plays from what the
+      // owner has stored, says so, and saves nothing.
+      // A page that reloads may find its former self still letting go of the lock, so the
+      // lock is waited for a moment before another tab is taken to have it.
+      if (typeof navigator !== 'object' || !navigator.locks) return BeeyardSaves.read(name, finish, false);
+      var waited = new AbortController();
+      setTimeout(function() { waited.abort(); }, BeeyardSaves.kLockWaitMs);
+      navigator.locks.request('beeyard-save:' + name, {signal: waited.signal}, function() {
+        BeeyardSaves.read(name, finish, false);
+        return new Promise(function() {});  // held until the page goes away
+      }).catch(function() {
+        if (Module['onSaveElsewhere']) Module['onSaveElsewhere']();
+        BeeyardSaves.read(name, finish, true);
+      });
+    },
+
+    // Reads every record, then hands the open database to `finish`; a tab that does not
+    // own the save (`elsewhere`) closes it and hands over the values alone.
+    read: function(name, finish, elsewhere) {
       var request;
       try {
         request = indexedDB.open(name, 1);
@@ -37,9 +57,13 @@ mergeInto(LibraryManager.library, {
           var cursor = db.transaction(BeeyardSaves.kStore, 'readonly').objectStore(BeeyardSaves.kStore).openCursor();
           cursor.onsuccess = function() {
             var at = cursor.result;
-            if (!at) return finish(db, values, '');
-            values[String(at.key)] = at.value;
-            at.continue();
+            if (at) {
+              values[String(at.key)] = at.value;
+              return at.continue();
+            }
+            if (!elsewhere) return finish(db, values, '');
+            db.close();
+            finish(null, values, 'the game is open in another tab');
           };
           cursor.onerror = function() {
             db.close();
