@@ -2,8 +2,6 @@
 // read again after a reopen. The folder is the game's own data folder (the save is the
 // default one), where a file that is not a save is moved aside rather than refused, so the
 // store gets past it. The folder goes at the end of each input.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,22 +11,10 @@
 
 #include "platform/store/prefs.h"
 
+#include "fresh_folder.h"
+
 namespace {
 namespace fs = std::filesystem;
-
-class FreshFolder {
- public:
-  FreshFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beeyard-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~FreshFolder() { fs::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void Write(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary);

@@ -2,12 +2,8 @@
 // then any number of further files, each after a line "//file NAME" (NAME of letters,
 // digits, '.', '_' and '-'); all are written to a fresh folder, so includes between them
 // are read from the disk as in the game. The folder goes at the end of each input.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -16,24 +12,11 @@
 #include "platform/core/scene.h"
 #include "platform/sceneio/scene_loader.h"
 
+#include "fresh_folder.h"
+
 namespace {
-namespace fs = std::filesystem;
 
 constexpr std::string_view kFileLine = "\n//file ";
-
-class FreshFolder {
- public:
-  FreshFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beeyard-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~FreshFolder() { fs::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;

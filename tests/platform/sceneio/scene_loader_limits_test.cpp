@@ -38,4 +38,16 @@ TEST(SceneLoaderLimits, AHugeFileIsRefusedUnread) {
   EXPECT_EQ(LoadSceneFile(scene, path).error, path + ": at /: larger than 64 MiB");
 }
 
+// One bound for the whole scene: files each well within it are refused once together past it.
+TEST(SceneLoaderLimits, TheScenesFilesTogetherHaveOneSizeBound) {
+  testing_support::TempDir dir;
+  const std::string padding(size_t{33} << 20, ' ');
+  dir.Write("a.json", "{}" + padding);
+  dir.Write("b.json", "{}" + padding);
+  std::string path = dir.Write("main.scene.json", R"({"include": ["a.json", "b.json"]})");
+  Scene scene;
+  EXPECT_EQ(LoadSceneFile(scene, path).error,
+            dir.File("b.json") + ": at /: the scene's files together are larger than 64 MiB");
+}
+
 }  // namespace
