@@ -75,6 +75,7 @@ struct Prefs::Impl {
   bool Adopt(store::OpenedSave& save);
   bool Flush();
   bool WriteUnsaved(std::string& why);
+  void ReportUnopened(const std::string& why);
   void ReportFailure(const std::string& line);
 };
 
@@ -95,10 +96,7 @@ bool Prefs::Impl::Claim() {
     case store::ClaimStatus::Unavailable: break;
   }
   retryOpen = claim.status == store::ClaimStatus::Unavailable;
-  ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" +
-                (claim.status == store::ClaimStatus::NotAFile ? "it is " : "") + claim.problem + "); " +
-                (retryOpen ? "progress is kept in memory and saved as soon as it can be"
-                           : "progress will not be saved this session"));
+  ReportUnopened((retryOpen ? "" : "it is ") + claim.problem);
   return false;
 }
 
@@ -123,7 +121,12 @@ void Prefs::Impl::Connect() {
   if (save.status == store::OpenStatus::Ok && Adopt(save)) return;
   // A save whose content was never read stays untouched: writing it could replace progress.
   retryOpen = claim.created || save.read;
-  ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" + save.problem + "); " +
+  ReportUnopened(save.problem);
+}
+
+// One line for a save that could not be opened, saying whether it is tried again.
+void Prefs::Impl::ReportUnopened(const std::string& why) {
+  ReportFailure((retryOpen ? "cannot save to " : "cannot open save file ") + path + " (" + why + "); " +
                 (retryOpen ? "progress is kept in memory and saved as soon as it can be"
                            : "progress will not be saved this session"));
 }

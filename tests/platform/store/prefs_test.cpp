@@ -436,6 +436,25 @@ TEST_F(PrefsTest, RefusesPathsWhereNoSaveCanBe) {
   EXPECT_EQ(Snapshot(dir_.Path()), before) << "no folder made, nothing created where the link points";
 }
 
+// In the game's own folder a folder at the save path cannot be moved aside as a file
+// would: it is left alone, and the game plays from memory, saying so once.
+TEST_F(PrefsTest, AFolderAtTheDefaultSaveIsLeftAloneAndPlayGoesOnInMemory) {
+  testing_support::ScopedEnv env;
+  const std::string path = InTheGamesFolder(env);
+  fs::create_directories(path);
+  WriteBytes(path + "/keep.txt", "mine");
+  std::vector<std::string> warnings = WarningsDuring([&] {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.RefusalReason(), "");
+    EXPECT_FALSE(prefs.Set("money", 30));
+    EXPECT_EQ(prefs.Get("money", 0), 30);
+  });
+  EXPECT_THAT(warnings, testing::ElementsAre("warning: cannot open save file " + path +
+                                             " (it is a folder, not a save file); progress will not be saved this "
+                                             "session"));
+  EXPECT_EQ(ReadFile(path + "/keep.txt"), "mine");
+}
+
 // A save of ours from a newer version is that version's: refused even in the game's folder.
 TEST_F(PrefsTest, ASaveFromANewerVersionIsRefusedEverywhere) {
   testing_support::ScopedEnv env;
