@@ -60,7 +60,9 @@
     // Another tab owns the save: this one plays, saves nothing, and says so all along.
     onSaveElsewhere: function() {
       elsewhere = 'The game is open in another tab: progress in this tab is not saved.';
-      message.style.top = '1em';
+      // A strip at the bottom, clear of the counters, that lets every touch through.
+      message.style.cssText = 'top: auto; bottom: 0.5em; padding: 0.4em; border-radius: 0.5em; font-size: 14px; ' +
+          'background: rgba(0, 0, 0, 0.55); pointer-events: none;';
       show(elsewhere);
     },
     keepScreenOn: keepScreenOn,
