@@ -110,14 +110,15 @@ int RunWindow(const Options& options) {
   std::string error;
   auto run = std::make_unique<WebRun>();
   run->options = options;
+  // The browser reads the save on its own while the canvas is set up.
+  run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
+  engine::PreloadSave(run->savePath);
   run->window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!run->window) {
     Fail(error);
     return 2;
   }
   Mark("beeyard-window");
-  run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
-  engine::PreloadSave(run->savePath);
   engine::Audio::Open(options.mute);
   running = run.release();  // the game, and its sound, last as long as the page
   // The browser paces the frames; the loop never returns here.
