@@ -3,7 +3,8 @@
 // - download: each of the site's files, and what the browser was sent (compressed, as
 //   served by web/serve.mjs) on a first visit and on a reload;
 // - start-up: from the start of the page load to the first frame drawn, on a first visit
-//   (a fresh profile each time) and on a reload, with where the time went;
+//   (a fresh profile each time) and on a reload, with where the time went (ms from the
+//   start of the page load to the end of each step);
 // - frames: the time between frames and the game's work per frame, over 10 seconds.
 // In headless Chromium, WebGL2 runs on the processor (SwiftShader): frame times here are
 // far above a phone's, whose GPU draws.
@@ -45,25 +46,37 @@ const startSplit = (page) => page.evaluate(() => {
   return steps.filter(([, t]) => t !== undefined).map(([name, t]) => `${name} ${t.toFixed(0)}`).join(', ');
 });
 
-const firstVisits = [];
-let firstBytes = 0, firstSplit = '';
-for (let run = 0; run < kRuns; run++) {
+// A first visit: a fresh profile (no cache, no service worker) in a browser that has
+// drawn with WebGL before, as a phone's has. The browser's very first WebGL context, here
+// in software, costs more than the whole page: the first run shows it apart.
+async function firstVisit(warm) {
   const phone = await openPhone({site, npmDir});
   try {
+    if (warm) {
+      const other = await phone.context.newPage();
+      await other.evaluate(() => document.createElement('canvas').getContext('webgl2').finish());
+      await other.close();
+    }
     const {bytes, result} = await transferred(phone, async () => {
       const ms = await loadGame(phone.page, phone.url);
       await phone.page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
       return ms;
     });
-    firstVisits.push(result);
-    firstBytes = bytes;
-    if (run === 0) firstSplit = await startSplit(phone.page);
+    return {ms: result, bytes, split: await startSplit(phone.page)};
   } finally {
     await phone.close();
   }
 }
-console.log(`first visit: ${kib(firstBytes)} transferred (${firstBytes} bytes); first frame median ${median(firstVisits).toFixed(0)} ms (runs: ${list(firstVisits)})`);
-console.log(`  ${firstSplit}`);
+
+const cold = await firstVisit(false);
+const firstVisits = [];
+for (let run = 0; run < kRuns; run++) firstVisits.push(await firstVisit(true));
+const firstMs = firstVisits.map((v) => v.ms);
+const typical = firstVisits.find((v) => v.ms === median(firstMs));
+console.log(`first visit: ${kib(typical.bytes)} transferred (${typical.bytes} bytes); first frame median ${median(firstMs).toFixed(0)} ms (runs: ${list(firstMs)})`);
+console.log(`  ${typical.split}`);
+console.log(`first visit in a browser that never drew with WebGL: first frame ${cold.ms.toFixed(0)} ms`);
+console.log(`  ${cold.split}`);
 
 const phone = await openPhone({site, npmDir});
 try {
