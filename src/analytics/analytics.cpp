@@ -2,6 +2,8 @@
 
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
+#include "platform/clients/clients_session.h"
+#include "common/names.h"
 
 namespace game {
 
@@ -11,6 +13,7 @@ const Setting Analytics::attributionKey{"BEEYARD_ATTRIBUTION_KEY"};
 const Setting Analytics::ANALYTICS_API_KEY{"BEEYARD_ANALYTICS_API_KEY"};
 
 void Analytics::Initialize() {
+  engine::SetUsageSharing(ShareUsage());
   // A missing key leaves that client unstarted, with one warning; nothing else changes.
   if (std::optional<std::string> key = attributionKey.Require("the attribution client is not started")) {
     AttributionClient::Init(std::move(*key), AppID, *this);
@@ -43,9 +46,25 @@ void Analytics::LevelStart(int32_t currentLevel) { CustomEvent("Level_Progressio
 void Analytics::LevelEnd(int32_t currentLevel) { CustomEvent("Level_Progression", "End", std::to_string(currentLevel)); }
 void Analytics::LevelFail(int32_t currentLevel) { CustomEvent("Level_Progression", "Fail", std::to_string(currentLevel)); }
 
-// Written to the debug log only; the analytics service is not told.
+// Written to the debug log, and sent as one event with its one parameter.
 void Analytics::CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value) {
   Log("////" + eventName + " " + parameterName + " " + value);
+  AnalyticsClient::Track(eventName, {{parameterName, value}});
+}
+
+void Analytics::SetShareUsage(bool on) {
+  if (Prefs* store = Store()) store->Set(keys::share_usage, on ? 1 : 0);
+  engine::SetUsageSharing(on);
+}
+
+bool Analytics::ShareUsage() {
+  const Prefs* store = Store();
+  return !store || store->Get(keys::share_usage, 1) != 0;
+}
+
+Prefs* Analytics::Store() {
+  Scene* scene = Scene::Current();
+  return scene ? scene->Service<Prefs>() : nullptr;
 }
 
 }  // namespace game

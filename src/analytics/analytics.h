@@ -1,13 +1,15 @@
 #pragma once
 // Starts the game's two outside reporting clients once, before the first frame: the
 // attribution client, whose four callbacks land here and are logged, and the analytics
-// client with crash reporting and its own logging on. Also the level-progress log lines.
+// client with crash reporting and its own logging on. Also the level-progress log lines,
+// which the analytics client also sends, and the player's "share usage data" switch.
 // The game plays the same whether the services answer, fail or were never started.
 #include <string>
 
 #include "common/engine.h"
 #include "platform/clients/attribution_listener.h"
 #include "platform/settings/setting.h"
+#include "platform/store/prefs.h"
 
 namespace game {
 
@@ -26,11 +28,17 @@ class Analytics : public AttributionListener {
   void onAppOpenAttribution(const std::string& attributionData) override;
   void onAppOpenAttributionFailure(const std::string& error) override;
 
+  // The settings overlay's switch: stored under "share_usage"; off stops sending at once
+  // and empties the outbox.
+  static void SetShareUsage(bool on);
+  static bool ShareUsage();
+
   static void LevelStart(int32_t currentLevel);
   static void LevelEnd(int32_t currentLevel);
   static void LevelFail(int32_t currentLevel);
 
  private:
+  static Prefs* Store();
   static void CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value);
 };
 

@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "platform/clients/clients_session.h"
+#include "platform/clients/frame_answers.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/math/random.h"
@@ -19,6 +21,7 @@ GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
 }
 
 GameSession::~GameSession() {
+  engine::EndClientsSession();
   engine::SetActiveTouchTracker(nullptr);
   scene_->SetService<engine::Prefs>(nullptr);
 }
@@ -37,7 +40,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
 bool GameSession::Load(const SessionOptions& options, std::string& error) {
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
   engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path, [this, &options]() {
-    prefs_ = engine::Prefs::Open(options.savePath.empty() ? engine::DefaultSavePath() : options.savePath);
+    std::string savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
+    prefs_ = engine::Prefs::Open(savePath);
+    engine::BeginClientsSession(savePath);
     scene_->SetService<engine::Prefs>(&*prefs_);
     return prefs_->RefusalReason();
   });
@@ -47,6 +52,7 @@ bool GameSession::Load(const SessionOptions& options, std::string& error) {
 
 void GameSession::Step(float frameTime) {
   ++frame_;
+  engine::RunFrameAnswers();
   engine::RunFrame(*scene_, stages_, frameTime);
 }
 

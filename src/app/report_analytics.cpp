@@ -1,6 +1,7 @@
 #include "app/report_sections.h"
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
+#include "platform/clients/clients_session.h"
 
 namespace app {
 namespace {
@@ -15,6 +16,8 @@ void ReportAnalytics(engine::Scene&, engine::Report& report) {
     report.Set("analytics.attribution.appId", AttributionClient::AppId());
   }
   report.Set("analytics.client.started", AnalyticsClient::Started());
+  report.Set("analytics.client.sending", AnalyticsClient::Sending());
+  report.Set("analytics.shareUsage", engine::UsageSharingOn());
   if (AnalyticsClient::Started()) {
     const AnalyticsClient::Setup& setup = AnalyticsClient::CurrentSetup();
     report.Set("analytics.client.crashReporting", setup.crashReporting);

@@ -41,4 +41,6 @@ namespace game::keys {
 inline constexpr const char* money = "money";
 inline constexpr const char* bee_count = "bee_count";
 inline constexpr const char* upgrade_level = "upgrade_level";
+// The player's "share usage data" choice: 1 (the default) or 0.
+inline constexpr const char* share_usage = "share_usage";
 }  // namespace game::keys

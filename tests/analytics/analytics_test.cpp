@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
+#include "platform/clients/clients_session.h"
+#include "support/http_receiver.h"
 #include "support/run_binary.h"
 #include "support/scene_fixture.h"
 #include "support/scoped_env.h"
@@ -165,6 +169,34 @@ TEST(AnalyticsLevels, EachOperationWritesOneProgressionLine) {
     c.operation(c.level);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
   }
+}
+
+TEST_F(AnalyticsTest, TheLevelOperationsAlsoSendOneEventWithItsOneParameter) {
+  testing_support::HttpReceiver collector;
+  env_.Set("BEEYARD_ANALYTICS_API_KEY", kApiKey).Set("BEEYARD_ANALYTICS_URL", collector.Url());
+  engine::BeginClientsSession(config_.File("save.db"));
+  StartGame();
+  LogCapture log;
+  game::Analytics::LevelStart(3);
+  game::Analytics::LevelFail(-2);
+  engine::EndClientsSession();
+  // The debug lines are as they were; the client's own line about its delivery may follow.
+  std::vector<std::string> lines = log.Lines();
+  lines.resize(2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"////Level_Progression Start 3", "////Level_Progression Fail -2"}));
+
+  std::vector<std::string> sent;
+  for (const auto& request : collector.Requests()) {
+    nlohmann::json body = nlohmann::json::parse(request.body);
+    for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
+      if (record["body"]["stringValue"] != "Level_Progression") continue;
+      const auto& attributes = record["attributes"];
+      ASSERT_EQ(attributes.size(), 2u);
+      EXPECT_EQ(attributes[0]["value"]["stringValue"], "Level_Progression");
+      sent.push_back(attributes[1]["key"].get<std::string>() + "=" + attributes[1]["value"]["stringValue"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"Start=3", "Fail=-2"}));
 }
 
 }  // namespace

@@ -1,16 +1,29 @@
 #include "platform/clients/analytics_client.h"
 
+#include <chrono>
+#include <memory>
+#include <random>
 #include <string_view>
 
+#include "platform/clients/client_settings.h"
+#include "platform/clients/clients_session.h"
+#include "platform/clients/crash_reports.h"
+#include "platform/clients/log_sender.h"
 #include "platform/core/log.h"
 
 namespace engine {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct ClientState {
   std::string apiKey;
   AnalyticsClient::Setup setup;
   bool started = false;
+  std::string sessionId;
+  Clock::time_point startedAt;
+  bool sessionStartSent = false;
+  std::unique_ptr<LogSender> sender;
 };
 
 ClientState& State() {
@@ -21,6 +34,55 @@ ClientState& State() {
 void ClientLog(ClientLogLevel level, std::string_view text) {
   const AnalyticsClient::Setup& setup = State().setup;
   if (setup.logEnabled && level >= setup.logLevel) Log("analytics client: " + std::string(text));
+}
+
+// A random name for this launch only, pairing its session start and end: 64 bits in hex.
+std::string NewSessionId() {
+  std::random_device random;
+  char text[17];
+  std::snprintf(text, sizeof text, "%08x%08x", random(), random());
+  return text;
+}
+
+LogAttributes SessionAttributes() {
+  return {{"session.id", State().sessionId}, {"app.version", GameVersion()}, {"app.platform", PlatformName()}};
+}
+
+// The session start goes out once, when sending begins (at start, or when the player
+// turns sharing on later in the session).
+void SendSessionStart() {
+  ClientState& state = State();
+  if (!state.sender || !UsageSharingOn() || state.sessionStartSent) return;
+  state.sessionStartSent = true;
+  state.sender->Add(OtlpLogRecord("session.start", SessionAttributes()));
+}
+
+// Reports earlier launches left (crash_reports.h) join the outbox, so they wait like any record.
+void QueueCrashReports() {
+  for (const std::string& report : TakeCrashReports(CrashFolder())) State().sender->Add(CrashRecord(report));
+}
+
+void StartSending(const std::string& endpoint) {
+  ClientState& state = State();
+  LogSender::Config config;
+  config.url = OtlpLogsUrl(endpoint);
+  config.keyHeader = "X-Api-Key: " + state.apiKey;
+  config.timings = ReadClientTimings();
+  config.sharing = UsageSharingOn();
+  config.note = [](bool warning, const std::string& line) {
+    if (warning) {
+      LogWarning("analytics client: " + line);
+    } else {
+      ClientLog(ClientLogLevel::Verbose, line);
+    }
+  };
+  state.sender = std::make_unique<LogSender>(std::move(config));
+  if (!UsageSharingOn()) return;
+  if (state.setup.crashReporting) {
+    QueueCrashReports();
+    InstallCrashReports(CrashFolder());
+  }
+  SendSessionStart();
 }
 
 }  // namespace
@@ -42,12 +104,55 @@ AnalyticsClient::Builder& AnalyticsClient::Builder::WithLogLevel(ClientLogLevel 
 
 void AnalyticsClient::Builder::Build(std::string apiKey) const {
   if (apiKey.empty()) return;
-  State() = ClientState{std::move(apiKey), setup_, true};
+  Reset();
+  ClientState& state = State();
+  state.apiKey = std::move(apiKey);
+  state.setup = setup_;
+  state.started = true;
+  state.sessionId = NewSessionId();
+  state.startedAt = Clock::now();
   ClientLog(ClientLogLevel::Info, setup_.crashReporting ? "started, crash reporting on" : "started");
+  // Without an endpoint nothing is sent, and nothing is written either.
+  if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
+}
+
+void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters) {
+  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, parameters));
 }
 
 bool AnalyticsClient::Started() { return State().started; }
+bool AnalyticsClient::Sending() { return State().sender && UsageSharingOn(); }
 const AnalyticsClient::Setup& AnalyticsClient::CurrentSetup() { return State().setup; }
-void AnalyticsClient::Reset() { State() = ClientState{}; }
+
+void AnalyticsClient::Stop(Clock::time_point deadline) {
+  ClientState& state = State();
+  if (!state.sender) return;
+  if (Sending() && state.sessionStartSent) {
+    double seconds = std::chrono::duration<double>(Clock::now() - state.startedAt).count();
+    LogAttributes attributes = SessionAttributes();
+    attributes.emplace_back("session.duration_s", std::to_string(static_cast<long>(seconds)));
+    state.sender->Add(OtlpLogRecord("session.end", attributes));
+  }
+  state.sender->Finish(deadline);
+  state.sender.reset();
+}
+
+void AnalyticsClient::OnSharingChanged(bool on) {
+  ClientState& state = State();
+  if (!state.sender) return;
+  state.sender->SetSharing(on);
+  if (!on) {
+    RemoveCrashReports();
+    return;
+  }
+  if (state.setup.crashReporting) InstallCrashReports(CrashFolder());
+  SendSessionStart();
+}
+
+void AnalyticsClient::Reset() {
+  State().sender.reset();
+  RemoveCrashReports();
+  State() = ClientState{};
+}
 
 }  // namespace engine

@@ -1,10 +1,18 @@
 #pragma once
 // The client of the analytics service, one per launch, set up through its builder; Build
-// starts it. Nothing here talks to a network: the client keeps its set-up and, with its
-// logging on, writes its own lines to the game log when their level is at or above the
-// chosen one. The API key is kept in memory only: never logged or reported.
+// starts it. With its logging on it writes its own lines to the game log when their level
+// is at or above the chosen one.
+//
+// It sends only when the analytics endpoint is set (BEEYARD_ANALYTICS_URL) and the player
+// shares usage data: a session start and end (the game's version and platform), the
+// game's events, and the crash reports earlier launches left. They travel as OpenTelemetry
+// logs through the outbox (log_sender.h). The API key is kept in memory and travels only
+// in a request header: never logged, reported or written to a file.
+#include <chrono>
 #include <cstdint>
 #include <string>
+
+#include "platform/clients/otlp_logs.h"
 
 namespace engine {
 
@@ -31,8 +39,17 @@ class AnalyticsClient {
     Setup setup_;
   };
 
+  // One event of the game with its parameters; nothing happens when the client does not send.
+  static void Track(const std::string& eventName, const LogAttributes& parameters);
+
   static bool Started();
+  // Started, with an endpoint, and the player shares usage data.
+  static bool Sending();
   static const Setup& CurrentSetup();
+
+  // The session ends (clients_session.h): the session end is queued and sent by `deadline`.
+  static void Stop(std::chrono::steady_clock::time_point deadline);
+  static void OnSharingChanged(bool on);
   // Back to the state at launch: nothing set up, not started (tests).
   static void Reset();
 };

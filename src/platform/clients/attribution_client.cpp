@@ -1,5 +1,8 @@
 #include "platform/clients/attribution_client.h"
 
+#include "platform/clients/attribution_exchange.h"
+#include "platform/clients/client_settings.h"
+#include "platform/clients/clients_session.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -58,7 +61,21 @@ void AttributionClient::Init(std::string devKey, std::string appId, const Attrib
   State() = ClientState{std::move(devKey), std::move(appId), listener.gameObject().Name(), false};
 }
 
-void AttributionClient::Start() { State().started = !State().devKey.empty(); }
+void AttributionClient::Start() {
+  ClientState& state = State();
+  state.started = !state.devKey.empty();
+  if (!state.started || !UsageSharingOn()) return;
+  std::optional<std::string> endpoint = ReadEndpoint(kAttributionUrl);
+  if (!endpoint) return;
+  StartAttributionExchange({*endpoint, "X-Developer-Key: " + state.devKey, state.appId, LaunchCampaign(),
+                            ReadClientTimings()});
+}
+
+void AttributionClient::Stop(std::chrono::steady_clock::time_point deadline) { StopAttributionExchange(deadline); }
+
+void AttributionClient::OnSharingChanged(bool on) {
+  if (!on) CancelAttributionExchange();
+}
 
 void AttributionClient::Log(std::string_view tag, std::string_view text) {
   std::string line;
@@ -80,6 +97,9 @@ bool AttributionClient::Deliver(std::string_view callback, const std::string& da
 bool AttributionClient::Started() { return State().started; }
 const std::string& AttributionClient::ListenerName() { return State().listenerName; }
 const std::string& AttributionClient::AppId() { return State().appId; }
-void AttributionClient::Reset() { State() = ClientState{}; }
+void AttributionClient::Reset() {
+  CancelAttributionExchange();
+  State() = ClientState{};
+}
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
-// The client of the mobile attribution service, one per launch. Nothing here talks to a
-// network: the client keeps what the game gave it, and the service's answers reach the
-// game only as the listener's callbacks, which Deliver calls by name on the listener's
-// scene object. The developer key is kept in memory only: never logged or reported.
+// The client of the mobile attribution service, one per launch. The service's answers
+// reach the game only as the listener's callbacks, which Deliver calls by name on the
+// listener's scene object, on the frame thread.
+//
+// Start talks to the service only when its endpoint is set (BEEYARD_ATTRIBUTION_URL) and
+// the player shares usage data: the first launch posts the install record, a later launch
+// with campaign parameters an app open (attribution_exchange.h). The developer key is
+// kept in memory and travels only in a request header: never logged, reported or saved.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,6 +21,9 @@ class AttributionClient {
   // name. A client initialised again forgets its earlier set-up and is not started.
   static void Init(std::string devKey, std::string appId, const AttributionListener& listener);
   static void Start();
+  // The session ends (clients_session.h): an exchange under way may go on until `deadline`.
+  static void Stop(std::chrono::steady_clock::time_point deadline);
+  static void OnSharingChanged(bool on);
 
   // The client's own log: one game log line, "<tag>: <text>".
   static void Log(std::string_view tag, std::string_view text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/recent_log_lines.h"
+
 namespace engine {
 namespace {
 bool gEnabled = true;
@@ -24,6 +26,7 @@ void StandardStreamsLog::Write(LogKind kind, std::string_view prefix, std::strin
 void SetLogWriter(LogWriter* writer) { gWriter = writer ? writer : &gStandardStreams; }
 
 void Log(std::string_view line) {
+  RememberLogLine({}, line);
   if (gCapture) {
     gCapture->lines_.emplace_back(line);
     return;
@@ -31,8 +34,15 @@ void Log(std::string_view line) {
   if (gEnabled) gWriter->Write(LogKind::Game, {}, line);
 }
 
-void LogWarning(std::string_view line) { gWriter->Write(LogKind::Warning, "warning: ", line); }
-void LogError(std::string_view line) { gWriter->Write(LogKind::Error, "error: ", line); }
+void LogWarning(std::string_view line) {
+  RememberLogLine("warning: ", line);
+  gWriter->Write(LogKind::Warning, "warning: ", line);
+}
+
+void LogError(std::string_view line) {
+  RememberLogLine("error: ", line);
+  gWriter->Write(LogKind::Error, "error: ", line);
+}
 
 void SetLogEnabled(bool enabled) { gEnabled = enabled; }
 

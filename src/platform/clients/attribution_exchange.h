@@ -1,0 +1,41 @@
+#pragma once
+// The attribution client's one exchange per launch, away from the frame. On the first
+// launch it makes the install's anonymous id and posts the install record; a launch after
+// the install was reported posts an app open, but only when it came with campaign
+// parameters. The service's answer, or what went wrong, reaches the game through the
+// callback of that name, on the frame thread (AttributionClient::Deliver).
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clients/client_settings.h"
+
+namespace engine {
+
+using CampaignParameters = std::vector<std::pair<std::string, std::string>>;
+
+struct AttributionExchange {
+  std::string url;
+  std::string keyHeader;  // the request header that carries the developer key
+  std::string appId;
+  CampaignParameters campaign;
+  ClientTimings timings;
+};
+
+void StartAttributionExchange(AttributionExchange exchange);
+// Waits for an exchange under way until `deadline`; its answer then comes no more.
+void StopAttributionExchange(std::chrono::steady_clock::time_point deadline);
+void CancelAttributionExchange();
+
+// The campaign parameters this launch came with: in the web build the page address's
+// utm_* parameters; none on the desktop.
+CampaignParameters LaunchCampaign();
+
+// The body of an install record ("install") or an app open ("app_open").
+std::string AttributionBody(const char* event, const std::string& installId, const AttributionExchange& exchange);
+
+// An anonymous random id for this install: 128 bits as 32 hex digits.
+std::string NewInstallId();
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/clients/clients_session.h"
+
+#include <mutex>
+
+#include "platform/clients/analytics_client.h"
+#include "platform/clients/attribution_client.h"
+#include "platform/clients/client_settings.h"
+#include "platform/clients/frame_answers.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kOutboxCapacity = 1000;
+
+struct SessionState {
+  std::string outboxPath;
+  bool sharing = true;
+  std::mutex outboxLock;
+  std::weak_ptr<Outbox> outbox;
+};
+
+SessionState& Session() {
+  static SessionState state;
+  return state;
+}
+
+}  // namespace
+
+void BeginClientsSession(const std::string& savePath) {
+  Session().outboxPath = OutboxPathFor(savePath);
+  Session().sharing = true;
+}
+
+void EndClientsSession() {
+  // One bound for both: the game's exit waits for the two clients together.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ClientTimings{}.exitFlushMs);
+  AnalyticsClient::Stop(deadline);
+  AttributionClient::Stop(deadline);
+  RunFrameAnswers();
+}
+
+std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning) {
+  std::lock_guard<std::mutex> held(Session().outboxLock);
+  std::shared_ptr<Outbox> outbox = Session().outbox.lock();
+  if (!outbox) {
+    outbox = Outbox::Open(Session().outboxPath, kOutboxCapacity, warning);
+    Session().outbox = outbox;
+  }
+  return outbox;
+}
+
+void SetUsageSharing(bool on) {
+  Session().sharing = on;
+  AnalyticsClient::OnSharingChanged(on);
+  AttributionClient::OnSharingChanged(on);
+}
+
+bool UsageSharingOn() { return Session().sharing; }
+
+}  // namespace engine

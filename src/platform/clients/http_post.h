@@ -1,0 +1,38 @@
+#pragma once
+// One HTTP POST of a JSON body, the clients' only way out of the machine. Only http and
+// https addresses are used, redirects are not followed (a key header must not travel on
+// to another host), and an answer is read up to a small size.
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+  std::string url;
+  std::vector<std::string> headers;  // "Name: value"; the service keys travel only here
+  std::string body;
+  long timeoutMs = 10000;  // the whole exchange, connecting included
+};
+
+struct HttpAnswer {
+  long status = 0;    // 0: no answer (error says why)
+  std::string body;   // the answer's text
+  std::string error;  // for a log line: what went wrong, never a header or the body sent
+  bool Delivered() const { return status >= 200 && status < 300; }
+  // A refusal that the same request would get again (a wrong key, a bad body): not retried.
+  bool Refused() const { return status >= 400 && status < 500 && status != 408 && status != 429; }
+  // What went wrong, for a failure callback or a warning.
+  std::string Failure() const;
+};
+
+// True for the addresses the clients may post to: http:// or https:// and a host.
+bool IsPostableUrl(const std::string& url);
+
+#ifndef __EMSCRIPTEN__
+// The desktop's blocking POST (libcurl), for the clients' worker threads only: waits for the
+// answer at most request.timeoutMs and gives up at once when `cancel` turns true.
+HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& cancel);
+#endif
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The analytics client's records in the OpenTelemetry log format (OTLP/HTTP, JSON bodies),
+// so that any OpenTelemetry collector can take them. A record is one log record; a batch
+// body wraps records with the game as their resource.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using LogAttributes = std::vector<std::pair<std::string, std::string>>;
+
+// OpenTelemetry's severity numbers.
+enum class LogSeverity : int { Info = 9, Warn = 13, Fatal = 21 };
+
+// One log record as JSON text: its time, severity, `eventName` as the body and the
+// event.name attribute, then `attributes` as text values.
+std::string OtlpLogRecord(const std::string& eventName, const LogAttributes& attributes,
+                          LogSeverity severity = LogSeverity::Info);
+
+// The request body for a batch of records made by OtlpLogRecord.
+std::string OtlpLogsBody(const std::vector<std::string>& records);
+
+// The collector's logs address for a configured endpoint: "<endpoint>/v1/logs", unless the
+// endpoint already names it.
+std::string OtlpLogsUrl(const std::string& endpoint);
+
+// The game's version and the platform it runs on ("linux", "web").
+const char* GameVersion();
+const char* PlatformName();
+
+}  // namespace engine

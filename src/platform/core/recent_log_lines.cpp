@@ -1,0 +1,47 @@
+#include "platform/core/recent_log_lines.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr size_t kLines = 20;
+constexpr size_t kLineBytes = 160;  // longer lines are cut
+
+struct Line {
+  char text[kLineBytes];
+  size_t size;
+};
+
+Line gLines[kLines];
+size_t gNext = 0;  // where the next line goes
+size_t gCount = 0;
+
+void Append(Line& line, std::string_view text) {
+  size_t take = std::min(text.size(), kLineBytes - line.size);
+  std::memcpy(line.text + line.size, text.data(), take);
+  line.size += take;
+}
+
+}  // namespace
+
+void RememberLogLine(std::string_view prefix, std::string_view line) {
+  Line& slot = gLines[gNext];
+  slot.size = 0;
+  Append(slot, prefix);
+  Append(slot, line);
+  gNext = (gNext + 1) % kLines;
+  gCount = std::min(gCount + 1, kLines);
+}
+
+void WriteRecentLogLines(int fd) {
+  for (size_t i = 0; i < gCount; ++i) {
+    const Line& line = gLines[(gNext + kLines - gCount + i) % kLines];
+    if (write(fd, line.text, line.size) < 0 || write(fd, "\n", 1) < 0) return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+// The two outside clients through the real program, against local receivers: what a
+// headless run sends and when, what waits in the outbox, what the attribution callbacks
+// log, crash reports, the sharing switch, and that the keys are in headers only.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/clients/outbox.h"
+#include "platform/store/prefs.h"
+#include "support/http_receiver.h"
+#include "support/run_binary.h"
+#include "support/scoped_env.h"
+
+namespace {
+using nlohmann::json;
+using testing_support::HttpReceiver;
+using testing_support::ReadFile;
+using testing_support::RunBeeyard;
+using testing_support::RunResult;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr const char* kAttributionKey = "Zq8Wn2Lr6Tx4Vb0Mc5Kd7h";
+constexpr const char* kApiKey = "R7T9Y2U4I6O8P0A1S3D5";
+
+// The event names of the OTLP log records in the bodies a collector was sent.
+std::vector<std::string> EventsIn(const std::vector<HttpReceiver::Request>& requests) {
+  std::vector<std::string> events;
+  for (const HttpReceiver::Request& request : requests) {
+    json body = json::parse(request.body);
+    for (const json& record : body.at("resourceLogs").at(0).at("scopeLogs").at(0).at("logRecords")) {
+      events.push_back(record.at("body").at("stringValue"));
+    }
+  }
+  return events;
+}
+
+// The attributes of the first record named `event`, as a map of text values.
+std::map<std::string, std::string> AttributesOf(const std::vector<HttpReceiver::Request>& requests,
+                                                const std::string& event) {
+  std::map<std::string, std::string> found;
+  for (const HttpReceiver::Request& request : requests) {
+    json body = json::parse(request.body);
+    for (const json& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
+      if (record["body"]["stringValue"] != event || !found.empty()) continue;
+      for (const json& a : record["attributes"]) found[a["key"]] = a["value"]["stringValue"];
+    }
+  }
+  return found;
+}
+
+class ClientsRun : public testing::Test {
+ protected:
+  ClientsRun() {
+    env_.Set("XDG_CONFIG_HOME", dir_.File("config"))
+        .Set("XDG_STATE_HOME", dir_.File("state"))
+        .Set("BEEYARD_ATTRIBUTION_KEY", kAttributionKey)
+        .Set("BEEYARD_ANALYTICS_API_KEY", kApiKey)
+        .Set("BEEYARD_CLIENT_TIMEOUT_MS", "300")
+        .Set("BEEYARD_CLIENT_RETRY_MS", "50")
+        .Unset("BEEYARD_ANALYTICS_URL")
+        .Unset("BEEYARD_ATTRIBUTION_URL");
+  }
+
+  void SendTo(const std::string& analytics, const std::string& attribution) {
+    if (!analytics.empty()) env_.Set("BEEYARD_ANALYTICS_URL", analytics);
+    if (!attribution.empty()) env_.Set("BEEYARD_ATTRIBUTION_URL", attribution + "/attribution");
+  }
+
+  std::vector<std::string> Args(const std::string& frames = "30") {
+    return {"--headless", "--frames", frames, "--report", dir_.File("report.json"), "--save", Save()};
+  }
+  RunResult Run() {
+    RunResult r = RunBeeyard(Args());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    written_ += r.out + r.err;
+    return r;
+  }
+  std::string Save() const { return dir_.File("save/progress.db"); }
+  std::string OutboxPath() const { return dir_.File("save/progress-outbox.db"); }
+  size_t OutboxSize() {
+    std::string warning;
+    return engine::Outbox::Open(OutboxPath(), 1000, warning)->Size();
+  }
+
+  // Everything the runs printed, and every file they left: no key may be in any of it.
+  void ExpectNoKeyWritten() {
+    std::string all = written_;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {
+      if (entry.is_regular_file()) all += ReadFile(entry.path().string());
+    }
+    for (const char* key : {kAttributionKey, kApiKey}) EXPECT_EQ(all.find(key), std::string::npos) << key;
+  }
+
+  TempDir dir_;
+  ScopedEnv env_;
+  std::string written_;
+};
+
+TEST_F(ClientsRun, AHeadlessRunSendsItsSessionAndItsInstallWithTheKeysInHeadersOnly) {
+  HttpReceiver collector, attribution;
+  attribution.AnswerWith(200, R"({"install":"organic"})");
+  SendTo(collector.Url(), attribution.Url());
+  RunResult r = Run();
+
+  std::vector<HttpReceiver::Request> logs = collector.Requests();
+  EXPECT_EQ(EventsIn(logs), (std::vector<std::string>{"session.start", "session.end"}));
+  for (const HttpReceiver::Request& request : logs) {
+    EXPECT_EQ(request.target, "/v1/logs");
+    EXPECT_EQ(request.headers.at("x-api-key"), kApiKey);
+  }
+  std::map<std::string, std::string> start = AttributesOf(logs, "session.start");
+  EXPECT_EQ(start["app.platform"], "linux");
+  EXPECT_FALSE(start["app.version"].empty());
+  EXPECT_EQ(start["session.id"], AttributesOf(logs, "session.end")["session.id"]);
+
+  std::vector<HttpReceiver::Request> installs = attribution.Requests();
+  ASSERT_EQ(installs.size(), 1u);
+  EXPECT_EQ(installs[0].target, "/attribution");
+  EXPECT_EQ(installs[0].headers.at("x-developer-key"), kAttributionKey);
+  json record = json::parse(installs[0].body);
+  EXPECT_EQ(record["event"], "install");
+  EXPECT_EQ(record["app_id"], "");
+  EXPECT_EQ(record["platform"], "linux");
+  EXPECT_EQ(record["install_id"].get<std::string>().size(), 32u);
+  EXPECT_EQ(testing_support::CountLines(r.out, R"(onConversionDataSuccess: {"install":"organic"})"), 1u) << r.out;
+
+  // The install is reported once: the next launch (no campaign) posts nothing more.
+  Run();
+  EXPECT_EQ(attribution.Requests().size(), 1u);
+  EXPECT_EQ(EventsIn(collector.Requests()).size(), 4u);
+  ExpectNoKeyWritten();
+}
+
+TEST_F(ClientsRun, WithoutEndpointsNothingIsSentOrWritten) {
+  HttpReceiver collector;
+  RunResult r = Run();
+  EXPECT_EQ(r.out.find("onConversion"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(OutboxPath()));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("state")));
+  EXPECT_TRUE(collector.Requests().empty());
+}
+
+TEST_F(ClientsRun, RecordsWaitInTheOutboxWhileTheCollectorIsDown) {
+  SendTo("http://127.0.0.1:" + std::to_string(HttpReceiver::UnusedPort()), "");
+  Run();
+  EXPECT_EQ(OutboxSize(), 2u);
+
+  HttpReceiver collector;
+  SendTo(collector.Url(), "");
+  Run();
+  EXPECT_EQ(EventsIn(collector.Requests()),
+            (std::vector<std::string>{"session.start", "session.end", "session.start", "session.end"}));
+  EXPECT_EQ(OutboxSize(), 0u);
+  ExpectNoKeyWritten();
+}
+
+TEST_F(ClientsRun, TheInstallRecordsOutcomeReachesItsCallback) {
+  struct Case {
+    const char* name;
+    int status;  // 0: nobody listens, -1: never answers
+    const char* line;
+  };
+  const Case cases[] = {
+      {"answered", 200, R"(onConversionDataSuccess: {"ok":true})"},
+      {"server error", 500, "onConversionDataFail: the install record was not delivered: the service answered HTTP 500"},
+      {"wrong key", 401, "onConversionDataFail: the install record was not delivered: the service answered HTTP 401"},
+      {"nobody there", 0, "onConversionDataFail: the install record was not delivered: no answer: Failed to connect"},
+      {"never answers", -1, "onConversionDataFail: the install record was not delivered: no answer: Operation timed out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.File("save"));
+    std::optional<HttpReceiver> attribution;
+    std::string url = "http://127.0.0.1:" + std::to_string(HttpReceiver::UnusedPort());
+    if (c.status != 0) {
+      attribution.emplace();
+      url = attribution->Url();
+      c.status > 0 ? attribution->AnswerWith(c.status, R"({"ok":true})") : attribution->HangUp();
+    }
+    SendTo("", url);
+    RunResult r = Run();
+    size_t found = r.out.find(c.line);
+    EXPECT_NE(found, std::string::npos) << r.out;
+    EXPECT_TRUE(found == 0 || r.out[found - 1] == '\n') << r.out;
+  }
+}
+
+TEST_F(ClientsRun, AnInstallThatFailedIsPostedAgainWithTheSameIdNextLaunch) {
+  HttpReceiver attribution;
+  attribution.AnswerWith(503);
+  SendTo("", attribution.Url());
+  Run();
+  attribution.AnswerWith(200, "welcome");
+  RunResult r = Run();
+  std::vector<HttpReceiver::Request> requests = attribution.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(json::parse(requests[0].body)["install_id"], json::parse(requests[1].body)["install_id"]);
+  EXPECT_EQ(testing_support::CountLines(r.out, "onConversionDataSuccess: welcome"), 1u) << r.out;
+}
+
+TEST_F(ClientsRun, ServersThatNeverAnswerDoNotHoldTheExitBeyondHalfASecond) {
+  HttpReceiver collector, attribution;
+  collector.HangUp();
+  attribution.HangUp();
+  SendTo(collector.Url(), attribution.Url());
+  env_.Set("BEEYARD_CLIENT_TIMEOUT_MS", "60000");
+  Clock::time_point start = Clock::now();
+  RunBeeyard(Args("300"));
+  auto took = Clock::now() - start;
+  EXPECT_LT(took, milliseconds(1000));
+  EXPECT_GE(collector.Requests().size(), 1u);
+  EXPECT_EQ(OutboxSize(), 2u);
+}
+
+TEST_F(ClientsRun, SharingOffSendsNothingAndEmptiesTheOutbox) {
+  SendTo("http://127.0.0.1:" + std::to_string(HttpReceiver::UnusedPort()), "");
+  Run();
+  ASSERT_EQ(OutboxSize(), 2u);
+  engine::Prefs::Open(Save()).Set("share_usage", 0);
+
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  RunResult r = Run();
+  EXPECT_TRUE(collector.Requests().empty());
+  EXPECT_TRUE(attribution.Requests().empty());
+  EXPECT_EQ(r.out.find("onConversion"), std::string::npos);
+  EXPECT_EQ(OutboxSize(), 0u);
+}
+
+TEST_F(ClientsRun, AGameKilledBySigsegvLeavesAReportTheNextLaunchDelivers) {
+  HttpReceiver collector;
+  SendTo(collector.Url(), "");
+  testing_support::RunHooks hooks;
+  hooks.await = [&collector](pid_t pid) {
+    // The session start has left once the crash handlers are in.
+    EXPECT_TRUE(collector.WaitFor(1));
+    kill(pid, SIGSEGV);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  RunResult crashed = testing_support::RunBeeyardWith(Args("100000000"), hooks);
+  EXPECT_EQ(crashed.exitCode, 128 + SIGSEGV);
+  written_ += crashed.out + crashed.err;
+
+  Run();
+  std::map<std::string, std::string> crash = AttributesOf(collector.Requests(), "crash");
+  EXPECT_EQ(crash["crash.what"], "signal SIGSEGV");
+  EXPECT_EQ(crash["crash.platform"], "linux");
+  EXPECT_GT(std::stol(crash["crash.frame"]), 0);
+  EXPECT_NE(crash["exception.stacktrace"].find("app::RunHeadless(app::Options const&)"), std::string::npos)
+      << crash["exception.stacktrace"];
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("state/beeyard")));
+  ExpectNoKeyWritten();
+}
+
+}  // namespace
