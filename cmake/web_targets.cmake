@@ -8,6 +8,7 @@ set(program_dir "${CMAKE_BINARY_DIR}/page-program")  # the page's program as lin
 
 # The browser sides of the web backends.
 set(js_libraries "${CMAKE_CURRENT_SOURCE_DIR}/platform/store/prefs_web.js"
+                 "${CMAKE_CURRENT_SOURCE_DIR}/platform/clients/clients_web.js"
                  "${CMAKE_CURRENT_SOURCE_DIR}/platform/audio/audio_web.js")
 list(TRANSFORM js_libraries PREPEND "--js-library=" OUTPUT_VARIABLE js_library_options)
 # Both link the renderer; only the page draws with it.
@@ -36,7 +37,7 @@ set_target_properties(beeyard_web PROPERTIES
 find_program(BEEYARD_BUILD_NODE node REQUIRED)
 find_program(BEEYARD_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(BEEYARD_BROTLI brotli REQUIRED)
-set(page_sources index.html page.js sw.js manifest.webmanifest icon.svg stage.mjs)
+set(page_sources index.html page.js sw.js manifest.webmanifest icon.svg settings.conf stage.mjs)
 list(TRANSFORM page_sources PREPEND "${PROJECT_SOURCE_DIR}/web/")
 add_custom_command(OUTPUT "${BEEYARD_WEB_SITE}/index.html"
   COMMAND ${BEEYARD_BUILD_NODE} "${PROJECT_SOURCE_DIR}/web/stage.mjs" "${program_dir}" "${PROJECT_SOURCE_DIR}/web" "${BEEYARD_WEB_SITE}"

@@ -67,6 +67,8 @@ for (const name of ['beeyard.wasm', 'beeyard.data', 'beeyard.js']) add(name, rea
 const icon = source('icon.svg');
 for (const [name, size, square] of kIcons) add(name, rasterise(square ? fullSquare(icon) : icon, size));
 for (const name of ['page.js', 'manifest.webmanifest']) add(name, Buffer.from(renamed(source(name), names)));
+// The settings are whoever serves the page's to edit in place: under their own name.
+add('settings.conf', Buffer.from(source('settings.conf')), false);
 const index = Buffer.from(renamed(source('index.html'), names));
 add('index.html', index, false);
 

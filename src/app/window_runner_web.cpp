@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
+#include "platform/clients/client_settings.h"
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_web.h"
 
@@ -88,7 +89,7 @@ void StepFrame(WebRun& run) {
 void Frame(void* arg) {
   WebRun& run = *static_cast<WebRun*>(arg);
   if (!run.session) {
-    if (!engine::SaveReady(run.savePath)) return;
+    if (!engine::SaveReady(run.savePath) || !engine::ClientSettingsReady()) return;
     Mark("beeyard-save");
     if (!StartGame(run)) {
       emscripten_cancel_main_loop();
@@ -113,6 +114,7 @@ int RunWindow(const Options& options) {
   // The browser reads the save on its own while the canvas is set up.
   run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
   engine::PreloadSave(run->savePath);
+  engine::PreloadClientSettings();
   run->window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!run->window) {
     Fail(error);

@@ -26,4 +26,11 @@ ClientTimings ReadClientTimings();
 // none is reported in one warning (naming the setting, not the value) and not used.
 std::optional<std::string> ReadEndpoint(const Setting& setting);
 
+#ifdef __EMSCRIPTEN__
+// The page's settings file is fetched from beside the page (settings.conf) before the game
+// starts; once ready it is where the settings are read. A page without one has none.
+void PreloadClientSettings();
+bool ClientSettingsReady();
+#endif
+
 }  // namespace engine

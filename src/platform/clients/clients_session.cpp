@@ -39,6 +39,8 @@ void EndClientsSession() {
   RunFrameAnswers();
 }
 
+const std::string& ClientsOutboxPath() { return Session().outboxPath; }
+
 std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning) {
   std::lock_guard<std::mutex> held(Session().outboxLock);
   std::shared_ptr<Outbox> outbox = Session().outbox.lock();

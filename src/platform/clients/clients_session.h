@@ -14,6 +14,7 @@ void BeginClientsSession(const std::string& savePath);
 // Called when the session ends: the analytics client sends its session end and both
 // clients stop, waiting at most the exit bound (half a second); then their last answers run.
 void EndClientsSession();
+const std::string& ClientsOutboxPath();
 // The session's outbox, opened on first use (by a worker: it touches the disk) and shared
 // by both clients; `warning` is set when it could only be made in memory.
 std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning);

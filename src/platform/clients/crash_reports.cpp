@@ -18,7 +18,7 @@
 #include "platform/clients/crash_reports.h"
 #include "platform/clients/otlp_logs.h"
 #include "platform/core/recent_log_lines.h"
-#include "platform/loop/time.h"
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {

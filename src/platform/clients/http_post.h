@@ -3,6 +3,7 @@
 // https addresses are used, redirects are not followed (a key header must not travel on
 // to another host), and an answer is read up to a small size.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ struct HttpAnswer {
 // True for the addresses the clients may post to: http:// or https:// and a host.
 bool IsPostableUrl(const std::string& url);
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// The web's POST (the browser's fetch): returns at once; `done` runs between frames with
+// the answer. Only the first header is sent besides the JSON content type.
+void PostInBackground(const HttpRequest& request, std::function<void(const HttpAnswer&)> done);
+#else
 // The desktop's blocking POST (libcurl), for the clients' worker threads only: waits for the
 // answer at most request.timeoutMs and gives up at once when `cancel` turns true.
 HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& cancel);

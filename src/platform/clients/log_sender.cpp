@@ -51,7 +51,7 @@ struct LogSender::Worker {
   }
 };
 
-LogSender::LogSender(Config config) : worker_(std::make_unique<Worker>()) {
+LogSender::LogSender(Config config) : worker_(std::make_shared<Worker>()) {
   worker_->config = std::move(config);
   worker_->sharing = worker_->config.sharing;
   worker_->clear = !worker_->sharing;

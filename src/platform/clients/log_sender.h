@@ -41,7 +41,8 @@ class LogSender {
 
  private:
   struct Worker;
-  std::unique_ptr<Worker> worker_;
+  // Shared: in the web build the browser's timers and requests hold it too.
+  std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace engine

@@ -88,12 +88,6 @@ sqlite3* OpenConnection(const char* path) {
 
 }  // namespace
 
-std::string OutboxPathFor(const std::string& savePath) {
-  std::string stem = savePath;
-  if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".db") == 0) stem.resize(stem.size() - 3);
-  return stem + "-outbox.db";
-}
-
 struct Outbox::Impl {
   std::mutex lock;  // both clients' workers share the outbox
   sqlite3* db = nullptr;

@@ -19,6 +19,13 @@ namespace engine {
 // The outbox beside the save at `savePath`: "progress.db" -> "progress-outbox.db".
 std::string OutboxPathFor(const std::string& savePath);
 
+#ifdef __EMSCRIPTEN__
+// The web's outbox lives in IndexedDB, which answers later: PreloadOutbox starts reading
+// it, and Open may be called once OutboxReady says it is read (or cannot be used).
+void PreloadOutbox(const std::string& path);
+bool OutboxReady(const std::string& path);
+#endif
+
 class Outbox {
  public:
   struct Batch {

@@ -1,0 +1,233 @@
+// The browser side of the outside clients (the *_web.cpp files beside this one): the
+// page's settings file, HTTP posts with fetch, the outbox in IndexedDB, crash reports kept
+// in localStorage, and the page address's campaign parameters.
+mergeInto(LibraryManager.library, {
+  $BeeyardClients: {
+    settings: {state: 0, text: ''},  // 0: not asked, 1: being fetched, 2: done
+    outboxes: {},
+    crashes: {hooked: false, on: false, version: ''},
+    kRecords: 'records',
+    kFacts: 'facts',
+    kCrashPrefix: 'beeyard/crash/',
+
+    text: function(value) { return allocateUTF8(value); },
+
+    answer: function(id, status, body, error) {
+      var bodyText = allocateUTF8(body), errorText = allocateUTF8(error);
+      try {
+        Module['_beeyard_http_answer'](id, status, bodyText, errorText);
+      } finally {
+        _free(bodyText);
+        _free(errorText);
+      }
+    },
+
+    // Writes to a ready outbox; a failed write loses only what the next launch would resend.
+    change: function(name, body) {
+      var box = BeeyardClients.outboxes[name];
+      if (!box || !box.db) return;
+      try {
+        var tx = box.db.transaction([BeeyardClients.kRecords, BeeyardClients.kFacts], 'readwrite');
+        body(tx.objectStore(BeeyardClients.kRecords), tx.objectStore(BeeyardClients.kFacts));
+      } catch (e) {
+        err('outbox ' + name + ': ' + e);
+      }
+    },
+
+    keepCrash: function(what, stack) {
+      var crashes = BeeyardClients.crashes;
+      if (!crashes.on || typeof localStorage === 'undefined') return;
+      var frame = 0;
+      try { frame = Module['_beeyard_crash_frame'](); } catch (e) {}
+      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\nversion: ' + crashes.version +
+                   '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' + (stack || '') + '\n';
+      try {
+        localStorage.setItem(BeeyardClients.kCrashPrefix + Date.now(), report);
+      } catch (e) {}
+      crashes.on = false;  // one report per page: what follows a first error is its echo
+    },
+  },
+
+  // The page may put a settings.conf beside itself (the keys and endpoints of the web build).
+  beeyard_settings_preload__deps: ['$BeeyardClients'],
+  beeyard_settings_preload: function() {
+    var settings = BeeyardClients.settings;
+    if (settings.state) return;
+    if (typeof fetch !== 'function' || typeof location === 'undefined') {
+      settings.state = 2;
+      return;
+    }
+    settings.state = 1;
+    fetch('settings.conf', {cache: 'no-store'})
+        .then(function(response) { return response.ok ? response.text() : ''; })
+        .catch(function() { return ''; })
+        .then(function(text) {
+          settings.text = text;
+          settings.state = 2;
+        });
+  },
+  beeyard_settings_state__deps: ['$BeeyardClients'],
+  beeyard_settings_state: function() { return BeeyardClients.settings.state; },
+  beeyard_settings_text__deps: ['$BeeyardClients'],
+  beeyard_settings_text: function() { return BeeyardClients.text(BeeyardClients.settings.text); },
+
+  beeyard_http_post__deps: ['$BeeyardClients', 'free'],
+  beeyard_http_post: function(id, url, header, value, body, timeoutMs) {
+    url = UTF8ToString(url);
+    var headers = {'Content-Type': 'application/json'};
+    headers[UTF8ToString(header)] = UTF8ToString(value);
+    body = UTF8ToString(body);
+    if (typeof fetch !== 'function') return BeeyardClients.answer(id, 0, '', 'this program has no fetch');
+    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    var timedOut = false;
+    var timer = setTimeout(function() {
+      timedOut = true;
+      if (abort) abort.abort();
+    }, timeoutMs);
+    fetch(url, {method: 'POST', headers: headers, body: body, redirect: 'error', keepalive: body.length < 60000,
+                credentials: 'omit', signal: abort ? abort.signal : undefined})
+        .then(function(response) {
+          return response.text().then(function(text) { return [response.status, text]; });
+        })
+        .then(function(result) {
+          clearTimeout(timer);
+          BeeyardClients.answer(id, result[0], result[1].slice(0, 65536), '');
+        }, function(e) {
+          clearTimeout(timer);
+          BeeyardClients.answer(id, 0, '', timedOut ? 'timed out after ' + timeoutMs + ' ms' : String(e && e.message || e));
+        });
+  },
+
+  // One database per outbox name: records under increasing numbers, and the install's facts.
+  beeyard_outbox_preload__deps: ['$BeeyardClients'],
+  beeyard_outbox_preload: function(name) {
+    name = UTF8ToString(name);
+    if (BeeyardClients.outboxes[name]) return;
+    var box = BeeyardClients.outboxes[name] = {state: 1, db: null, records: [], facts: {}};
+    var done = function(db) {
+      box.db = db;
+      box.state = 2;
+    };
+    if (typeof indexedDB === 'undefined') return done(null);
+    var request;
+    try {
+      request = indexedDB.open(name, 1);
+    } catch (e) {
+      return done(null);
+    }
+    request.onupgradeneeded = function() {
+      request.result.createObjectStore(BeeyardClients.kRecords);
+      request.result.createObjectStore(BeeyardClients.kFacts);
+    };
+    request.onerror = function() { done(null); };
+    request.onsuccess = function() {
+      var db = request.result;
+      try {
+        var tx = db.transaction([BeeyardClients.kRecords, BeeyardClients.kFacts], 'readonly');
+        var records = tx.objectStore(BeeyardClients.kRecords).openCursor();
+        records.onsuccess = function() {
+          var at = records.result;
+          if (!at) return;
+          box.records.push([Number(at.key), String(at.value)]);
+          at.continue();
+        };
+        var facts = tx.objectStore(BeeyardClients.kFacts).openCursor();
+        facts.onsuccess = function() {
+          var at = facts.result;
+          if (!at) return;
+          box.facts[String(at.key)] = String(at.value);
+          at.continue();
+        };
+        tx.oncomplete = function() { done(db); };
+        tx.onabort = function() { done(null); };
+      } catch (e) {
+        done(null);
+      }
+    };
+  },
+  beeyard_outbox_state__deps: ['$BeeyardClients'],
+  beeyard_outbox_state: function(name) {
+    var box = BeeyardClients.outboxes[UTF8ToString(name)];
+    return box ? box.state : 0;
+  },
+  // {"stored": bool, "records": [[id, text], ...], "facts": {...}} as a string the caller frees.
+  beeyard_outbox_contents__deps: ['$BeeyardClients'],
+  beeyard_outbox_contents: function(name) {
+    var box = BeeyardClients.outboxes[UTF8ToString(name)] || {records: [], facts: {}};
+    return BeeyardClients.text(JSON.stringify({stored: !!box.db, records: box.records, facts: box.facts}));
+  },
+  beeyard_outbox_put__deps: ['$BeeyardClients'],
+  beeyard_outbox_put: function(name, id, record) {
+    record = UTF8ToString(record);
+    BeeyardClients.change(UTF8ToString(name), function(records) { records.put(record, id); });
+  },
+  beeyard_outbox_delete__deps: ['$BeeyardClients'],
+  beeyard_outbox_delete: function(name, from, to) {
+    BeeyardClients.change(UTF8ToString(name), function(records) { records.delete(IDBKeyRange.bound(from, to)); });
+  },
+  beeyard_outbox_clear__deps: ['$BeeyardClients'],
+  beeyard_outbox_clear: function(name) {
+    BeeyardClients.change(UTF8ToString(name), function(records) { records.clear(); });
+  },
+  beeyard_outbox_set_fact__deps: ['$BeeyardClients'],
+  beeyard_outbox_set_fact: function(name, key, value) {
+    key = UTF8ToString(key);
+    value = UTF8ToString(value);
+    BeeyardClients.change(UTF8ToString(name), function(records, facts) { facts.put(value, key); });
+  },
+
+  // Uncaught errors, rejected promises and WebAssembly traps (which end in an abort) leave
+  // one report in localStorage for the next visit.
+  beeyard_crash_hook__deps: ['$BeeyardClients'],
+  beeyard_crash_hook: function(version) {
+    var crashes = BeeyardClients.crashes;
+    crashes.version = UTF8ToString(version);
+    crashes.on = true;
+    if (crashes.hooked || typeof window === 'undefined') return;
+    crashes.hooked = true;
+    window.addEventListener('error', function(e) {
+      BeeyardClients.keepCrash('uncaught error: ' + e.message, e.error && e.error.stack);
+    });
+    window.addEventListener('unhandledrejection', function(e) {
+      var reason = e.reason || {};
+      BeeyardClients.keepCrash('unhandled rejection: ' + (reason.message || reason), reason.stack);
+    });
+    var pageAbort = Module['onAbort'];
+    Module['onAbort'] = function(what) {
+      BeeyardClients.keepCrash('abort: ' + what, new Error(String(what)).stack);
+      if (pageAbort) pageAbort(what);
+    };
+  },
+  beeyard_crash_unhook__deps: ['$BeeyardClients'],
+  beeyard_crash_unhook: function() { BeeyardClients.crashes.on = false; },
+  // The kept reports as a JSON array of texts (the caller frees it), removed from storage.
+  beeyard_crash_take__deps: ['$BeeyardClients'],
+  beeyard_crash_take: function() {
+    var reports = [];
+    if (typeof localStorage !== 'undefined') {
+      var keys = [];
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key && key.indexOf(BeeyardClients.kCrashPrefix) === 0) keys.push(key);
+      }
+      keys.sort().reverse();
+      keys.forEach(function(key) {
+        reports.push(localStorage.getItem(key));
+        localStorage.removeItem(key);
+      });
+    }
+    return BeeyardClients.text(JSON.stringify(reports));
+  },
+
+  // The page address's utm_* parameters as a JSON object (the caller frees it).
+  beeyard_campaign__deps: ['$BeeyardClients'],
+  beeyard_campaign: function() {
+    var campaign = {};
+    if (typeof location !== 'undefined' && typeof URLSearchParams === 'function') {
+      new URLSearchParams(location.search).forEach(function(value, key) {
+        if (/^utm_[a-z_]{1,40}$/.test(key)) campaign[key] = value.slice(0, 200);
+      });
+    }
+    return BeeyardClients.text(JSON.stringify(campaign));
+  },
+});

@@ -1,0 +1,145 @@
+// The web's sender: no threads in the page, so the same steps run on browser timers
+// between frames, with fetch for the posts and the outbox in IndexedDB.
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/clients/clients_session.h"
+#include "platform/clients/http_post.h"
+#include "platform/clients/log_sender.h"
+#include "platform/clients/otlp_logs.h"
+#include "platform/clients/retry_delay.h"
+
+namespace engine {
+namespace {
+
+constexpr double kOutboxPollMs = 50;
+
+std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+}  // namespace
+
+struct LogSender::Worker : std::enable_shared_from_this<LogSender::Worker> {
+  Config config;
+  std::vector<std::string> pending;
+  bool sharing = true;
+  bool clear = false;
+  bool refused = false;
+  bool inFlight = false;
+  bool stopped = false;
+  bool scheduled = false;
+  double retryAt = 0;
+  int failures = 0;
+  std::minstd_rand jitter{std::random_device{}()};
+  std::shared_ptr<Outbox> outbox;
+
+  void Schedule(double delayMs);
+  static void RunPump(void* holder);
+  void Pump();
+  void Settle(const Outbox::Batch& batch, const HttpAnswer& answer);
+  void Note(bool warning, const std::string& line) {
+    if (config.note) config.note(warning, line);
+  }
+};
+
+void LogSender::Worker::RunPump(void* holder) {
+  std::unique_ptr<std::shared_ptr<Worker>> worker(static_cast<std::shared_ptr<Worker>*>(holder));
+  (*worker)->scheduled = false;
+  (*worker)->Pump();
+}
+
+void LogSender::Worker::Schedule(double delayMs) {
+  if (scheduled || stopped) return;
+  scheduled = true;
+  emscripten_set_timeout(RunPump, delayMs, new std::shared_ptr<Worker>(shared_from_this()));
+}
+
+void LogSender::Worker::Pump() {
+  if (stopped) return;
+  if (!outbox) {
+    if (!OutboxReady(ClientsOutboxPath())) return Schedule(kOutboxPollMs);
+    std::string warning;
+    outbox = OpenClientsOutbox(warning);
+    if (!warning.empty()) Note(true, warning);
+  }
+  if (clear) outbox->Clear();
+  clear = false;
+  outbox->Add(pending);
+  pending.clear();
+  if (!sharing || refused || inFlight) return;
+  double now = emscripten_get_now();
+  if (now < retryAt) return Schedule(retryAt - now);
+  Outbox::Batch batch = outbox->Oldest(config.batchSize);
+  if (batch.empty()) return;
+  inFlight = true;
+  HttpRequest request{config.url, {config.keyHeader}, OtlpLogsBody(batch.records), config.timings.timeoutMs};
+  std::weak_ptr<Worker> self = weak_from_this();
+  PostInBackground(request, [self, batch](const HttpAnswer& answer) {
+    if (std::shared_ptr<Worker> worker = self.lock()) {
+      worker->inFlight = false;
+      worker->Settle(batch, answer);
+      worker->Pump();
+    }
+  });
+}
+
+void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& answer) {
+  if (!sharing) return;
+  size_t count = batch.ids.size();
+  if (answer.Delivered()) {
+    outbox->Remove(batch);
+    failures = 0;
+    Note(false, Records(count) + " delivered");
+  } else if (answer.Refused()) {
+    outbox->Remove(batch);
+    refused = true;
+    Note(true, answer.Failure() + "; " + Records(count) +
+                   " dropped, nothing more is sent this session (is the API key right?)");
+  } else {
+    ++failures;
+    long waitMs = RetryDelayMs(failures, config.timings, std::uniform_real_distribution<double>(0, 1)(jitter));
+    retryAt = emscripten_get_now() + static_cast<double>(waitMs);
+    Note(false, answer.Failure() + "; " + Records(count) + " wait, next try in " + std::to_string(waitMs) + " ms");
+  }
+}
+
+LogSender::LogSender(Config config) : worker_(std::make_shared<Worker>()) {
+  worker_->config = std::move(config);
+  worker_->sharing = worker_->config.sharing;
+  worker_->clear = !worker_->sharing;
+  PreloadOutbox(ClientsOutboxPath());
+  worker_->Schedule(0);
+}
+
+LogSender::~LogSender() { Finish(); }
+
+void LogSender::Add(std::string record) {
+  if (!worker_->sharing) return;
+  worker_->pending.push_back(std::move(record));
+  worker_->Schedule(0);
+}
+
+void LogSender::SetSharing(bool on) {
+  if (worker_->sharing == on) return;
+  worker_->sharing = on;
+  if (!on) {
+    worker_->pending.clear();
+    worker_->clear = true;
+  }
+  worker_->Schedule(0);
+}
+
+// A page cannot wait: what is queued goes to the outbox now; the sending stops.
+void LogSender::Finish(std::chrono::steady_clock::time_point) {
+  if (worker_->stopped) return;
+  worker_->scheduled = false;
+  if (worker_->outbox) worker_->Pump();
+  worker_->stopped = true;
+}
+
+void LogSender::Finish() { Finish(std::chrono::steady_clock::now()); }
+
+}  // namespace engine
