@@ -74,7 +74,8 @@ add('index.html', index, false);
 
 // The worker caches the page ("./") and every hashed file; its version changes with any
 // of them, which is what makes the browser install the new one.
-const files = [...site.keys()].filter((name) => name !== 'index.html').sort();
+// The settings are left to the network, so that an edit of them is seen at the next start.
+const files = [...site.keys()].filter((name) => name !== 'index.html' && name !== 'settings.conf').sort();
 const version = createHash('sha256').update(index).update(files.join('\n')).digest('hex').slice(0, 12);
 const worker = source('sw.js').replace(/^const kSite = .*$/m,
     `const kSite = ${JSON.stringify({version, files})};`);

@@ -54,7 +54,8 @@ try {
     assert.deepEqual(problems, []);
     const files = await pageFiles();
     assert.ok(files.some((f) => f.endsWith('.wasm')) && files.some((f) => f.endsWith('.data')), files.join(' '));
-    assert.deepEqual(files.filter((f) => !hashed(f)), []);
+    // The settings beside the page are the server's to edit in place, so they keep their name.
+    assert.deepEqual(files.filter((f) => !hashed(f) && f !== 'settings.conf'), []);
   });
 
   await suite.check('each file comes as the twin the browser accepts, with the type of the original', async () => {

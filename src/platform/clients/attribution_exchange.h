@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The attribution client's one exchange per launch, away from the frame. On the first
 // launch it makes the install's anonymous id and posts the install record; a launch after
 // the install was reported posts an app open, but only when it came with campaign

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Crash reports: a game that dies of a fatal signal or an uncaught exception leaves a
 // small report (what happened, a backtrace, the version, the frame, the last log lines)
 // in the state folder; the next launch hands it to the analytics client. On the desktop

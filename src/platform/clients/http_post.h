@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // One HTTP POST of a JSON body, the clients' only way out of the machine. Only http and
 // https addresses are used, redirects are not followed (a key header must not travel on
 // to another host), and an answer is read up to a small size.

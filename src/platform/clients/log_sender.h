@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // Sends the analytics client's records to the collector in batches, never on the frame:
 // records go first to the outbox, and a worker posts the oldest of them, removing them
 // once the collector has them. Network errors and 5xx answers are tried again after a

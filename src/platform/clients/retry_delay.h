@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // How long a client waits before it tries a server again.
 #include <algorithm>
 #include <cmath>

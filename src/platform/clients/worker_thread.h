@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // A client's worker thread, which the game's exit waits for only so long. Fatal signals
 // are blocked on it, so that a crash signal sent to the process is taken by the frame
 // thread, whose stack tells what the game was doing.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/private_header.h"
 // The last lines the log wrote, kept in a fixed ring for the crash report, which reads
 // them from a signal handler: no allocation, no lock, nothing but copies of bytes.
 #include <string_view>

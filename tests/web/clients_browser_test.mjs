@@ -1,0 +1,132 @@
+// The outside clients in the page: the settings beside the page, the install record with
+// the address's campaign parameters, an app open on a later visit, events as OpenTelemetry
+// logs, and a crash report the next visit delivers. The services are local receivers on
+// another port (so the page's requests are cross-origin, as a real deployment's are).
+import assert from 'node:assert/strict';
+import {createServer} from 'node:http';
+
+import {loadGame} from '../../web/harness.mjs';
+import {BrowserSuite} from './suite.mjs';
+
+const kAttributionKey = 'Wb4Xc6Yd8Ze0Af2Bg4Ch6D';
+const kApiKey = 'WEBK3Y1234567890ABCD';
+
+// Records what it is sent and answers every POST with `answer`; answers the browser's
+// preflight as a service that takes the game's headers from any page.
+async function receiver(answer) {
+  const requests = [];
+  const server = createServer((request, response) => {
+    const cors = {
+      'Access-Control-Allow-Origin': '*',
+      'Access-Control-Allow-Headers': 'content-type, x-developer-key, x-api-key',
+      'Access-Control-Allow-Methods': 'POST',
+    };
+    if (request.method === 'OPTIONS') return response.writeHead(204, cors).end();
+    let body = '';
+    request.on('data', (chunk) => body += chunk);
+    request.on('end', () => {
+      requests.push({url: request.url, headers: request.headers, body});
+      response.writeHead(200, {...cors, 'Content-Type': 'application/json'}).end(answer);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {requests, server, url: `http://127.0.0.1:${server.address().port}`};
+}
+
+// The next visit, with the settings of this test: requests that the page's service worker
+// makes are not routed, so the worker goes first.
+async function visitAgain(page, url) {
+  await page.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await loadGame(page, url);
+}
+
+async function until(holds, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (!holds()) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+function events(requests) {
+  return requests.flatMap((r) => JSON.parse(r.body).resourceLogs[0].scopeLogs[0].logRecords).map((record) => ({
+    name: record.body.stringValue,
+    attributes: Object.fromEntries(record.attributes.map((a) => [a.key, a.value.stringValue])),
+  }));
+}
+
+const suite = await BrowserSuite.open();
+const {page} = suite;
+const check = suite.check.bind(suite);
+const attribution = await receiver('{"attributed":"test campaign"}');
+const collector = await receiver('{}');
+const lines = [];
+page.on('console', (m) => lines.push(m.text()));
+await page.route('**/settings.conf', (route) => route.fulfill({
+  contentType: 'text/plain',
+  body: `BEEYARD_ATTRIBUTION_KEY=${kAttributionKey}\nBEEYARD_ATTRIBUTION_URL=${attribution.url}/install\n` +
+        `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${collector.url}\n`,
+}));
+const url = suite.phone.url + '?log=1&utm_source=test&utm_campaign=spring';
+
+try {
+  await check('the first visit posts the install record with the campaign of the address', async () => {
+    await loadGame(page, url);
+    await until(() => attribution.requests.length === 1, 'the install record');
+    const [install] = attribution.requests;
+    assert.equal(install.url, '/install');
+    assert.equal(install.headers['x-developer-key'], kAttributionKey);
+    const record = JSON.parse(install.body);
+    assert.equal(record.event, 'install');
+    assert.equal(record.platform, 'web');
+    assert.deepEqual(record.campaign, {utm_source: 'test', utm_campaign: 'spring'});
+    await until(() => lines.includes('onConversionDataSuccess: {"attributed":"test campaign"}'), 'the callback line');
+  });
+
+  await check('the session start reaches the collector as OpenTelemetry logs, the key in a header', async () => {
+    await until(() => events(collector.requests).some((e) => e.name === 'session.start'), 'the session start');
+    const start = events(collector.requests).find((e) => e.name === 'session.start');
+    assert.equal(start.attributes['app.platform'], 'web');
+    for (const request of collector.requests) {
+      assert.equal(request.url, '/v1/logs');
+      assert.equal(request.headers['x-api-key'], kApiKey);
+    }
+  });
+
+  await check('a later visit with campaign parameters reports the app open', async () => {
+    // An error nothing catches, kept for this next visit to send.
+    await page.evaluate(() => setTimeout(() => { throw new Error('the test broke the page'); }));
+    await page.waitForFunction(() => Object.keys(localStorage).some((k) => k.startsWith('beeyard/crash/')));
+    await visitAgain(page, url);
+    await until(() => attribution.requests.length === 2, 'the app open');
+    const [install, open] = attribution.requests.map((r) => JSON.parse(r.body));
+    assert.equal(open.event, 'app_open');
+    assert.equal(open.install_id, install.install_id);
+    assert.deepEqual(open.campaign, {utm_source: 'test', utm_campaign: 'spring'});
+    await until(() => lines.includes('onAppOpenAttribution: {"attributed":"test campaign"}'), 'the callback line');
+  });
+
+  await check('the error the last visit died of arrives as a crash report', async () => {
+    await until(() => events(collector.requests).some((e) => e.name === 'crash'), 'the crash report');
+    const crash = events(collector.requests).find((e) => e.name === 'crash');
+    assert.match(crash.attributes['crash.what'], /the test broke the page/);
+    assert.equal(crash.attributes['crash.platform'], 'web');
+    assert.ok(!Object.keys(await page.evaluate(() => ({...localStorage}))).some((k) => k.startsWith('beeyard/crash/')));
+  });
+
+  await check('the keys are in no address the page asked for', async () => {
+    for (const r of [...attribution.requests, ...collector.requests]) {
+      for (const key of [kAttributionKey, kApiKey]) {
+        assert.ok(!r.url.includes(key));
+        assert.ok(!r.body.includes(key));
+      }
+    }
+    for (const key of [kAttributionKey, kApiKey]) assert.ok(!lines.some((line) => line.includes(key)));
+  });
+} finally {
+  attribution.server.close();
+  collector.server.close();
+  await suite.finish();
+}
