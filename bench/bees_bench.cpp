@@ -181,6 +181,7 @@ constexpr YardSize kShopsTen{10, 10, 10, 8};
 constexpr YardSize kNoBeesSwarm{0, 1000, 100, 100};
 constexpr YardSize kHundred{100, 1000, 100, 100};
 constexpr YardSize kThousand{1000, 1000, 100, 100};
+constexpr YardSize kThreeThousand{3000, 1000, 100, 100};
 
 #define BEE_FRAME(name, ...) \
   BENCHMARK_CAPTURE(BM_BeeFrame, name, Case{__VA_ARGS__})->Iterations(600)->Unit(benchmark::kMicrosecond)
@@ -194,6 +195,7 @@ BEE_FRAME(hundred_bees_log_on, kHundred, true);
 BEE_FRAME(thousand_bees_log_off, kThousand, false);
 BEE_FRAME(thousand_bees_log_on, kThousand, true);
 BEE_FRAME(thousand_bees_log_off_not_animated, kThousand, false, false);
+BEE_FRAME(three_thousand_bees_log_off, kThreeThousand, false);
 
 // One of the bees' lines into a file, and with the log switched off.
 void BM_LogLine(benchmark::State& state, bool logOn) {
