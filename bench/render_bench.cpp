@@ -1,6 +1,7 @@
-// Frame time and draw calls of the window's renderer at 1080x1920, for the farm and for the
-// farm with 1,000 extra comb cells and 100 bees (stand-ins sharing meshes and materials;
-// the bees fly round every frame). Draw calls must stay flat as objects of one kind
+// Frame time and draw calls of the window's renderer at 1080x1920: the farm at first
+// launch, the farm mid-game (ten bees collecting from a plot just planted and watered), and
+// the farm with 1,000 extra comb cells and 100 bees (stand-ins sharing meshes and
+// materials; the bees fly round every frame). Draw calls must stay flat as objects of one kind
 // multiply. Needs a display: run it under a virtual one big enough for the window, e.g.
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/dev/bench/bench_render_bench
 // where Mesa's software renderer draws. Steady-state frames should allocate nothing.
@@ -13,6 +14,7 @@
 
 #include "alloc_counter.h"
 #include "app/game_session.h"
+#include "farm_route.h"
 #include "platform/core/asset_store.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -21,6 +23,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -79,7 +82,14 @@ void Fly(const std::vector<Transform*>& bees, int frame) {
   }
 }
 
-void Frames(benchmark::State& state, int cells, int bees) {
+// What a benchmark adds to the farm before its frames are timed.
+struct Extras {
+  int savedBees = 0;     // bees in the save the farm starts from
+  bool midLoop = false;  // plant and water Garden_1, so the bees go collecting
+  int cells = 0, flyers = 0;
+};
+
+void Frames(benchmark::State& state, const Extras& extras) {
   Window* window = SharedWindow();
   if (!window) {
     state.SkipWithError("no window (run under xvfb-run with a screen of at least 1080x1920)");
@@ -92,6 +102,7 @@ void Frames(benchmark::State& state, int cells, int bees) {
   options.height = window->PixelSize().y;
   const bench_support::ScratchFolder folder;
   options.savePath = folder.File("progress.db");
+  if (extras.savedBees > 0) Prefs::Open(options.savePath).Set("bee_count", extras.savedBees);
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
   std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), error) : nullptr;
   if (!renderer) {
@@ -99,8 +110,9 @@ void Frames(benchmark::State& state, int cells, int bees) {
     return;
   }
   session->SetDrawStage(renderer.get());
-  AddCombCells(session->scene(), cells);
-  std::vector<Transform*> flyers = AddBees(session->scene(), bees);
+  if (extras.midLoop) bench_support::PlantAndWaterGarden1(*session);
+  AddCombCells(session->scene(), extras.cells);
+  std::vector<Transform*> flyers = AddBees(session->scene(), extras.flyers);
 
   auto frame = [&](int i) {
     Fly(flyers, i);
@@ -121,10 +133,12 @@ void Frames(benchmark::State& state, int cells, int bees) {
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
-void BM_Farm(benchmark::State& state) { Frames(state, 0, 0); }
-void BM_FarmWithCombAndBees(benchmark::State& state) { Frames(state, 1000, 100); }
+void BM_Farm(benchmark::State& state) { Frames(state, {}); }
+void BM_FarmMidLoop(benchmark::State& state) { Frames(state, {.savedBees = 10, .midLoop = true}); }
+void BM_FarmWithCombAndBees(benchmark::State& state) { Frames(state, {.cells = 1000, .flyers = 100}); }
 
 BENCHMARK(BM_Farm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FarmMidLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FarmWithCombAndBees)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

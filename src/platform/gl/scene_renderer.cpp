@@ -13,7 +13,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
@@ -75,7 +74,7 @@ struct SceneRenderer::Impl {
   bool Init(std::string& error);
   void Render(RenderStats& stats);
   View MakeView(const Camera& camera, int width, int height) const;
-  void ShadowPass(const DirectionalLight& light, glm::vec3 sunForward, const View& view, RenderStats& stats);
+  void ShadowPass(const DirectionalLight& light, RenderStats& stats);
   void DrawSky(const View& view, RenderStats& stats);
   void SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view);
   void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats);
@@ -128,12 +127,13 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
     const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
     glm::vec3 sunForward = sceneLight ? sceneLight->transform().Forward() : kFallbackSunForward;
     View view = MakeView(*camera, width, height);
-    drawList.Build(scene, view.eye, view.forward);
+    shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
+    drawList.Build(scene, {view.eye, view.forward, view.viewProjection, shadowMap->LightViewProjection()});
     const std::vector<DrawInstance>& instances = drawList.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)), instances.data(),
                  GL_STREAM_DRAW);
-    ShadowPass(light, sunForward, view, stats);
+    ShadowPass(light, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -162,9 +162,8 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
   stats.drawCalls += ui.Draw(uiList, width, height);
 }
 
-void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, glm::vec3 sunForward, const View& view,
-                                     RenderStats& stats) {
-  shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
+// The map was fitted to the view before the draw list was built.
+void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, RenderStats& stats) {
   shadowMap->BeginPass();
   if (light.shadowStrength <= 0.0f) return;
   shadowProgram.Use();
@@ -175,7 +174,7 @@ void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, glm::vec3 su
   glDisable(GL_CULL_FACE);  // thin parts (leaves, fence rails) cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  DrawBatches(drawList.Opaque(), true, stats);
+  DrawBatches(drawList.ShadowCasters(), true, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -216,14 +215,13 @@ void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::v
 
 void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats) {
   for (const DrawBatch& b : batches) {
-    if (shadowPass && !b.castShadows) continue;
     const gl::GpuMesh& gpu = b.morphed ? meshes->Morphed(*b.morphed, frame) : meshes->Static(*b.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);  // after the mesh cache, which may have bound its own
     gl::MeshCache::PointInstances(b.first);
     if (!shadowPass) {
-      glUniform1f(u.gloss, b.material->gloss());
-      glUniform1f(u.unlit, b.material->unlit() ? 1.0f : 0.0f);
+      glUniform1f(u.gloss, b.surface.gloss);
+      glUniform1f(u.unlit, b.surface.unlit ? 1.0f : 0.0f);
       stats.instances += static_cast<int>(b.count);
       ++stats.batches;
     }

@@ -16,10 +16,38 @@
 namespace engine {
 namespace {
 
-// Items with the same key can share a batch.
+// Items with the same key can share a batch of the picture; those with the same mesh key
+// can share one of the shadow map.
+template <class ItemT>
+auto MeshKeyOf(const ItemT& item) {
+  return std::make_tuple(item.mesh->id(), item.morphed);
+}
 template <class ItemT>
 auto KeyOf(const ItemT& item) {
-  return std::make_tuple(item.mesh->id(), item.material, item.morphed, item.castShadows);
+  return std::make_tuple(item.mesh->id(), item.morphed, item.surface);
+}
+
+Surface SurfaceOf(const Material& material) { return {material.gloss(), material.unlit()}; }
+
+// Whether a box in model space may show in a clip space (`clip` takes the model there):
+// false when all eight corners lie beyond one of its six planes.
+bool MayShow(const std::optional<glm::mat4>& toClip, const glm::mat4& model, const Bounds& box) {
+  if (!toClip) return true;
+  glm::mat4 clip = *toClip * model;
+  int beyond[6] = {0, 0, 0, 0, 0, 0};
+  for (int corner = 0; corner < 8; ++corner) {
+    glm::vec3 p(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                corner & 4 ? box.max.z : box.min.z);
+    glm::vec4 c = clip * glm::vec4(p, 1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+      beyond[2 * axis] += c[axis] < -c.w;
+      beyond[2 * axis + 1] += c[axis] > c.w;
+    }
+  }
+  for (int count : beyond) {
+    if (count == 8) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -43,17 +71,18 @@ const Material& DefaultMaterial() {
   return material;
 }
 
-void DrawList::Build(const Scene& scene, glm::vec3 eye, glm::vec3 forward) {
+void DrawList::Build(const Scene& scene, const DrawView& view) {
   opaqueItems_.clear();
   transparentItems_.clear();
   MeshRenderer::ShownIn(scene, renderers_);
-  for (MeshRenderer* r : renderers_) AddRenderer(*r, eye, forward);
+  for (MeshRenderer* r : renderers_) AddRenderer(*r, view);
   ParticleBurst::ShownIn(scene, bursts_);
-  for (const ParticleBurst* b : bursts_) AddParticles(*b, eye, forward);
+  for (const ParticleBurst* b : bursts_) AddParticles(*b, view);
 
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
+  shadowCasters_.clear();
   std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
     auto ka = KeyOf(a), kb = KeyOf(b);
     return ka != kb ? ka < kb : a.order < b.order;
@@ -63,26 +92,32 @@ void DrawList::Build(const Scene& scene, glm::vec3 eye, glm::vec3 forward) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   Emit(transparentItems_, transparent_);
+  EmitShadowCasters();
 }
 
 void DrawList::Add(const Item& item, bool transparent) {
+  if (!item.inPicture && !item.castShadows) return;
   std::vector<Item>& items = transparent ? transparentItems_ : opaqueItems_;
   items.push_back(item);
   items.back().order = static_cast<uint32_t>(opaqueItems_.size() + transparentItems_.size());
 }
 
-void DrawList::AddRenderer(MeshRenderer& renderer, glm::vec3 eye, glm::vec3 forward) {
+void DrawList::AddRenderer(MeshRenderer& renderer, const DrawView& view) {
   if (!renderer.mesh) return;
   const Material* material = renderer.SharedMaterial() ? renderer.SharedMaterial().get() : &DefaultMaterial();
   const SkinnedMeshRenderer* skinned = renderer.AsSkinned();
   const SkinnedMeshRenderer* morphed = skinned && skinned->HasBlendShapeWeights() ? skinned : nullptr;
   glm::mat4 model = renderer.transform().LocalToWorld();
   bool transparent = material->transparent();
-  float depth = transparent ? glm::dot(renderer.WorldBounds().center() - eye, forward) : 0.0f;  // only sorted ones
-  Add({renderer.mesh, material, morphed, renderer.castShadows, depth, 0, {model, material->color()}}, transparent);
+  // A morphed mesh may reach beyond its rest shape's box: it is never left out.
+  bool inPicture = morphed || MayShow(view.camera, model, renderer.mesh->bounds());
+  bool castShadows = renderer.castShadows && !transparent && (morphed || MayShow(view.sun, model, renderer.mesh->bounds()));
+  float depth = transparent ? glm::dot(renderer.WorldBounds().center() - view.eye, view.forward) : 0.0f;  // only sorted ones
+  Add({renderer.mesh, SurfaceOf(*material), morphed, inPicture, castShadows, depth, 0, {model, material->color()}},
+      transparent);
 }
 
-void DrawList::AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3 forward) {
+void DrawList::AddParticles(const ParticleBurst& burst, const DrawView& view) {
   const Mesh* mesh = burst.mesh ? burst.mesh : &ParticleCube();
   const Material* material = burst.material ? burst.material.get() : &DefaultParticleMaterial();
   for (const ParticleBurst::Particle& p : burst.Particles()) {
@@ -90,21 +125,36 @@ void DrawList::AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3
     if (size <= 0.0f) continue;
     glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(burst.RotationAt(p)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(size));
-    float depth = glm::dot(p.position - eye, forward);
-    Add({mesh, material, nullptr, false, depth, 0, {model, burst.ColorAt(p) * material->color()}},
+    float depth = glm::dot(p.position - view.eye, view.forward);
+    Add({mesh, SurfaceOf(*material), nullptr, true, false, depth, 0, {model, burst.ColorAt(p) * material->color()}},
         material->transparent());
   }
 }
 
-void DrawList::Emit(std::vector<Item>& items, std::vector<DrawBatch>& batches) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Item& item = items[i];
-    if (i == 0 || KeyOf(item) != KeyOf(items[i - 1])) {
-      batches.push_back({item.mesh, item.material, item.morphed, item.castShadows,
-                         static_cast<uint32_t>(instances_.size()), 0});
+void DrawList::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& batches) {
+  const Item* previous = nullptr;
+  for (const Item& item : items) {
+    if (!item.inPicture) continue;
+    if (!previous || KeyOf(item) != KeyOf(*previous)) {
+      batches.push_back({item.mesh, item.surface, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
     }
     instances_.push_back(item.instance);
     ++batches.back().count;
+    previous = &item;
+  }
+}
+
+// The opaque items are sorted by mesh first, so each mesh's casters come out together.
+void DrawList::EmitShadowCasters() {
+  const Item* previous = nullptr;
+  for (const Item& item : opaqueItems_) {
+    if (!item.castShadows) continue;
+    if (!previous || MeshKeyOf(item) != MeshKeyOf(*previous)) {
+      shadowCasters_.push_back({item.mesh, {}, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
+    }
+    instances_.push_back(item.instance);
+    ++shadowCasters_.back().count;
+    previous = &item;
   }
 }
 

@@ -2,11 +2,17 @@
 #include "platform/private_header.h"
 // What a frame draws, as plain data: every shown renderer and particle becomes an instance
 // (its placement and colour), gathered into batches that one instanced draw call each can
-// show. Opaque batches group by mesh, material and whether they cast shadows, so the
-// number of batches stays flat however many objects share a look; transparent instances
-// are sorted farthest first and merged only where neighbours share mesh and material.
-// A renderer with blend-shape weights is a batch of its own (its mesh is morphed).
+// show. Each instance carries its own colour, so batches group by what the draw itself
+// needs: the mesh and the surface (gloss, unlit) for the picture, the mesh alone for the
+// sun's shadow map, which gets batches of its own holding only the opaque instances that
+// cast shadows. The number of batches stays flat however many objects share a mesh,
+// whatever their colours; transparent instances are sorted farthest first and merged only
+// where neighbours share mesh and surface. A renderer with blend-shape weights is a batch
+// of its own (its mesh is morphed). What lies wholly outside the camera's view is left
+// out of the picture, and what lies wholly outside the shadow map's box out of the map.
 #include <cstdint>
+#include <compare>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,39 +33,55 @@ struct DrawInstance {
   Color color{1.0f};
 };
 
+// How a batch's surface is shaded (the material's part that is not the colour).
+struct Surface {
+  float gloss = 0.0f;
+  bool unlit = false;
+  friend auto operator<=>(const Surface&, const Surface&) = default;
+};
+
 struct DrawBatch {
   const Mesh* mesh = nullptr;
-  const Material* material = nullptr;
+  Surface surface;
   const SkinnedMeshRenderer* morphed = nullptr;  // set: draw this renderer's morphed mesh
-  bool castShadows = false;
   uint32_t first = 0;  // into DrawList::instances
   uint32_t count = 0;
 };
 
+// Where a frame is seen from. A clip matrix left unset sees everything.
+struct DrawView {
+  glm::vec3 eye{0.0f};                 // the camera's position and view direction, which
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};  // order the transparent instances
+  std::optional<glm::mat4> camera;     // world to the camera's clip space
+  std::optional<glm::mat4> sun;        // world to the shadow map's clip space
+};
+
 class DrawList {
  public:
-  // Collects the scene's shown renderers and particles; `eye` and `forward` (the camera's
-  // position and view direction) order the transparent ones.
-  void Build(const Scene& scene, glm::vec3 eye, glm::vec3 forward);
+  // Collects the scene's shown renderers and particles as seen from `view`.
+  void Build(const Scene& scene, const DrawView& view);
 
   const std::vector<DrawInstance>& Instances() const { return instances_; }
   const std::vector<DrawBatch>& Opaque() const { return opaque_; }
   const std::vector<DrawBatch>& Transparent() const { return transparent_; }  // in drawing order
+  const std::vector<DrawBatch>& ShadowCasters() const { return shadowCasters_; }  // their surface unset
 
  private:
   struct Item {
     const Mesh* mesh;
-    const Material* material;
+    Surface surface;
     const SkinnedMeshRenderer* morphed;
-    bool castShadows;
+    bool inPicture;
+    bool castShadows;  // and lies in the shadow map's box
     float depth;
     uint32_t order;  // ties keep the order of collection, so frames repeat exactly
     DrawInstance instance;
   };
   void Add(const Item& item, bool transparent);
-  void AddRenderer(MeshRenderer& renderer, glm::vec3 eye, glm::vec3 forward);
-  void AddParticles(const ParticleBurst& burst, glm::vec3 eye, glm::vec3 forward);
-  void Emit(std::vector<Item>& items, std::vector<DrawBatch>& batches);
+  void AddRenderer(MeshRenderer& renderer, const DrawView& view);
+  void AddParticles(const ParticleBurst& burst, const DrawView& view);
+  void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& batches);
+  void EmitShadowCasters();
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleBurst*> bursts_;
@@ -68,6 +90,7 @@ class DrawList {
   std::vector<DrawInstance> instances_;
   std::vector<DrawBatch> opaque_;
   std::vector<DrawBatch> transparent_;
+  std::vector<DrawBatch> shadowCasters_;
 };
 
 // What stands in when data names no mesh or material.

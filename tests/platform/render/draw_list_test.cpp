@@ -1,10 +1,15 @@
-// Batching: renderers that share a mesh and a material draw together however many there
-// are; an own material, a morph or a different shadow setting splits them off; transparent
-// instances come farthest first, merged only where neighbours share mesh and material.
+// Batching: renderers that share a mesh and a surface draw together however many there
+// are, whatever their colours; another gloss, unlit or a morph splits them off; the shadow
+// map draws each mesh's casters together; transparent instances come farthest first,
+// merged only where neighbours share mesh and surface; what lies outside the camera's view
+// or the shadow map's box is left out of that pass.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/asset_store.h"
 #include "platform/core/game_object.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
@@ -23,8 +28,10 @@ std::string Scene(int cells) {
                R"(, 0, 10], "components": [{"type": "SkinnedMeshRenderer", "mesh": "Cell", "material": "Wax"}]},)";
   }
   return R"({
-    "materials": {"Wax": {"color": "#f6b93b"}, "Glass": {"color": "#ffffff80", "transparent": true},
-                  "Tint": {"color": "#ff000080", "transparent": true}},
+    "materials": {"Wax": {"color": "#f6b93b"}, "Honey": {"color": "#e58e26"},
+                  "Glass": {"color": "#ffffff80", "transparent": true},
+                  "Tint": {"color": "#ff000080", "transparent": true},
+                  "Wet": {"color": "#ffffff80", "transparent": true, "gloss": 0.8}},
     "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
                         "blendShapes": [{"name": "scrape", "scale": [1, 0.1, 1]}]},
                "Cube": {"shape": "box"}},
@@ -40,51 +47,89 @@ std::string Scene(int cells) {
 class DrawListTest : public ::testing::Test {
  protected:
   void Load(int cells) { ASSERT_TRUE(fixture.Load(Scene(cells))); }
-  void Build() { list.Build(fixture.scene(), {0, 0, 0}, {0, 0, 1}); }
+  void Build() { list.Build(fixture.scene(), {}); }
   MeshRenderer& Renderer(const std::string& path) { return *fixture.Find(path)->GetComponent<MeshRenderer>(); }
   testing_support::SceneFixture fixture;
   DrawList list;
 };
 
-TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingMeshAndMaterial) {
+TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingMeshAndSurface) {
   for (int cells : {1, 10, 1000}) {
     SCOPED_TRACE(cells);
     testing_support::SceneFixture fixture;
     ASSERT_TRUE(fixture.Load(Scene(cells)));
     DrawList list;
-    list.Build(fixture.scene(), {0, 0, 0}, {0, 0, 1});
+    list.Build(fixture.scene(), {});
     ASSERT_EQ(list.Opaque().size(), 1u);
     EXPECT_EQ(list.Opaque()[0].count, static_cast<uint32_t>(cells)) << "the inactive one is left out";
-    EXPECT_EQ(list.Transparent().size(), 3u);
+    EXPECT_EQ(list.Transparent().size(), 1u) << "the glasses differ only in colour";
   }
 }
 
-TEST_F(DrawListTest, OwnMaterialMorphAndShadowSettingSplitBatches) {
-  Load(6);
-  Renderer("Cell_1").material()->SetColor({1, 0, 0, 1});
-  static_cast<SkinnedMeshRenderer&>(Renderer("Cell_2")).SetBlendShapeWeight(0, 40);
-  Renderer("Cell_3").castShadows = false;
+TEST_F(DrawListTest, SurfaceAndMorphSplitBatchesButColoursDoNot) {
+  Load(7);
+  Renderer("Cell_1").material()->SetColor({1, 0, 0, 1});  // an own copy, only its colour changed
+  Renderer("Cell_2").SetSharedMaterial(fixture.scene().Assets().Find<Material>("Honey"));
+  Renderer("Cell_3").material()->SetGloss(0.5f);
+  Renderer("Cell_4").material()->SetUnlit(true);
+  static_cast<SkinnedMeshRenderer&>(Renderer("Cell_5")).SetBlendShapeWeight(0, 40);
+  Renderer("Cell_6").castShadows = false;
   Build();
-  // The three untouched cells stay together; each changed one is a batch of its own.
+  // Cells 0, 1, 2 and 6 stay together; the glossy, the unlit and the morphed one are
+  // batches of their own.
   ASSERT_EQ(list.Opaque().size(), 4u);
-  int morphed = 0;
+  const DrawBatch* plain = nullptr;
   for (const DrawBatch& b : list.Opaque()) {
-    EXPECT_EQ(b.count, b.morphed || b.material != Renderer("Cell_0").SharedMaterial().get() || !b.castShadows ? 1u : 3u);
-    morphed += b.morphed != nullptr;
-  }
-  EXPECT_EQ(morphed, 1);
-  // An own copy's colour reaches the instance.
-  for (const DrawBatch& b : list.Opaque()) {
-    if (b.material == Renderer("Cell_1").SharedMaterial().get()) {
-      EXPECT_EQ(list.Instances()[b.first].color, Color(1, 0, 0, 1));
+    if (!b.morphed && b.surface == Surface{}) plain = &b;
+    EXPECT_EQ(b.count, plain == &b ? 4u : 1u);
+    if (b.surface.gloss > 0.0f) {
+      EXPECT_EQ(b.surface.gloss, 0.5f);
     }
   }
+  // Each instance keeps its own colour, in the order the cells were collected.
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(list.Instances()[plain->first + 1].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(list.Instances()[plain->first + 2].color, Renderer("Cell_2").SharedMaterial()->color());
+  // The shadow map: one batch of the six casting cells that share the mesh, the morphed
+  // one apart, the transparent cubes none.
+  ASSERT_EQ(list.ShadowCasters().size(), 2u);
+  uint32_t casters = 0;
+  for (const DrawBatch& b : list.ShadowCasters()) {
+    EXPECT_EQ(b.count, b.morphed ? 1u : 5u);
+    casters += b.count;
+  }
+  EXPECT_EQ(casters, 6u);
+}
+
+TEST_F(DrawListTest, WhatLiesOutsideAViewIsLeftOutOfItUnlessMorphed) {
+  Load(6);
+  static_cast<SkinnedMeshRenderer&>(Renderer("Cell_5")).SetBlendShapeWeight(0, 40);
+  DrawView view;  // cells stand at x = 0 to 5, 0.3 wide either side; the cubes at x = 0
+  view.camera = glm::orthoLH_NO(-0.5f, 2.5f, -5.0f, 5.0f, 0.0f, 50.0f);
+  view.sun = glm::orthoLH_NO(2.5f, 10.0f, -5.0f, 5.0f, 0.0f, 50.0f);
+  list.Build(fixture.scene(), view);
+  auto xs = [&](const std::vector<DrawBatch>& batches) {
+    std::vector<float> out;
+    for (const DrawBatch& b : batches) {
+      for (uint32_t i = 0; i < b.count; ++i) out.push_back(list.Instances()[b.first + i].model[3].x);
+    }
+    return out;
+  };
+  EXPECT_EQ(xs(list.Opaque()), (std::vector<float>{0, 1, 2, 5}));
+  EXPECT_EQ(xs(list.ShadowCasters()), (std::vector<float>{3, 4, 5}));
+  EXPECT_EQ(xs(list.Transparent()), (std::vector<float>{0, 0, 0}));
+  view.camera = glm::orthoLH_NO(20.0f, 30.0f, -5.0f, 5.0f, 0.0f, 50.0f);
+  list.Build(fixture.scene(), view);
+  EXPECT_EQ(xs(list.Opaque()), (std::vector<float>{5})) << "only the morphed one";
+  EXPECT_TRUE(list.Transparent().empty());
 }
 
 TEST_F(DrawListTest, TransparentInstancesComeFarthestFirst) {
   Load(0);
   Build();
-  // Far and Near share their look but the differently tinted Mid lies between them.
+  // Far and Near share their look but the glossy Mid lies between them.
+  fixture.Find("Mid")->GetComponent<MeshRenderer>()->SetSharedMaterial(fixture.scene().Assets().Find<Material>("Wet"));
+  Build();
   ASSERT_EQ(list.Transparent().size(), 3u);
   float previous = 1e9f;
   for (const DrawBatch& b : list.Transparent()) {
