@@ -37,6 +37,8 @@
   // The game's log lines reach the console only when asked for: ?log=1.
   if (query.get('log') === '1') args.push('--log', '-');
 
+  if (query.get('record') === '1') keepRecording(args);
+
   // The build names the program's files by their content's hash (web/stage.mjs).
   var programFiles = {wasm: 'beeyard.wasm', data: 'beeyard.data'};
 
@@ -100,4 +102,48 @@
     });
   }
   if (typeof WebAssembly !== 'object') show('This browser cannot run the game (no WebAssembly).');
+
+  // ?record=1: the session is recorded (--record) as a touch script that replays it
+  // (beeyard --headless --input FILE). The browser's storage keeps this session's
+  // recording and the one before it; two links in a corner download them.
+  function keepRecording(args) {
+    var key = 'beeyard.recording';
+    args.push('--record', '/recording.txt');
+    try {
+      var before = localStorage.getItem(key);
+      if (before) localStorage.setItem(key + '.before', before);
+      localStorage.removeItem(key);
+    } catch (e) {}
+    var store = function() {
+      try {
+        var text = window.Module.ccall('beeyard_recording', 'string', [], []);
+        if (text) localStorage.setItem(key, text);
+      } catch (e) {}  // not started yet, or the storage is full: the last copy stays
+    };
+    setInterval(store, 5000);
+    addEventListener('pagehide', store);
+    document.addEventListener('visibilitychange', function() { if (document.hidden) store(); });
+
+    var links = document.createElement('div');
+    links.style.cssText = 'position: fixed; left: 4px; bottom: 4px; font: 12px sans-serif; z-index: 1';
+    [['this session', key], ['the session before', key + '.before']].forEach(function(link) {
+      var a = document.createElement('a');
+      a.textContent = '\u2913 ' + link[0];
+      a.href = '#';
+      a.style.cssText = 'color: #fff; margin-right: 1em';
+      a.addEventListener('click', function(e) {
+        e.preventDefault();
+        if (link[1] === key) store();
+        var text = localStorage.getItem(link[1]);
+        if (!text) return;
+        var file = document.createElement('a');
+        file.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+        file.download = 'beeyard-' + link[0].replace(/ /g, '-') + '.txt';
+        file.click();
+        setTimeout(function() { URL.revokeObjectURL(file.href); }, 1000);
+      });
+      links.appendChild(a);
+    });
+    document.body.appendChild(links);
+  }
 })();

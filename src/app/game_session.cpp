@@ -50,9 +50,15 @@ bool GameSession::Load(const SessionOptions& options, std::string& error) {
   return result.ok;
 }
 
+void GameSession::Record(engine::TouchRecording* recording) {
+  recording_ = recording;
+  touches_.Record(recording);
+}
+
 void GameSession::Step(float frameTime) {
   ++frame_;
   engine::RunFrameAnswers();
+  if (recording_) recording_->BeginFrame(frame_, frameTime);
   engine::RunFrame(*scene_, stages_, frameTime);
 }
 

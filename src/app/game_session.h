@@ -10,6 +10,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/core/scene.h"
+#include "platform/input/touch_recording.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/physics/physics_world.h"
@@ -47,6 +48,8 @@ class GameSession {
   // Called at the start of every frame's input step to put this frame's finger events in.
   void SetTouchFeeder(TouchFeeder feeder) { feeder_ = std::move(feeder); }
   void SetDrawStage(engine::FrameStage* draw) { stages_.draw = draw; }
+  // Writes every touch the session takes from now on, and each frame's time, into `recording`.
+  void Record(engine::TouchRecording* recording);
 
  private:
   class InputStage : public engine::FrameStage {
@@ -73,6 +76,7 @@ class GameSession {
   InputStage input_{*this};
   engine::FrameStages stages_;
   TouchFeeder feeder_;
+  engine::TouchRecording* recording_ = nullptr;
   long frame_ = 0;
 };
 

@@ -1,34 +1,20 @@
 #include "app/headless.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "app/report_sections.h"
+#include "app/session_recording.h"
 #include "app/touch_script_file.h"
 
 namespace app {
-namespace {
 
-bool WriteReport(GameSession& session, const std::string& path) {
-  engine::Report report;
-  WriteReportSections(session.scene(), report);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << report.Dump();
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "beeyard: %s: the report could not be written\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int RunHeadless(const Options& options) {
-  std::vector<engine::TouchEvent> events;
-  if (!options.inputPath.empty() && !LoadTouchScript(options.inputPath, events)) return 2;
+int RunHeadless(const Options& given) {
+  engine::TouchScriptResult script;
+  if (!given.inputPath.empty() && !LoadTouchScript(given.inputPath, script)) return 2;
+  Options options = given;
+  TakeRecordedSettings(script, options);
   std::string error;
   SessionOptions sessionOptions{options.scenePath, options.savePath, options.width, options.height, options.seed};
   std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
@@ -36,7 +22,10 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "beeyard: %s\n", error.c_str());
     return 2;
   }
-  engine::TouchScriptPlayer player(std::move(events));
+  std::unique_ptr<SessionRecording> recording;
+  if (!options.recordPath.empty() && !(recording = SessionRecording::Start(options.recordPath, *session, options.seed)))
+    return 2;
+  engine::TouchScriptPlayer player(std::move(script.events), std::move(script.frameTimes));
   std::unique_ptr<autoplay::Bot> bot;
   if (options.autoplay) {
     bot = autoplay::Bot::Create(session->scene(), error);
@@ -48,9 +37,13 @@ int RunHeadless(const Options& options) {
   } else {
     session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
   }
-  for (long i = 0; i < options.frames; ++i) session->Step(options.dt);
+  for (long i = 1; i <= options.frames; ++i) {
+    session->Step(player.FrameTimeOf(i, options.dt));
+    if (recording) recording->AfterFrame();
+  }
   std::fflush(stdout);
-  if (!options.reportPath.empty() && !WriteReport(*session, options.reportPath)) return 1;
+  if (recording && !recording->Finish()) return 1;
+  if (!options.reportPath.empty() && !WriteReportFile(session->scene(), options.reportPath)) return 1;
   return 0;
 }
 

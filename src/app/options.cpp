@@ -11,7 +11,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: beeyard [--headless] [--frames N] [--dt SECONDS] [--seed K] [--scene FILE] [--input FILE] "
-    "[--report FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute] [--log FILE|-] [--help] [--version]";
+    "[--report FILE] [--record FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute] [--log FILE|-] [--help] [--version]";
 
 // The README's options table says the same, word for word (a test holds them together).
 const std::vector<OptionHelp> kOptionTable = {
@@ -24,6 +24,9 @@ const std::vector<OptionHelp> kOptionTable = {
      "touches from a script: one event a line, FRAME down|move|up FINGER X Y (frames from 1, pixels from the "
      "bottom-left corner, # comments)"},
     {"--report FILE", "writes the game's observable state as JSON after the last frame"},
+    {"--record FILE",
+     "writes every touch the game takes (the bot's too), with the seed, the screen size and each frame's time, as a "
+     "touch script; --headless --input FILE plays the session again to the same end"},
     {"--scene FILE", "another scene file instead of assets/farm.scene.json"},
     {"--save PATH", "another save file instead of $XDG_DATA_HOME/beeyard/progress.db"},
     {"--seed K", "the random seed, so runs repeat"},
@@ -101,6 +104,7 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
     }
   }
   if (flag == "--frames") {
+    o.framesGiven = true;
     return r.Next(i, v) && (ParseWhole(v, o.frames) && o.frames >= 1 ? true : r.Fail("--frames takes a whole number from 1"));
   }
   if (flag == "--dt") {
@@ -108,8 +112,12 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
     return r.Next(i, v) &&
            (ParseSeconds(v, o.dt) && o.dt > 0.0f && o.dt <= 1.0f ? true : r.Fail("--dt takes seconds above 0, at most 1"));
   }
-  if (flag == "--seed") return r.Next(i, v) && (ParseWhole(v, o.seed) ? true : r.Fail("--seed takes a whole number"));
+  if (flag == "--seed") {
+    o.seedGiven = true;
+    return r.Next(i, v) && (ParseWhole(v, o.seed) ? true : r.Fail("--seed takes a whole number"));
+  }
   if (flag == "--size") {
+    o.sizeGiven = true;
     return r.Next(i, v) &&
            (ParseSize(v, o.width, o.height) ? true : r.Fail("--size takes WxH, each from 64 to 8192, e.g. 540x960"));
   }
@@ -120,6 +128,7 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
   std::string* path = flag == "--scene"        ? &o.scenePath
                       : flag == "--input"      ? &o.inputPath
                       : flag == "--report"     ? &o.reportPath
+                      : flag == "--record"     ? &o.recordPath
                       : flag == "--save"       ? &o.savePath
                       : flag == "--screenshot" ? &o.screenshotPath
                       : flag == "--log"        ? &o.logPath

@@ -13,10 +13,15 @@ struct Options {
   float dt = 1.0f / 60.0f;
   bool dtGiven = false;  // window mode steps by --dt when given, else by the measured frame time
   uint64_t seed = 1;
+  // Given on the command line, so a recorded session's own values give way.
+  bool framesGiven = false;
+  bool seedGiven = false;
+  bool sizeGiven = false;
   std::string scenePath;
   std::string inputPath;
   std::string reportPath;
   std::string savePath;
+  std::string recordPath;
   int width = 540;
   int height = 960;
   std::string screenshotPath;

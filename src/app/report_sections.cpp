@@ -1,5 +1,7 @@
 #include "app/report_sections.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -18,6 +20,19 @@ bool RegisterReportSection(const char* name, ReportSection section) {
 
 void WriteReportSections(engine::Scene& scene, engine::Report& report) {
   for (const auto& [name, section] : Sections()) section(scene, report);
+}
+
+bool WriteReportFile(engine::Scene& scene, const std::string& path) {
+  engine::Report report;
+  WriteReportSections(scene, report);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << report.Dump();
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "beeyard: %s: the report could not be written\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -12,19 +12,28 @@ constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 }  // namespace
 
-bool LoadTouchScript(const std::string& path, std::vector<engine::TouchEvent>& events) {
+bool LoadTouchScript(const std::string& path, engine::TouchScriptResult& script) {
   engine::FileText file = engine::ReadRegularFile(path, kMaxScriptBytes);
   if (!file.ok) {
     std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), file.problem.c_str());
     return false;
   }
-  engine::TouchScriptResult script = engine::ParseTouchScript(file.text);
+  script = engine::ParseTouchScript(file.text);
   if (!script.error.empty()) {
     std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), script.error.c_str());
     return false;
   }
-  events = std::move(script.events);
   return true;
+}
+
+void TakeRecordedSettings(engine::TouchScriptResult& script, Options& options) {
+  if (script.seed && !options.seedGiven) options.seed = *script.seed;
+  if (script.size && !options.sizeGiven) {
+    options.width = script.size->x;
+    options.height = script.size->y;
+  }
+  if (script.frames > 0 && !options.framesGiven) options.frames = script.frames;
+  if (options.dtGiven) script.frameTimes.clear();
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "app/log_route.h"
+#include "app/report_sections.h"
+#include "app/session_recording.h"
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log_file.h"
@@ -53,11 +55,13 @@ void RouteLogToFile() {
 
 }  // namespace
 
-int RunWindow(const Options& options) {
-  if (options.logPath.empty()) RouteLogToFile();
-  std::vector<engine::TouchEvent> events;
-  bool scripted = !options.inputPath.empty();
-  if (scripted && !LoadTouchScript(options.inputPath, events)) return 2;
+int RunWindow(const Options& given) {
+  if (given.logPath.empty()) RouteLogToFile();
+  engine::TouchScriptResult script;
+  bool scripted = !given.inputPath.empty();
+  if (scripted && !LoadTouchScript(given.inputPath, script)) return 2;
+  Options options = given;
+  TakeRecordedSettings(script, options);
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
@@ -70,8 +74,11 @@ int RunWindow(const Options& options) {
   std::unique_ptr<engine::SceneRenderer> renderer = engine::SceneRenderer::Create(session->scene(), error);
   if (!renderer) return Fail(error);
   session->SetDrawStage(renderer.get());
+  std::unique_ptr<SessionRecording> recording;
+  if (!options.recordPath.empty() && !(recording = SessionRecording::Start(options.recordPath, *session, options.seed)))
+    return 2;
 
-  engine::TouchScriptPlayer player(std::move(events));
+  engine::TouchScriptPlayer player(std::move(script.events), std::move(script.frameTimes));
   std::unique_ptr<autoplay::Bot> bot;
   if (options.autoplay && !(bot = autoplay::Bot::Create(session->scene(), error))) return Fail(error);
   engine::Window& w = *window;
@@ -86,9 +93,11 @@ int RunWindow(const Options& options) {
   float frameTime = options.dtGiven ? options.dt : 1.0f / kDefaultFrameRate;
   while (!window->QuitRequested()) {
     Clock::time_point start = Clock::now();
-    session->Step(frameTime);
+    session->Step(player.FrameTimeOf(session->Frame() + 1, frameTime));
+    if (recording) recording->AfterFrame();
     if (!options.screenshotPath.empty() && session->Frame() == options.screenshotFrame) {
-      return WriteScreenshot(*window, options.screenshotPath) ? 0 : 1;
+      bool written = WriteScreenshot(*window, options.screenshotPath);
+      return (!recording || recording->Finish()) && written ? 0 : 1;
     }
     window->Present();
     if (options.frames > 0 && session->Frame() >= options.frames) break;
@@ -100,6 +109,8 @@ int RunWindow(const Options& options) {
     }
   }
   std::fflush(stdout);
+  if (recording && !recording->Finish()) return 1;
+  if (!options.reportPath.empty() && !WriteReportFile(session->scene(), options.reportPath)) return 1;
   if (!options.screenshotPath.empty()) {
     return Fail("the game ended at frame " + std::to_string(session->Frame()) + ", before frame " +
                 std::to_string(options.screenshotFrame) + " of the screenshot");

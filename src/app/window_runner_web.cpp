@@ -1,8 +1,9 @@
 // Window mode in the browser: the page's canvas is the window and the browser's frame
 // callback drives the loop (a page cannot block in a loop of its own). The save is read
 // from the browser's storage before the game starts, in the frames before the first.
-// The page reads the game's state (the --report sections), where things are and frame
-// times through beeyard_report, beeyard_object_position and beeyard_frame_stats.
+// The page reads the game's state (the --report sections), where things are, frame
+// times and the session's recording (with --record) through beeyard_report,
+// beeyard_object_position, beeyard_frame_stats and beeyard_recording.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "app/game_session.h"
 #include "app/log_route.h"
 #include "app/report_sections.h"
+#include "app/session_recording.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/gl/scene_renderer.h"
@@ -38,6 +40,7 @@ struct WebRun {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<engine::SceneRenderer> renderer;
+  std::unique_ptr<SessionRecording> recording;
   double lastFrameAt = 0;
   FrameStats stats;
 };
@@ -63,6 +66,9 @@ bool StartGame(WebRun& run) {
   if (!run.renderer) return Fail(error);
   Mark("beeyard-renderer");
   run.session->SetDrawStage(run.renderer.get());
+  if (!run.options.recordPath.empty() &&
+      !(run.recording = SessionRecording::Start(run.options.recordPath, *run.session, run.options.seed)))
+    return false;
   engine::Window& window = *run.window;
   run.session->SetTouchFeeder([&window](long, engine::TouchTracker& touches) { window.PumpEvents(&touches); });
   return true;
@@ -79,6 +85,7 @@ void StepFrame(WebRun& run) {
   }
   run.lastFrameAt = start;
   run.session->Step(frameTime);
+  if (run.recording) run.recording->AfterFrame();
   double took = emscripten_get_now() - start;
   run.stats.frames += 1;
   run.stats.stepMs += took;
@@ -165,6 +172,13 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_frame_stats(int reset) {
                 s.intervalMs / static_cast<double>(std::max(1L, s.intervals)));
   text = line;
   if (reset && app::running) app::running->stats = {};
+  return text.c_str();
+}
+
+// The session so far as a touch script that replays it; empty without --record.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_recording() {
+  static std::string text;
+  text = app::running && app::running->recording ? app::running->recording->Text() : "";
   return text.c_str();
 }
 

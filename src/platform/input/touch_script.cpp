@@ -45,7 +45,7 @@ struct Numbered {
 
 std::string ParseLine(std::string_view line, TouchEvent& event) {
   std::vector<std::string_view> w = SplitWords(line);
-  if (w.size() != 5) return "expected 'FRAME down|move|up FINGER X Y'";
+  if (w.size() != 5) return "expected 'FRAME down|move|up|cancel FINGER X Y'";
   if (!ParseInteger(w[0], event.frame) || event.frame < 1) return "the frame must be a whole number from 1";
   if (w[1] == "down") {
     event.kind = TouchEvent::Kind::Down;
@@ -53,13 +53,57 @@ std::string ParseLine(std::string_view line, TouchEvent& event) {
     event.kind = TouchEvent::Kind::Move;
   } else if (w[1] == "up") {
     event.kind = TouchEvent::Kind::Up;
+  } else if (w[1] == "cancel") {
+    event.kind = TouchEvent::Kind::Cancel;
   } else {
-    return "unknown event '" + std::string(w[1]) + "' (down, move or up)";
+    return "unknown event '" + std::string(w[1]) + "' (down, move, up or cancel)";
   }
   long finger = 0;
   if (!ParseInteger(w[2], finger) || finger < 0 || finger > 1000) return "the finger must be a whole number 0 to 1000";
   event.finger = static_cast<int>(finger);
   if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y)) return "X and Y must be numbers from -1000000 to 1000000";
+  return {};
+}
+
+bool ParseSize(std::string_view word, glm::ivec2& size) {
+  size_t x = word.find('x');
+  long w = 0, h = 0;
+  if (x == std::string_view::npos || !ParseInteger(word.substr(0, x), w) || !ParseInteger(word.substr(x + 1), h))
+    return false;
+  size = {static_cast<int>(w), static_cast<int>(h)};
+  return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+// The lines a recording adds ("seed K", "size WxH", "frames N", "FRAME dt S"). Sets
+// `mine` when the line is one of them, and returns what is wrong with it.
+std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScriptResult& r, bool& mine) {
+  mine = true;
+  if (w.size() == 3 && w[1] == "dt") {
+    FrameTime t;
+    if (!ParseInteger(w[0], t.frame) || t.frame < 1) return "the frame must be a whole number from 1";
+    if (!ParseCoordinate(w[2], t.seconds) || t.seconds <= 0.0f || t.seconds > 1.0f)
+      return "a frame time is seconds above 0, at most 1";
+    if (!r.frameTimes.empty() && r.frameTimes.back().frame >= t.frame) return "frame times go in frame order";
+    r.frameTimes.push_back(t);
+    return {};
+  }
+  mine = w.size() == 2 && (w[0] == "seed" || w[0] == "size" || w[0] == "frames");
+  if (!mine) return {};
+  if ((w[0] == "seed" && r.seed) || (w[0] == "size" && r.size) || (w[0] == "frames" && r.frames))
+    return "'" + std::string(w[0]) + "' is said twice";
+  if (w[0] == "seed") {
+    uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
+    if (ec != std::errc() || end != w[1].data() + w[1].size()) return "the seed must be a whole number";
+    r.seed = seed;
+  } else if (w[0] == "size") {
+    glm::ivec2 size;
+    if (!ParseSize(w[1], size)) return "the size must be WxH, each from 64 to 8192";
+    r.size = size;
+  } else if (!ParseInteger(w[1], r.frames) || r.frames < 1) {
+    r.frames = 0;
+    return "the frames must be a whole number from 1";
+  }
   return {};
 }
 
@@ -73,7 +117,7 @@ std::string CheckFingerOrder(const std::vector<Numbered>& events) {
       return "line " + std::to_string(n.line) + ": finger " + std::to_string(n.event.finger) +
              (isDown ? " is already down" : " is not down");
     }
-    down[n.event.finger] = n.event.kind != TouchEvent::Kind::Up;
+    down[n.event.finger] = n.event.kind == TouchEvent::Kind::Down || n.event.kind == TouchEvent::Kind::Move;
   }
   return {};
 }
@@ -90,13 +134,17 @@ TouchScriptResult ParseTouchScript(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
     line = line.substr(0, line.find('#'));
-    if (SplitWords(line).empty()) continue;
+    std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty()) continue;
+    bool recordingLine = false;
+    std::string problem = ParseRecordingLine(words, result, recordingLine);
     TouchEvent event;
-    if (std::string problem = ParseLine(line, event); !problem.empty()) {
+    if (!recordingLine) problem = ParseLine(line, event);
+    if (!problem.empty()) {
       result.error = "line " + std::to_string(lineNumber) + ": " + problem;
       return result;
     }
-    numbered.push_back({event, lineNumber});
+    if (!recordingLine) numbered.push_back({event, lineNumber});
   }
   std::stable_sort(numbered.begin(), numbered.end(),
                    [](const Numbered& a, const Numbered& b) { return a.event.frame < b.event.frame; });
@@ -114,8 +162,15 @@ void TouchScriptPlayer::Feed(long frame, TouchTracker& tracker) {
       case TouchEvent::Kind::Down: tracker.Down(e.finger, at); break;
       case TouchEvent::Kind::Move: tracker.Move(e.finger, at); break;
       case TouchEvent::Kind::Up: tracker.Up(e.finger, at); break;
+      case TouchEvent::Kind::Cancel: tracker.Cancel(e.finger); break;
     }
   }
+}
+
+float TouchScriptPlayer::FrameTimeOf(long frame, float otherwise) {
+  while (nextTime_ < frameTimes_.size() && frameTimes_[nextTime_].frame <= frame)
+    frameTime_ = frameTimes_[nextTime_++].seconds;
+  return frameTime_.value_or(otherwise);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/touch_recording.h"
+
 namespace engine {
 namespace {
 const TouchTracker* gActive = nullptr;
@@ -30,9 +32,10 @@ void TouchTracker::Down(int fingerId, glm::vec2 position) {
   if (Touch* t = Find(fingerId)) {
     if (!Lifted(*t)) return Move(fingerId, position);
     *t = Touch{fingerId, position, {0.0f, 0.0f}, TouchPhase::Began};  // lifted and put down again
-    return;
+  } else {
+    touches_.push_back(Touch{fingerId, position, {0.0f, 0.0f}, TouchPhase::Began});
   }
-  touches_.push_back(Touch{fingerId, position, {0.0f, 0.0f}, TouchPhase::Began});
+  if (recording_) recording_->Add(TouchEvent::Kind::Down, fingerId, position);
 }
 
 void TouchTracker::Move(int fingerId, glm::vec2 position) {
@@ -41,6 +44,7 @@ void TouchTracker::Move(int fingerId, glm::vec2 position) {
   t->deltaPosition += position - t->position;
   t->position = position;
   if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+  if (recording_) recording_->Add(TouchEvent::Kind::Move, fingerId, position);
 }
 
 void TouchTracker::Up(int fingerId, glm::vec2 position) {
@@ -49,10 +53,14 @@ void TouchTracker::Up(int fingerId, glm::vec2 position) {
   t->deltaPosition += position - t->position;
   t->position = position;
   t->phase = TouchPhase::Ended;
+  if (recording_) recording_->Add(TouchEvent::Kind::Up, fingerId, position);
 }
 
 void TouchTracker::Cancel(int fingerId) {
-  if (Touch* t = Find(fingerId); t && !Lifted(*t)) t->phase = TouchPhase::Canceled;
+  Touch* t = Find(fingerId);
+  if (!t || Lifted(*t)) return;
+  t->phase = TouchPhase::Canceled;
+  if (recording_) recording_->Add(TouchEvent::Kind::Cancel, fingerId, t->position);
 }
 
 bool TouchTracker::IsDown(int fingerId) const {

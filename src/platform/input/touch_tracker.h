@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class TouchRecording;
+
 class TouchTracker {
  public:
   // Drops last frame's lifted fingers and marks the rest Stationary.
@@ -17,12 +19,15 @@ class TouchTracker {
   void Up(int fingerId, glm::vec2 position);
   void Cancel(int fingerId);
   bool IsDown(int fingerId) const;
+  // Every event the list takes from now on is also written into `recording` (null: none).
+  void Record(TouchRecording* recording) { recording_ = recording; }
 
   const std::vector<Touch>& Touches() const { return touches_; }
 
  private:
   Touch* Find(int fingerId);
   std::vector<Touch> touches_;
+  TouchRecording* recording_ = nullptr;
 };
 
 // The tracker whose list Input::touchCount / Input::GetTouch read.
