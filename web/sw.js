@@ -13,10 +13,12 @@ self.addEventListener('install', (event) => {
 });
 
 // A running page has every file it needs already, so the new version takes over at once
-// and the old one's files go.
+// and the old one's files go. The page is asked for while the worker starts (navigation
+// preload), not after.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-      .then((kept) => Promise.all(kept.filter((name) => name.startsWith(kPrefix) && name !== kCache).map((name) => caches.delete(name))))
+  const preload = self.registration.navigationPreload ? self.registration.navigationPreload.enable() : Promise.resolve();
+  event.waitUntil(Promise.all([preload, caches.keys()
+      .then((kept) => Promise.all(kept.filter((name) => name.startsWith(kPrefix) && name !== kCache).map((name) => caches.delete(name))))])
       .then(() => self.clients.claim()));
 });
 
@@ -26,7 +28,8 @@ self.addEventListener('fetch', (event) => {
   if (request.mode === 'navigate') {
     // The newest page while the network is there (it names its own files); without it,
     // the page of this version, whose files are all kept beside it.
-    event.respondWith(fetch(request).catch(() => caches.open(kCache).then((cache) => cache.match('./')).then((kept) => kept || Response.error())));
+    const page = Promise.resolve(event.preloadResponse).then((preloaded) => preloaded || fetch(request));
+    event.respondWith(page.catch(() => caches.open(kCache).then((cache) => cache.match('./')).then((kept) => kept || Response.error())));
     return;
   }
   event.respondWith(caches.match(request).then((kept) => kept || fetch(request)));
