@@ -103,7 +103,15 @@ class Scene {
     uint32_t generation = 0;
     std::unique_ptr<Component> component;
   };
-  struct CloneMap;
+  // What one Instantiate call copied: original -> copy. Kept between calls (one per depth
+  // of clones made inside a clone's creation steps), so cloning reuses their storage.
+  struct CloneMap {
+    std::vector<std::pair<Handle, Handle>> objects;
+    std::vector<std::pair<Handle, Handle>> components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<Component*> created;
+  };
+  class CloneMapLease;
   template <class T>
   struct ServiceKey {
     static constexpr char id = 0;
@@ -113,7 +121,7 @@ class Scene {
   GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
-  void FinishClone(const CloneMap& map);
+  void FinishClone(CloneMap& map);
   void Activate(const std::vector<Component*>& components);
   void RefreshEffectiveEnabled(Component& c);
   void Awaken(Component& c);
@@ -131,6 +139,8 @@ class Scene {
   uint64_t nextCreationOrder_ = 1;
   bool loading_ = false;
   int cloning_ = 0;
+  std::vector<std::unique_ptr<CloneMap>> cloneMaps_;
+  size_t cloneMapsLent_ = 0;
 
   std::vector<GameObject*> allObjects_;        // creation order
   std::vector<Component*> allComponents_;      // creation order

@@ -9,14 +9,30 @@ namespace engine {
 
 using HandleMap = std::vector<std::pair<Handle, Handle>>;  // original -> copy
 
-struct Scene::CloneMap {
-  HandleMap objects;
-  HandleMap components;
-  std::vector<std::pair<const Component*, Component*>> pairs;  // original, copy
+// The clone map of this depth of cloning, emptied, for as long as the lease lasts.
+class Scene::CloneMapLease {
+ public:
+  explicit CloneMapLease(Scene& scene) : scene_(scene) {
+    if (scene.cloneMapsLent_ == scene.cloneMaps_.size()) scene.cloneMaps_.push_back(std::make_unique<CloneMap>());
+    map_ = scene.cloneMaps_[scene.cloneMapsLent_++].get();
+    map_->objects.clear();
+    map_->components.clear();
+    map_->pairs.clear();
+    map_->created.clear();
+  }
+  ~CloneMapLease() { --scene_.cloneMapsLent_; }
+  CloneMapLease(const CloneMapLease&) = delete;
+  CloneMapLease& operator=(const CloneMapLease&) = delete;
+  CloneMap& map() const { return *map_; }
+
+ private:
+  Scene& scene_;
+  CloneMap* map_;
 };
 
 GameObject* Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
-  CloneMap map;
+  const CloneMapLease lease(*this);
+  CloneMap& map = lease.map();
   ++cloning_;
   GameObject* root = CloneTree(original, nullptr, map);
   root->transform().SetPositionAndRotation(position, rotation);
@@ -28,7 +44,8 @@ GameObject* Scene::Instantiate(const GameObject& original, glm::vec3 position, g
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
   const Transform& t = original.transform();
   if (!parent) return Instantiate(original, t.LocalPosition(), t.LocalRotation(), nullptr);
-  CloneMap map;
+  const CloneMapLease lease(*this);
+  CloneMap& map = lease.map();
   ++cloning_;
   GameObject* root = CloneTree(original, parent, map);
   FinishClone(map);
@@ -36,12 +53,11 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 // Fields first, then the creation steps: a clone wakes up with its data in place.
-void Scene::FinishClone(const CloneMap& map) {
+void Scene::FinishClone(CloneMap& map) {
   CopyFields(map);
   --cloning_;
-  std::vector<Component*> created;
-  for (const auto& pair : map.pairs) created.push_back(pair.second);
-  Activate(created);
+  for (const auto& pair : map.pairs) map.created.push_back(pair.second);
+  Activate(map.created);
 }
 
 GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
@@ -54,6 +70,7 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   copy->transform().localPosition_ = from.localPosition_;
   copy->transform().localRotation_ = from.localRotation_;
   copy->transform().localScale_ = from.localScale_;
+  copy->transform().children_.reserve(from.children_.size());
   copy->transform().MarkMoved();
   map.objects.emplace_back(original.handle_, copy->handle_);
   for (const Component* c : original.components_) {
