@@ -73,9 +73,9 @@ void Scene::CompactAfterDestroy() {
 }
 
 void Scene::FreeTree(GameObject& root) {
-  // Copy: freeing a child must not touch the list being walked.
-  std::vector<Transform*> children = root.transform().Children();
-  for (Transform* child : children) FreeTree(child->gameObject());
+  // Walked as it is: freeing a child frees only the child's own objects, and nothing in a
+  // tree being freed is re-parented any more (the hooks have run).
+  for (Transform* child : root.transform().Children()) FreeTree(child->gameObject());
   for (Component* c : root.components_) {
     uint32_t index = c->handle_.index;  // read before the component is freed
     components_[index].generation = 0;
