@@ -7,6 +7,13 @@
 #include "platform/clients/client_settings.h"
 #include "platform/clients/frame_answers.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+extern "C" void beeyard_clients_watch_page();
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_left() { engine::EndClientsSession(); }
+#endif
+
 namespace engine {
 namespace {
 
@@ -29,6 +36,10 @@ SessionState& Session() {
 void BeginClientsSession(const std::string& savePath) {
   Session().outboxPath = OutboxPathFor(savePath);
   Session().sharing = true;
+#ifdef __EMSCRIPTEN__
+  // A page is never closed by the game: its session ends when the browser leaves it.
+  beeyard_clients_watch_page();
+#endif
 }
 
 void EndClientsSession() {

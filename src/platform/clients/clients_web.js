@@ -6,6 +6,8 @@ mergeInto(LibraryManager.library, {
     settings: {state: 0, text: ''},  // 0: not asked, 1: being fetched, 2: done
     outboxes: {},
     crashes: {hooked: false, on: false, version: ''},
+    watching: false,
+    leaving: false,
     kRecords: 'records',
     kFacts: 'facts',
     kCrashPrefix: 'beeyard/crash/',
@@ -78,13 +80,15 @@ mergeInto(LibraryManager.library, {
     headers[UTF8ToString(header)] = UTF8ToString(value);
     body = UTF8ToString(body);
     if (typeof fetch !== 'function') return BeeyardClients.answer(id, 0, '', 'this program has no fetch');
-    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    // A request made as the page goes must outlive it: no timeout of the page's may end it.
+    var leaving = BeeyardClients.leaving && body.length < 60000;
+    var abort = typeof AbortController === 'function' && !leaving ? new AbortController() : null;
     var timedOut = false;
     var timer = setTimeout(function() {
       timedOut = true;
       if (abort) abort.abort();
     }, timeoutMs);
-    fetch(url, {method: 'POST', headers: headers, body: body, redirect: 'error', keepalive: body.length < 60000,
+    fetch(url, {method: 'POST', headers: headers, body: body, redirect: 'error', keepalive: leaving,
                 credentials: 'omit', signal: abort ? abort.signal : undefined})
         .then(function(response) {
           return response.text().then(function(text) { return [response.status, text]; });
@@ -217,6 +221,20 @@ mergeInto(LibraryManager.library, {
       });
     }
     return BeeyardClients.text(JSON.stringify(reports));
+  },
+
+  // When the browser leaves the page (a reload, another address, the tab closed), the game's
+  // session ends: its last records go out with requests that outlive the page.
+  beeyard_clients_watch_page__deps: ['$BeeyardClients'],
+  beeyard_clients_watch_page: function() {
+    if (BeeyardClients.watching || typeof window === 'undefined') return;
+    BeeyardClients.watching = true;
+    // Also a page the browser keeps for going back (persisted): most are never shown again,
+    // and one that is plays on without sending.
+    window.addEventListener('pagehide', function() {
+      BeeyardClients.leaving = true;
+      Module['_beeyard_clients_page_left']();
+    });
   },
 
   // The page address's utm_* parameters as a JSON object (the caller frees it).
