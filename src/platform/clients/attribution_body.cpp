@@ -1,10 +1,22 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/clients/attribution_client.h"
 #include "platform/clients/attribution_exchange.h"
+#include "platform/clients/frame_answers.h"
 #include "platform/clients/otlp_logs.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kInstallId = "install.id";
+constexpr const char* kInstallReported = "install.reported";
+
+void Answer(std::string callback, std::string text) {
+  PostToFrame([callback = std::move(callback), text = std::move(text)] { AttributionClient::Deliver(callback, text); });
+}
+
+}  // namespace
 
 std::string AttributionBody(const char* event, const std::string& installId, const AttributionExchange& exchange) {
   nlohmann::json campaign = nlohmann::json::object();
@@ -23,6 +35,29 @@ std::string NewInstallId() {
     id += part;
   }
   return id;
+}
+
+AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& exchange) {
+  std::optional<std::string> installId = outbox.Fact(kInstallId);
+  if (!installId) {
+    installId = NewInstallId();
+    outbox.SetFact(kInstallId, *installId);
+  }
+  if (outbox.Fact(kInstallReported) != "1") return {"install", *installId};
+  if (!exchange.campaign.empty()) return {"app_open", *installId};
+  return {};
+}
+
+void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox) {
+  bool install = std::string_view(post.event) == "install";
+  if (answer.Delivered()) {
+    // Until the service has it, every launch posts the install record again.
+    if (install) outbox.SetFact(kInstallReported, "1");
+    Answer(install ? "onConversionDataSuccess" : "onAppOpenAttribution", answer.body);
+  } else {
+    Answer(install ? "onConversionDataFail" : "onAppOpenAttributionFailure",
+           std::string(install ? "the install record" : "the app open") + " was not delivered: " + answer.Failure());
+  }
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/clients/client_settings.h"
+#include "platform/clients/http_post.h"
+#include "platform/clients/outbox.h"
 
 namespace engine {
 
@@ -38,5 +40,17 @@ std::string AttributionBody(const char* event, const std::string& installId, con
 
 // An anonymous random id for this install: 128 bits as 32 hex digits.
 std::string NewInstallId();
+
+// The post this launch makes, once the outbox is read: the install record on the first
+// launch (its id made and kept then) and until the service has taken it; else an app open
+// when the launch came with campaign parameters; else none (no event).
+struct AttributionPost {
+  const char* event = nullptr;
+  std::string installId;
+};
+AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& exchange);
+// Hands the service's answer, or what went wrong, to the callback of its name with the
+// frame's next answers; a taken install record is marked reported.
+void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox);
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "platform/clients/attribution_client.h"
 #include "platform/clients/attribution_exchange.h"
 #include "platform/clients/clients_session.h"
 #include "platform/clients/http_post.h"
@@ -19,9 +18,6 @@ namespace engine {
 namespace {
 
 constexpr double kOutboxPollMs = 50;
-constexpr const char* kInstallId = "install.id";
-constexpr const char* kInstallReported = "install.reported";
-
 struct Running {
   AttributionExchange exchange;
   bool cancelled = false;
@@ -32,45 +28,20 @@ std::shared_ptr<Running>& Current() {
   return current;
 }
 
-void Post(const std::shared_ptr<Running>& running, const char* event, const std::string& installId,
-          std::function<void(const HttpAnswer&)> done) {
-  const AttributionExchange& exchange = running->exchange;
-  HttpRequest request{exchange.url, {exchange.keyHeader}, AttributionBody(event, installId, exchange),
-                      exchange.timings.timeoutMs};
-  std::weak_ptr<Running> alive = running;
-  PostInBackground(request, [alive, done = std::move(done)](const HttpAnswer& answer) {
-    std::shared_ptr<Running> still = alive.lock();
-    if (still && !still->cancelled) done(answer);
-  });
-}
-
 void Exchange(const std::shared_ptr<Running>& running) {
   std::string warning;
   std::shared_ptr<Outbox> outbox = OpenClientsOutbox(warning);
   if (!warning.empty()) LogWarning("attribution client: " + warning);
-  std::optional<std::string> installId = outbox->Fact(kInstallId);
-  if (!installId) {
-    installId = NewInstallId();
-    outbox->SetFact(kInstallId, *installId);
-  }
-  if (outbox->Fact(kInstallReported) != "1") {
-    Post(running, "install", *installId, [outbox](const HttpAnswer& answer) {
-      if (answer.Delivered()) {
-        outbox->SetFact(kInstallReported, "1");
-        AttributionClient::Deliver("onConversionDataSuccess", answer.body);
-      } else {
-        AttributionClient::Deliver("onConversionDataFail", "the install record was not delivered: " + answer.Failure());
-      }
-    });
-  } else if (!running->exchange.campaign.empty()) {
-    Post(running, "app_open", *installId, [](const HttpAnswer& answer) {
-      if (answer.Delivered()) {
-        AttributionClient::Deliver("onAppOpenAttribution", answer.body);
-      } else {
-        AttributionClient::Deliver("onAppOpenAttributionFailure", "the app open was not delivered: " + answer.Failure());
-      }
-    });
-  }
+  const AttributionExchange& exchange = running->exchange;
+  AttributionPost post = PlanAttribution(*outbox, exchange);
+  if (!post.event) return;
+  HttpRequest request{exchange.url, {exchange.keyHeader}, AttributionBody(post.event, post.installId, exchange),
+                      exchange.timings.timeoutMs};
+  std::weak_ptr<Running> alive = running;
+  PostInBackground(request, [alive, post, outbox](const HttpAnswer& answer) {
+    std::shared_ptr<Running> still = alive.lock();
+    if (still && !still->cancelled) AnswerAttribution(post, answer, *outbox);
+  });
 }
 
 void WaitForOutbox(void* holder) {

@@ -9,20 +9,18 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clients/batch_outcome.h"
 #include "platform/clients/clients_session.h"
 #include "platform/clients/frame_answers.h"
 #include "platform/clients/http_post.h"
 #include "platform/clients/otlp_logs.h"
 #include "platform/clients/outbox.h"
-#include "platform/clients/retry_delay.h"
 #include "platform/clients/worker_thread.h"
 
 namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
 }  // namespace
 
@@ -161,27 +159,16 @@ void LogSender::Worker::SendOldest(std::unique_lock<std::mutex>& held) {
 }
 
 void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& answer) {
-  size_t count = batch.ids.size();
-  if (answer.Delivered()) {
-    outbox->Remove(batch);
-    std::lock_guard<std::mutex> held(lock);
-    failures = 0;
-    Note(false, Records(count) + " delivered");
-  } else if (answer.Refused()) {
-    outbox->Remove(batch);
-    std::lock_guard<std::mutex> held(lock);
-    refused = true;
-    Note(true, answer.Failure() + "; " + Records(count) +
-                   " dropped, nothing more is sent this session (is the API key right?)");
-  } else {
-    std::lock_guard<std::mutex> held(lock);
-    if (!sharing) return;
-    ++failures;
-    long waitMs = RetryDelayMs(failures, config.timings, std::uniform_real_distribution<double>(0, 1)(jitter));
-    retryAt = Clock::now() + std::chrono::milliseconds(waitMs);
-    Note(false, answer.Failure() + "; " + Records(count) + " wait, next try in " +
-                    std::to_string(waitMs) + " ms");
-  }
+  std::unique_lock<std::mutex> held(lock);
+  if (!sharing) return;  // the outbox is being emptied
+  double draw = std::uniform_real_distribution<double>(0, 1)(jitter);
+  BatchOutcome outcome = JudgeAnswer(answer, batch.ids.size(), failures + 1, config.timings, draw);
+  failures = outcome.retryMs > 0 ? failures + 1 : 0;
+  refused = refused || outcome.refused;
+  if (outcome.retryMs > 0) retryAt = Clock::now() + std::chrono::milliseconds(outcome.retryMs);
+  Note(outcome.warning, outcome.note);
+  held.unlock();
+  if (outcome.remove) outbox->Remove(batch);
 }
 
 }  // namespace engine

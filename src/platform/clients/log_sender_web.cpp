@@ -7,18 +7,16 @@
 #include <random>
 #include <vector>
 
+#include "platform/clients/batch_outcome.h"
 #include "platform/clients/clients_session.h"
 #include "platform/clients/http_post.h"
 #include "platform/clients/log_sender.h"
 #include "platform/clients/otlp_logs.h"
-#include "platform/clients/retry_delay.h"
 
 namespace engine {
 namespace {
 
 constexpr double kOutboxPollMs = 50;
-
-std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
 }  // namespace
 
@@ -87,23 +85,14 @@ void LogSender::Worker::Pump() {
 }
 
 void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& answer) {
-  if (!sharing) return;
-  size_t count = batch.ids.size();
-  if (answer.Delivered()) {
-    outbox->Remove(batch);
-    failures = 0;
-    Note(false, Records(count) + " delivered");
-  } else if (answer.Refused()) {
-    outbox->Remove(batch);
-    refused = true;
-    Note(true, answer.Failure() + "; " + Records(count) +
-                   " dropped, nothing more is sent this session (is the API key right?)");
-  } else {
-    ++failures;
-    long waitMs = RetryDelayMs(failures, config.timings, std::uniform_real_distribution<double>(0, 1)(jitter));
-    retryAt = emscripten_get_now() + static_cast<double>(waitMs);
-    Note(false, answer.Failure() + "; " + Records(count) + " wait, next try in " + std::to_string(waitMs) + " ms");
-  }
+  if (!sharing) return;  // the outbox was emptied
+  double draw = std::uniform_real_distribution<double>(0, 1)(jitter);
+  BatchOutcome outcome = JudgeAnswer(answer, batch.ids.size(), failures + 1, config.timings, draw);
+  failures = outcome.retryMs > 0 ? failures + 1 : 0;
+  refused = refused || outcome.refused;
+  if (outcome.retryMs > 0) retryAt = emscripten_get_now() + static_cast<double>(outcome.retryMs);
+  Note(outcome.warning, outcome.note);
+  if (outcome.remove) outbox->Remove(batch);
 }
 
 LogSender::LogSender(Config config) : worker_(std::make_shared<Worker>()) {
