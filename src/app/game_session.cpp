@@ -2,6 +2,7 @@
 
 #include "platform/clients/clients_session.h"
 #include "platform/clients/frame_answers.h"
+#include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/math/random.h"
@@ -18,12 +19,14 @@ GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
   stages_.tweens = &tweens_;
   stages_.animation = &animation_;
   engine::SetActiveTouchTracker(&touches_);
+  scene_->SetService<engine::GameControl>(&control_);
 }
 
 GameSession::~GameSession() {
   engine::EndClientsSession();
   engine::SetActiveTouchTracker(nullptr);
   scene_->SetService<engine::Prefs>(nullptr);
+  scene_->SetService<engine::GameControl>(nullptr);
 }
 
 std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, std::string& error) {
@@ -32,6 +35,30 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   engine::Time::Reset();
   std::unique_ptr<GameSession> session(new GameSession());
   if (!session->Load(options, error)) return nullptr;
+  return session;
+}
+
+std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession> old, const SessionOptions& options,
+                                                 std::string& error) {
+  std::vector<std::pair<std::string, int32_t>> kept;
+  for (const std::string& key : old->control_.KeptKeys()) {
+    if (old->prefs_->HasKey(key)) kept.emplace_back(key, old->prefs_->Get(key, 0));
+  }
+  const long frame = old->frame_;
+  old.reset();  // the save is closed before it moves
+  const std::string path = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
+  std::string why;
+  if (engine::SetSaveAsideForNewGame(path, why).empty()) {
+    engine::LogWarning("cannot set save file " + path + " aside for a new game (" + why + "); playing on with it");
+  }
+  {
+    // In the save before the scene loads: the game reads them at creation.
+    engine::Prefs fresh = engine::Prefs::Open(path);
+    for (const auto& [key, value] : kept) fresh.Set(key, value);
+  }
+  std::unique_ptr<GameSession> session = Open(options, error);
+  if (!session) return nullptr;
+  session->frame_ = frame;
   return session;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/input/touch_recording.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/loop/game_control.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_runner.h"
@@ -36,6 +37,15 @@ class GameSession {
   // Null, with `error` set, when the scene cannot be loaded or the save is refused (not
   // a save of this game, or in use by another copy).
   static std::unique_ptr<GameSession> Open(const SessionOptions& options, std::string& error);
+  // When the game asked for a new game (GameControl): ends `old`, sets its save aside and
+  // opens a first launch on a fresh save, with the values the game asked to keep and the
+  // frame count going on. Null, with `error` set, when the scene cannot be loaded again;
+  // a save that cannot be moved is kept, and the game goes on with it (one log line).
+  static std::unique_ptr<GameSession> StartOver(std::unique_ptr<GameSession> old, const SessionOptions& options,
+                                                std::string& error);
+  bool NewGameRequested() const { return control_.NewGameRequested(); }
+  // The window lost its focus or the page was hidden.
+  void PauseFromOutside() { control_.PauseFromOutside(); }
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -73,6 +83,7 @@ class GameSession {
   engine::TweenRunner tweens_{*scene_};
   engine::AnimationSystem animation_{*scene_};
   engine::TouchTracker touches_;
+  engine::GameControl control_;
   InputStage input_{*this};
   engine::FrameStages stages_;
   TouchFeeder feeder_;

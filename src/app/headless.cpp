@@ -40,6 +40,16 @@ int RunHeadless(const Options& given) {
   for (long i = 1; i <= options.frames; ++i) {
     session->Step(player.FrameTimeOf(i, options.dt));
     if (recording) recording->AfterFrame();
+    // A touch on "reset progress" (the bot never makes one): the script plays on in a first launch.
+    if (!session->NewGameRequested()) continue;
+    // A replay starts from one save, so a recording ends with the game it began in.
+    if (recording && !recording->Finish()) return 1;
+    recording.reset();
+    if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) {
+      std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+      return 2;
+    }
+    session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
   }
   std::fflush(stdout);
   if (recording && !recording->Finish()) return 1;

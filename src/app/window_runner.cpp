@@ -83,11 +83,15 @@ int RunWindow(const Options& given) {
   if (options.autoplay && !(bot = autoplay::Bot::Create(session->scene(), error))) return Fail(error);
   engine::Window& w = *window;
   // The bot's finger is the only one while it plays: the mouse only watches.
-  session->SetTouchFeeder([&w, &player, &bot, scripted](long frame, engine::TouchTracker& touches) {
+  GameSession::TouchFeeder feeder = [&w, &player, &bot, scripted](long frame, engine::TouchTracker& touches) {
     w.PumpEvents(scripted || bot ? nullptr : &touches);
     if (bot) bot->Feed(frame, touches);
     if (scripted) player.Feed(frame, touches);
-  });
+  };
+  session->SetTouchFeeder(feeder);
+  // A script or the bot plays on when the window loses its focus; a person's game pauses,
+  // unless it is being recorded: a replay has no focus to lose, and would not pause there.
+  const bool pausesWhenLeft = !scripted && !bot && !recording;
 
   Clock::time_point last = Clock::now();
   float frameTime = options.dtGiven ? options.dt : 1.0f / kDefaultFrameRate;
@@ -95,6 +99,19 @@ int RunWindow(const Options& given) {
     Clock::time_point start = Clock::now();
     session->Step(player.FrameTimeOf(session->Frame() + 1, frameTime));
     if (recording) recording->AfterFrame();
+    if (window->TakeFocusLost() && pausesWhenLeft) session->PauseFromOutside();
+    if (session->NewGameRequested()) {
+      // A replay starts from one save, so a recording ends with the game it began in.
+      if (recording && !recording->Finish()) return 1;
+      recording.reset();
+      renderer.reset();  // it draws the scene that ends now
+      sessionOptions.width = window->PixelSize().x;
+      sessionOptions.height = window->PixelSize().y;
+      if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) return Fail(error);
+      if (!(renderer = engine::SceneRenderer::Create(session->scene(), error))) return Fail(error);
+      session->SetDrawStage(renderer.get());
+      session->SetTouchFeeder(feeder);
+    }
     if (!options.screenshotPath.empty() && session->Frame() == options.screenshotFrame) {
       bool written = WriteScreenshot(*window, options.screenshotPath);
       return (!recording || recording->Finish()) && written ? 0 : 1;

@@ -55,11 +55,17 @@ bool Fail(const std::string& why) {
   return false;
 }
 
+SessionOptions OptionsFor(const WebRun& run) {
+  glm::ivec2 pixels = run.window->PixelSize();
+  return {run.options.scenePath, run.savePath, pixels.x, pixels.y, run.options.seed};
+}
+
+// The first launch of the page, or a new game on a save set aside.
 bool StartGame(WebRun& run) {
   std::string error;
-  glm::ivec2 pixels = run.window->PixelSize();
-  SessionOptions sessionOptions{run.options.scenePath, run.savePath, pixels.x, pixels.y, run.options.seed};
-  run.session = GameSession::Open(sessionOptions, error);
+  run.renderer.reset();
+  run.session = run.session ? GameSession::StartOver(std::move(run.session), OptionsFor(run), error)
+                            : GameSession::Open(OptionsFor(run), error);
   if (!run.session) return Fail(error);
   Mark("beeyard-scene");
   run.renderer = engine::SceneRenderer::Create(run.session->scene(), error);
@@ -84,6 +90,8 @@ void StepFrame(WebRun& run) {
     run.stats.intervals += 1;
   }
   run.lastFrameAt = start;
+  // Before the step: the first frame back on a page that was hidden is already paused.
+  if (run.window->TakeFocusLost()) run.session->PauseFromOutside();
   run.session->Step(frameTime);
   if (run.recording) run.recording->AfterFrame();
   double took = emscripten_get_now() - start;
@@ -104,6 +112,10 @@ void Frame(void* arg) {
     }
   }
   StepFrame(run);
+  if (run.session->NewGameRequested() && !StartGame(run)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
   if (run.options.frames > 0 && run.session->Frame() >= run.options.frames) emscripten_cancel_main_loop();
 }
 

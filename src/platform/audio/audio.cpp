@@ -69,7 +69,7 @@ void Audio::Close() {
 bool Audio::IsOpen() { return gDevice != nullptr; }
 
 void Sounds::Play(Sound sound) {
-  if (gDevice) gDevice->mixer->Request(sound);
+  if (Enabled() && gDevice) gDevice->mixer->Request(sound);
 }
 
 }  // namespace engine

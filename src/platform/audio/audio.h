@@ -29,7 +29,11 @@ class AudioScope {
 class Sounds {
  public:
   // Starts `sound` with the next audio buffer. Cheap and allocation-free; game thread only.
+  // Nothing while sound is switched off.
   static void Play(Sound sound);
+  // The player's sound switch (on at start).
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ void Audio::Close() {
 bool Audio::IsOpen() { return gMixer != nullptr; }
 
 void Sounds::Play(Sound sound) {
-  if (gMixer) gMixer->Request(sound);
+  if (Enabled() && gMixer) gMixer->Request(sound);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <utility>
+
 #include "platform/core/screen.h"
 #include "platform/input/sdl_touch_input.h"
 
@@ -12,6 +14,7 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   SdlTouchInput input;
+  bool focusLost = false;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -94,14 +97,17 @@ void Window::PumpEvents(TouchTracker* touches) {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         glm::ivec2 pixels = PixelSize();
         Screen::SetSize(pixels.x, pixels.y);
-      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touches) {
-        impl_->input.CancelAll(*touches);
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        impl_->focusLost = true;
+        if (touches) impl_->input.CancelAll(*touches);
       }
       continue;
     }
     if (touches) impl_->input.Handle(event, impl_->WindowSize(), glm::vec2(PixelSize()), *touches);
   }
 }
+
+bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

@@ -24,6 +24,9 @@ class Window {
   // touches come from elsewhere and these are ignored).
   void PumpEvents(TouchTracker* touches);
   bool QuitRequested() const { return quit_; }
+  // True once after the window lost its focus or the page was hidden (the player went
+  // elsewhere), false until that happens again.
+  bool TakeFocusLost();
 
   // The drawing area in pixels (may differ from the window size on high-density screens).
   glm::ivec2 PixelSize() const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/screen.h"
 #include "platform/gl/gl_api.h"
@@ -34,6 +35,7 @@ struct Window::Impl {
   glm::vec2 origin{0.0f};
   float scale = 1.0f;  // drawing-buffer pixels per CSS pixel
   bool resized = true;
+  bool focusLost = false;
 
   ~Impl() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -60,12 +62,16 @@ struct Window::Impl {
     return EM_FALSE;
   }
   static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<Impl*>(self)->input.CancelAll();
+    static_cast<Impl*>(self)->LoseFocus();
     return EM_FALSE;
   }
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
-    if (event->hidden) static_cast<Impl*>(self)->input.CancelAll();
+    if (event->hidden) static_cast<Impl*>(self)->LoseFocus();
     return EM_FALSE;
+  }
+  void LoseFocus() {
+    input.CancelAll();
+    focusLost = true;
   }
 };
 
@@ -107,6 +113,8 @@ void Window::PumpEvents(TouchTracker* touches) {
   if (impl_->resized) impl_->FitCanvas();
   if (touches) impl_->input.Drain(impl_->origin, impl_->scale, static_cast<float>(impl_->pixels.y), *touches);
 }
+
+bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
 
 // The browser shows the frame when the frame's callback returns.
 void Window::Present() {}

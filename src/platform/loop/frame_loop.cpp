@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/loop/game_control.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,12 @@ void Run(FrameStage* stage) {
 }  // namespace
 
 void RunFrame(Scene& scene, const FrameStages& stages, float frameTime) {
+  const GameControl* control = scene.Service<GameControl>();
+  if (control && control->IsPaused()) {
+    Run(stages.input);
+    Run(stages.draw);
+    return;
+  }
   Time::BeginFrame(frameTime);
   Run(stages.input);
   Run(stages.physics);

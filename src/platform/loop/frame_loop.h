@@ -4,6 +4,7 @@
 //   animation  5 routines that wait  6 after-update steps (IK solves here, after the
 //   animation)  7 deferred destruction, then drawing.
 // The stages that live in other modules (input, physics, tweens, drawing) plug in here.
+// A paused game (GameControl) runs only input and drawing, and its time stands still.
 namespace engine {
 
 class Scene;

@@ -41,6 +41,13 @@ bool InGameFolder(const std::string& path) { return SameFolder(path, DefaultSave
 
 std::string DefaultSavePath() { return UserFolder("XDG_DATA_HOME", ".local/share") + "/progress.db"; }
 
+std::string SetSaveAsideForNewGame(const std::string& path, std::string& error) {
+  store::SetAsideResult aside = store::SetAside(AbsolutePath(path), "reset");
+  if (aside.moved) return aside.newPath;
+  error = aside.error;
+  return {};
+}
+
 struct Prefs::Impl {
   struct Entry {
     int32_t value = 0;

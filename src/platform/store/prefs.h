@@ -43,6 +43,11 @@ enum class SaveSync {
 // XDG_DATA_HOME is unset, empty or not an absolute path.
 std::string DefaultSavePath();
 
+// Moves the save at `path` aside for a player who starts over: under a time-stamped name
+// beside it (progress.db.reset-20261224-101500), its companion files with it; nothing is
+// deleted. No store may have the file open. The new name, or empty with `error` set.
+std::string SetSaveAsideForNewGame(const std::string& path, std::string& error);
+
 class Prefs {
  public:
   // Opens and claims the save at `path`, creating it and its folders on first launch. Never

@@ -4,6 +4,8 @@
 // its own transaction. Where the browser offers no storage (or node runs the program),
 // the store plays from memory, as the desktop one does when its file cannot be used; a
 // second tab on the same save plays from its stored values and writes nothing.
+#include <emscripten/html5.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +23,7 @@ void beeyard_save_preload(const char* name);
 int beeyard_save_state(const char* name);
 char* beeyard_save_contents(const char* name);
 int beeyard_save_put(const char* name, const char* key, int32_t value, int strict);
+int beeyard_save_set_aside(const char* name, const char* asideName);
 }
 
 namespace engine {
@@ -42,6 +45,13 @@ std::string DefaultSavePath() { return "beeyard/progress"; }
 void PreloadSave(const std::string& path) { beeyard_save_preload(path.c_str()); }
 
 bool SaveReady(const std::string& path) { return beeyard_save_state(path.c_str()) >= kWritable; }
+
+std::string SetSaveAsideForNewGame(const std::string& path, std::string& error) {
+  std::string aside = path + ".reset-" + std::to_string(static_cast<long long>(emscripten_date_now()));
+  if (beeyard_save_set_aside(path.c_str(), aside.c_str())) return aside;
+  error = "the browser storage is not in use";
+  return {};
+}
 
 struct Prefs::Impl {
   std::string path;

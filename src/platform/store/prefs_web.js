@@ -131,6 +131,37 @@ mergeInto(LibraryManager.library, {
     return allocateUTF8(JSON.stringify({values: save.values, problem: save.problem}));
   },
 
+  // For a player who starts over: the save's values go into a database of their own
+  // (asideName) and the save starts empty. The save is emptied only once the copy is
+  // stored; the new game's values written meanwhile are put back in the same transaction,
+  // and writes asked for later queue behind it. 1 when begun, 0 when the save plays from memory.
+  beeyard_save_set_aside__deps: ['$BeeyardSaves'],
+  beeyard_save_set_aside: function(name, asideName) {
+    name = UTF8ToString(name);
+    asideName = UTF8ToString(asideName);
+    var save = BeeyardSaves.saves[name];
+    if (!save || !save.db) return 0;
+    var old = save.values;
+    save.values = {};
+    var request = indexedDB.open(asideName, 1);
+    request.onupgradeneeded = function() { request.result.createObjectStore(BeeyardSaves.kStore); };
+    request.onerror = function() { err('cannot set save ' + name + ' aside (' + request.error + '); it is kept as it was'); };
+    request.onsuccess = function() {
+      var aside = request.result;
+      var copy = aside.transaction(BeeyardSaves.kStore, 'readwrite');
+      for (var key in old) copy.objectStore(BeeyardSaves.kStore).put(old[key], key);
+      copy.oncomplete = function() {
+        aside.close();
+        var keys = {};
+        var tx = save.db.transaction(BeeyardSaves.kStore, 'readwrite');
+        tx.objectStore(BeeyardSaves.kStore).clear();
+        for (var k in save.values) keys[k] = true;
+        for (var k2 in keys) tx.objectStore(BeeyardSaves.kStore).put(save.values[k2], k2);
+      };
+    };
+    return 1;
+  },
+
   // 1 when the value went to a transaction, 0 when the save plays from memory.
   beeyard_save_put__deps: ['$BeeyardSaves'],
   beeyard_save_put: function(name, key, value, strict) {

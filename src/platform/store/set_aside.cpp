@@ -30,8 +30,8 @@ std::string LocalTimeStamp() {
 }
 
 // An earlier set-aside file is never overwritten: a second one in the same second gets -2, -3...
-std::string FreeName(const std::string& path) {
-  std::string base = path + ".broken-" + LocalTimeStamp();
+std::string FreeName(const std::string& path, const std::string& why) {
+  std::string base = path + "." + why + "-" + LocalTimeStamp();
   std::string name = base;
   for (int n = 2; Taken(name); ++n) name = base + "-" + std::to_string(n);
   return name;
@@ -39,9 +39,9 @@ std::string FreeName(const std::string& path) {
 
 }  // namespace
 
-SetAsideResult SetAside(const std::string& path) {
+SetAsideResult SetAside(const std::string& path, const std::string& why) {
   SetAsideResult result;
-  result.newPath = FreeName(path);
+  result.newPath = FreeName(path, why);
   std::error_code error;
   fs::rename(path, result.newPath, error);
   if (error) {

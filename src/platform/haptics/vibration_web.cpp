@@ -1,0 +1,18 @@
+// The browser's Vibration API, where the device has it.
+#include <emscripten/emscripten.h>
+
+#include "platform/haptics/vibration.h"
+
+namespace engine::Vibration {
+namespace {
+EM_JS(int, beeyard_can_vibrate, (), { return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0; });
+EM_JS(void, beeyard_vibrate, (int ms), { navigator.vibrate(ms); });
+}  // namespace
+
+bool Available() { return beeyard_can_vibrate() != 0; }
+
+void Pulse(int milliseconds) {
+  if (Enabled() && Available()) beeyard_vibrate(milliseconds);
+}
+
+}  // namespace engine::Vibration

@@ -1,0 +1,134 @@
+#include "ui/pause_menu.h"
+
+#include "guide/first_loop_guide.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/vibration.h"
+#include "platform/loop/game_control.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+namespace game {
+
+BEEYARD_COMPONENT(PauseMenu);
+
+Ref<PauseMenu> PauseMenu::instance;
+
+namespace {
+constexpr const char* kSoundKey = "sound";
+constexpr const char* kVibrationKey = "vibration";
+// The player's choices about the device and the data, not progress: a new game keeps them.
+const std::vector<std::string> kKeptByANewGame = {kSoundKey, kVibrationKey, "share_usage"};
+
+const char* OnOff(bool on) { return on ? "On" : "Off"; }
+}  // namespace
+
+void PauseMenu::Reflect(Fields<PauseMenu>& f) {
+  f.Field("PauseButton", &PauseMenu::PauseButton)
+      .Field("Overlay", &PauseMenu::Overlay)
+      .Field("Rows", &PauseMenu::Rows)
+      .Field("VibrationRow", &PauseMenu::VibrationRow)
+      .Field("SoundLabel", &PauseMenu::SoundLabel)
+      .Field("VibrationLabel", &PauseMenu::VibrationLabel)
+      .Field("ConfirmReset_Panel", &PauseMenu::ConfirmReset_Panel)
+      .Field("rowGap", &PauseMenu::rowGap)
+      .Handler("Open", &PauseMenu::Open)
+      .Handler("Resume", &PauseMenu::Resume)
+      .Handler("ToggleSound", &PauseMenu::ToggleSound)
+      .Handler("ToggleVibration", &PauseMenu::ToggleVibration)
+      .Handler("ShowGuideAgain", &PauseMenu::ShowGuideAgain)
+      .Handler("AskReset", &PauseMenu::AskReset)
+      .Handler("ConfirmReset", &PauseMenu::ConfirmReset)
+      .Handler("CancelReset", &PauseMenu::CancelReset);
+}
+
+void PauseMenu::Awake() {
+  instance = this;
+  const Prefs& store = Store();
+  Sounds::SetEnabled(store.Get(kSoundKey, 1) != 0);
+  Vibration::SetEnabled(store.Get(kVibrationKey, 1) != 0);
+  if (GameControl* control = Control()) {
+    control->OnPauseFromOutside([menu = Ref<PauseMenu>(this)] {
+      if (menu) menu->Open();
+    });
+  }
+  VibrationRow->SetActive(Vibration::Available());
+  LayOutRows();
+  Overlay->SetActive(false);
+}
+
+void PauseMenu::OnDestroy() {
+  if (GameControl* control = Control()) control->OnPauseFromOutside(nullptr);
+}
+
+void PauseMenu::Open() {
+  Overlay->SetActive(true);
+  Rows->SetActive(true);
+  ConfirmReset_Panel->SetActive(false);
+  PauseButton->SetActive(false);
+  ShowSwitches();
+  if (GameControl* control = Control()) control->SetPaused(true);
+}
+
+void PauseMenu::Resume() {
+  Overlay->SetActive(false);
+  PauseButton->SetActive(true);
+  if (GameControl* control = Control()) control->SetPaused(false);
+}
+
+void PauseMenu::ToggleSound() {
+  Sounds::SetEnabled(!Sounds::Enabled());
+  Store().Set(kSoundKey, Sounds::Enabled() ? 1 : 0);
+  ShowSwitches();
+}
+
+void PauseMenu::ToggleVibration() {
+  Vibration::SetEnabled(!Vibration::Enabled());
+  Store().Set(kVibrationKey, Vibration::Enabled() ? 1 : 0);
+  ShowSwitches();
+}
+
+void PauseMenu::ShowGuideAgain() {
+  FirstLoopGuide::instance->ShowAgain();
+  Resume();
+}
+
+void PauseMenu::AskReset() {
+  Rows->SetActive(false);
+  ConfirmReset_Panel->SetActive(true);
+}
+
+// The game goes on paused until the program has set the save aside, after this frame.
+void PauseMenu::ConfirmReset() {
+  if (GameControl* control = Control()) control->RequestNewGame(kKeptByANewGame);
+}
+
+void PauseMenu::CancelReset() {
+  ConfirmReset_Panel->SetActive(false);
+  Rows->SetActive(true);
+}
+
+void PauseMenu::LayOutRows() {
+  float top = 0.0f;
+  for (Transform* row : Rows->transform().Children()) {
+    const UIRect* rect = row->gameObject().GetComponent<UIRect>();
+    if (!row->gameObject().ActiveSelf() || !rect) continue;
+    row->SetLocalPosition({0.0f, top - rect->size.y / 2.0f, 0.0f});
+    top -= rect->size.y + rowGap;
+  }
+}
+
+void PauseMenu::ShowSwitches() {
+  SoundLabel->SetText(std::string("Sound: ") + OnOff(Sounds::Enabled()));
+  VibrationLabel->SetText(std::string("Vibration: ") + OnOff(Vibration::Enabled()));
+}
+
+// Null in a scene run without the program around it (a test's or a benchmark's).
+GameControl* PauseMenu::Control() const { return gameObject().scene().Service<GameControl>(); }
+
+Prefs& PauseMenu::Store() const {
+  if (Prefs* store = gameObject().scene().Service<Prefs>()) return *store;
+  throw NullReferenceError("PauseMenu: the scene has no save store");
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The pause button and the pause overlay: resume, the sound and vibration switches, the
+// guide once more, and starting over with a fresh save (after a second press to confirm).
+// Opening the overlay pauses the game, closing it goes on; the window losing its focus or
+// the page being hidden opens it too. The switches are kept in the save ("sound",
+// "vibration": 1 on, 0 off) and outlive a reset, as the share-usage choice does.
+//
+// The overlay's rows are the active children of `Rows`, stacked from the top in child
+// order, so a row is added in the scene alone.
+#include "common/engine.h"
+
+namespace engine {
+class GameControl;
+class Prefs;
+class UIText;
+}  // namespace engine
+
+namespace game {
+
+class PauseMenu : public Component {
+ public:
+  static Ref<PauseMenu> instance;
+  Ref<GameObject> PauseButton;
+  Ref<GameObject> Overlay;
+  Ref<GameObject> Rows;
+  Ref<GameObject> VibrationRow;  // shown only where the device can vibrate
+  Ref<UIText> SoundLabel;
+  Ref<UIText> VibrationLabel;
+  Ref<GameObject> ConfirmReset_Panel;
+  float rowGap = 14.0f;  // canvas units between two rows
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void Open();
+  void Resume();
+  void ToggleSound();
+  void ToggleVibration();
+  void ShowGuideAgain();
+  void AskReset();
+  void ConfirmReset();
+  void CancelReset();
+
+  static void Reflect(Fields<PauseMenu>& f);
+
+ private:
+  void LayOutRows();
+  void ShowSwitches();
+  GameControl* Control() const;
+  Prefs& Store() const;
+};
+
+}  // namespace game

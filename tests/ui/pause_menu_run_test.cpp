@@ -1,0 +1,127 @@
+// The pause button and its overlay through the real program, by touch: no game time passes
+// while paused and none is made up on return; the switches outlive a restart; starting
+// over sets the save aside untouched and begins a first launch that keeps the switches.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/store/prefs.h"
+#include "support/open_session.h"
+#include "support/run_binary.h"
+#include "support/touch_script_builder.h"
+
+namespace {
+using nlohmann::json;
+using testing_support::TouchScriptBuilder;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct OverlayButtons {
+  glm::vec2 pause, resume, sound, reset, startOver, keepPlaying;
+};
+
+OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
+  std::unique_ptr<app::GameSession> session = testing_support::OpenSession({"", scratchSave});
+  session->Step(static_cast<float>(kFrame));
+  auto at = [&session](const std::string& path) {
+    return glm::vec2(session->scene().Find("Canvas/" + path)->transform().Position());
+  };
+  const std::string rows = "PauseOverlay/Panel/Rows/", confirm = "PauseOverlay/Panel/ConfirmReset/";
+  return {at("PauseButton"), at(rows + "Resume"), at(rows + "Sound"), at(rows + "Reset"), at(confirm + "Yes"),
+          at(confirm + "No")};
+}
+
+class PauseRun : public testing::Test {
+ protected:
+  void SetUp() override { buttons_ = ReadOverlayButtons(dir_.File("scratch.db")); }
+
+  std::string Save() const { return dir_.File("progress.db"); }
+  json Run(const TouchScriptBuilder& script, long frames) {
+    const std::string report = dir_.File("report.json");
+    testing_support::RunResult run =
+        testing_support::RunBeeyard({"--headless", "--frames", std::to_string(frames), "--input",
+                                     dir_.Write("touches.txt", script.Text()), "--report", report, "--save", Save()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    out_ = run.out;
+    return json::parse(testing_support::ReadFile(report));
+  }
+
+  testing_support::TempDir dir_;
+  OverlayButtons buttons_;
+  std::string out_;
+};
+
+TEST_F(PauseRun, NoGameTimePassesWhilePausedAndNoneIsMadeUpAfter) {
+  TouchScriptBuilder script;
+  script.Wait(29).Tap(buttons_.pause);  // the press lands in frame 31: 30 frames have run
+  const long paused = script.NextFrame();
+  for (long frames : {paused + 5, paused + 300}) {
+    SCOPED_TRACE(frames);
+    const json r = Run(script, frames);
+    EXPECT_TRUE(r["pause"]["paused"]);
+    EXPECT_NEAR(r["pause"]["game_time"].get<double>(), 30 * kFrame, 1e-6);
+  }
+  script.Wait(300).Tap(buttons_.resume);
+  const long resumed = script.NextFrame();
+  const json r = Run(script, resumed + 9);
+  EXPECT_FALSE(r["pause"]["paused"]);
+  // The press on resume lands in a paused frame; the ten frames after it each move time on by one.
+  EXPECT_NEAR(r["pause"]["game_time"].get<double>(), (30 + 10) * kFrame, 1e-6);
+}
+
+TEST_F(PauseRun, TheSoundSwitchOutlivesARestart) {
+  TouchScriptBuilder off;
+  off.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2);
+  EXPECT_FALSE(Run(off, off.NextFrame())["settings"]["sound"]);
+  EXPECT_FALSE(Run(TouchScriptBuilder(), 5)["settings"]["sound"]);
+  TouchScriptBuilder on;
+  on.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2);
+  EXPECT_TRUE(Run(on, on.NextFrame())["settings"]["sound"]);
+  EXPECT_TRUE(Run(TouchScriptBuilder(), 5)["settings"]["sound"]);
+}
+
+// A farm with progress: the reset asks first, and "keep playing" keeps it.
+TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitches) {
+  {
+    engine::Prefs store = engine::Prefs::Open(Save());
+    for (const auto& [key, value] : {std::pair{"money", 640}, {"bee_count", 3}, {"upgrade_level", 4}, {"guide_step", 11},
+                                     {"sound", 0}}) {
+      store.Set(key, value);
+    }
+  }
+  TouchScriptBuilder asked;
+  asked.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.reset).Wait(2).Tap(buttons_.keepPlaying).Wait(2);
+  json r = Run(asked, asked.NextFrame());
+  EXPECT_EQ(r["progress"]["money"], 640);
+  EXPECT_TRUE(r["pause"]["paused"]) << "back on the overlay, still paused";
+
+  TouchScriptBuilder reset;
+  reset.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.reset).Wait(2).Tap(buttons_.startOver).Wait(20);
+  r = Run(reset, reset.NextFrame());
+  EXPECT_EQ(r["progress"]["store"], json({{"money", 25}, {"bee_count", 0}, {"upgrade_level", 1}}));
+  EXPECT_EQ(r["guide"]["step"], "enter_plot");
+  EXPECT_FALSE(r["pause"]["paused"]);
+  EXPECT_FALSE(r["settings"]["sound"]) << "the switch is kept";
+  EXPECT_EQ(testing_support::CountLines(out_, "load bee count"), 1u) << "the new farm restores no bees";
+
+  std::vector<std::string> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("progress.db.reset-", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      aside.push_back(entry.path().string());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  const engine::Prefs old = engine::Prefs::Open(aside[0]);
+  EXPECT_EQ(old.Get("money", -1), 640);
+  EXPECT_EQ(old.Get("bee_count", -1), 3);
+  EXPECT_EQ(old.Get("upgrade_level", -1), 4);
+
+  // The next launch goes on with the new farm.
+  EXPECT_EQ(Run(TouchScriptBuilder(), 5)["progress"]["money"], 25);
+}
+
+}  // namespace
