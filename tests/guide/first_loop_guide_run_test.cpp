@@ -1,6 +1,7 @@
 // The first-loop guide through the real program, by touch alone: on a first launch it
 // shows its steps in order, each ending in the frame the player has done what it asks and
-// not before; the next launch on the same save shows none.
+// not before; the next launch on the same save shows none. On the way, the pickups and
+// purchases each ask for their vibration.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "support/garden_walk.h"
 #include "support/recorded_play.h"
 #include "support/run_binary.h"
+#include "ui/reward_feedback.h"
 
 namespace {
 using nlohmann::json;
@@ -88,6 +90,24 @@ struct GuideWatch {
   }
 };
 
+// Every frame of the loop: one vibration is asked for in each frame with a jar pickup, a
+// purchase or an upgrade, and none in any other.
+struct VibrationWatch {
+  int jars = 0, money = 0, level = 0, asked = 0;
+  std::vector<std::string> problems;
+
+  void Check(RecordedPlay& play) {
+    const int nowJars = game::PlayerController::instance->gameObject().GetComponentInChildren<game::PlayerTrigger>()->JarsPickedUp();
+    const game::PlayerStats& stats = *game::PlayerStats::instance;
+    const int nowAsked = play.scene().FindObjectOfType<game::RewardFeedback>()->VibrationsAsked();
+    const bool moment = nowJars > jars || stats.GetMoneyCount() < money || stats.upgrdLvl > level;
+    if (nowAsked - asked != (moment ? 1 : 0)) {
+      problems.push_back("frame " + std::to_string(play.Frames()) + ": " + std::to_string(nowAsked - asked) + " vibrations");
+    }
+    jars = nowJars, money = stats.GetMoneyCount(), level = stats.upgrdLvl, asked = nowAsked;
+  }
+};
+
 json RunTo(const testing_support::TempDir& dir, const std::string& script, long frames, const std::string& save) {
   const std::string report = dir.File("report-" + std::to_string(frames) + ".json");
   testing_support::RunResult run = testing_support::RunBeeyard(
@@ -102,7 +122,13 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   ASSERT_EQ(ShownStep(), "enter_plot");
   const glm::vec3 start = play.Player();
   GuideWatch watch;
-  play.AfterEveryFrame([&] { watch.Check(play); });
+  VibrationWatch vibrations;
+  vibrations.money = game::PlayerStats::instance->GetMoneyCount();
+  vibrations.level = 1;
+  play.AfterEveryFrame([&] {
+    watch.Check(play);
+    vibrations.Check(play);
+  });
 
   // Plot one, planted and watered the way the garden runs do it.
   const testing_support::FarmButtons buttons = testing_support::ReadFarmButtons(play.scene());
@@ -142,7 +168,9 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   play.AfterEveryFrame(nullptr);
 
   for (const std::string& problem : watch.problems) ADD_FAILURE() << problem;
+  for (const std::string& problem : vibrations.problems) ADD_FAILURE() << problem;
   EXPECT_EQ(watch.reached, kSteps);
+  EXPECT_GE(vibrations.jars, 9) << "the jars were picked up";
   ASSERT_EQ(watch.checkpoints.size(), 2 * kSteps);
 
   // The same touches through the real program, on a fresh save: before and after each
