@@ -1,0 +1,126 @@
+// The pause overlay and the device's vibration in a phone's browser: a hidden page stands
+// still, a purchase asks the device to vibrate only while the switch is on, and the
+// switches outlive a reload. navigator.vibrate is replaced by a recorder before the game
+// loads, so the page believes the device can vibrate.
+import assert from 'node:assert/strict';
+
+import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {BrowserSuite} from './suite.mjs';
+
+const suite = await BrowserSuite.open();
+const {page, problems} = suite;
+const check = suite.check.bind(suite);
+const url = suite.phone.url + '?dt=0.0333333';
+
+await page.addInitScript(() => {
+  window.vibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.vibrations.push(pattern);
+    return true;
+  };
+});
+
+// The page as the browser shows it when the player switches to another tab, and back.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// Waits for `count` more frame callbacks: the report's frame count stands still while
+// the game is paused, the page's frame callbacks go on.
+async function waitSteps(count) {
+  const start = (await frameStats(page)).frames;
+  await page.waitForFunction(
+      ([from, n]) => JSON.parse(Module.ccall('beeyard_frame_stats', 'string', ['number'], [0])).frames >= from + n,
+      [start, count], {timeout: 60000, polling: 50});
+}
+
+async function tap(fingers, path) {
+  const [x, y] = await elementAt(page, path);
+  await fingers.press(0, x, y);
+  await waitSteps(1);
+  await fingers.lift(0);
+  await waitSteps(2);
+}
+
+const kRows = 'Canvas/PauseOverlay/Panel/Rows/';
+
+try {
+  await check('the page starts the game with the switches on', async () => {
+    await loadGame(page, url);
+    await waitFrames(page, 3);
+    assert.deepEqual(problems, []);
+    assert.deepEqual((await report(page)).settings, {sound: true, vibration: true});
+  });
+
+  const fingers = await Fingers.on(page);
+  await check('a page hidden for ten seconds lets no game time pass, and none is made up on return', async () => {
+    await setHidden(true);
+    await waitForReport(page, (r) => r.pause.paused);
+    const hidden = await report(page);
+    const drawn = (await frameStats(page)).frames;
+    await page.waitForTimeout(10000);
+    const still = await report(page);
+    assert.ok((await frameStats(page)).frames > drawn, 'the page kept drawing');
+    assert.equal(still.pause.game_time, hidden.pause.game_time);
+    await setHidden(false);
+    await waitSteps(5);
+    assert.equal((await report(page)).pause.game_time, hidden.pause.game_time, 'still paused until resumed');
+    await tap(fingers, kRows + 'Resume');
+    const resumed = await report(page);
+    assert.equal(resumed.pause.paused, false);
+    await waitFrames(page, 6);
+    const later = await report(page);
+    // A 30th of a second for each frame stepped since, not the ten seconds away.
+    const stepped = later.frame - resumed.frame;
+    assert.ok(Math.abs(later.pause.game_time - resumed.pause.game_time - stepped * 0.0333333) < 1e-3,
+              `${later.pause.game_time - resumed.pause.game_time} s of game time in ${stepped} frames`);
+  });
+
+  // Up the path past the plots, then right to the shop's stand; three fingers pay when the
+// coins are short. The recorder starts empty for the purchase.
+  async function buyABee() {
+    const [x, y, reach] = [kPhone.width / 2, kPhone.height / 2, kPhone.width / 3];
+    await fingers.press(0, x, y);
+    await fingers.move(0, x, y - reach);
+    await waitForReport(page, (r) => r.player.position[2] > 4.2);
+    await fingers.move(0, x + reach, y);
+    await waitForReport(page, (r) => r.hud.buttons.buy || r.hud.buttons.buy_inactive);
+    await fingers.lift(0);
+    if (!(await report(page)).hud.buttons.buy) {  // three fingers add the coins
+      for (const [i, at] of [[60, 300], [195, 520], [330, 410]].entries()) await fingers.press(10 + i, ...at);
+      await waitFrames(page, 2);
+      for (const id of [10, 11, 12]) await fingers.lift(id);
+      await waitForReport(page, (r) => r.hud.buttons.buy);
+    }
+    const bees = (await report(page)).progress.bee_count;
+    await page.evaluate(() => { window.vibrations = []; });
+    await tap(fingers, 'Canvas/HUD/BuyButton');
+    await waitForReport(page, (r) => r.progress.bee_count > 0);
+    assert.equal((await report(page)).progress.bee_count, bees + 1);
+  }
+
+  await check('a purchase asks the device to vibrate while the switch is on', async () => {
+    await buyABee();
+    assert.equal((await page.evaluate(() => window.vibrations)).length, 1);
+  });
+
+  await check('with the switch off a purchase asks for no vibration, and the switches outlive a reload', async () => {
+    await tap(fingers, 'Canvas/PauseButton');
+    await tap(fingers, kRows + 'Vibration');
+    await tap(fingers, kRows + 'Sound');
+    await tap(fingers, kRows + 'Resume');
+    assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
+    await page.waitForFunction(() => Module.savesInFlight() === 0);
+    await loadGame(page, url);
+    await waitFrames(page, 3);
+    assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
+    await buyABee();
+    assert.deepEqual(await page.evaluate(() => window.vibrations), []);
+  });
+} finally {
+  await suite.finish();
+}
