@@ -1,5 +1,6 @@
 #include "ui/pause_menu.h"
 
+#include "common/names.h"
 #include "guide/first_loop_guide.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/vibration.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kSoundKey = "sound";
 constexpr const char* kVibrationKey = "vibration";
 // The player's choices about the device and the data, not progress: a new game keeps them.
-const std::vector<std::string> kKeptByANewGame = {kSoundKey, kVibrationKey, "share_usage"};
+const std::vector<std::string> kKeptByANewGame = {kSoundKey, kVibrationKey, keys::share_usage};
 
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 }  // namespace

@@ -115,6 +115,9 @@ try {
     await tap(fingers, kRows + 'Resume');
     assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
     await page.waitForFunction(() => Module.savesInFlight() === 0);
+    // Away first, so the page has let go of its save before it comes back (a busy machine
+    // may take longer than the game waits for it).
+    await page.goto('about:blank');
     await loadGame(page, url);
     await waitFrames(page, 3);
     assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
