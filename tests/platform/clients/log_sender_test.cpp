@@ -29,6 +29,8 @@ constexpr const char* kKey = "K3YK3YK3YK3YK3YK3Y42";
 class LogSenderTest : public testing::Test {
  protected:
   LogSenderTest() { engine::BeginClientsSession(dir_.File("save.db")); }
+  // The notes of this test's senders wait for a frame: they run now, while the test is here.
+  ~LogSenderTest() override { engine::RunFrameAnswers(); }
 
   std::unique_ptr<LogSender> Sender(long firstRetryMs = 2000) {
     LogSender::Config config;
