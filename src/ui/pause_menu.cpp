@@ -1,5 +1,6 @@
 #include "ui/pause_menu.h"
 
+#include "analytics/analytics.h"
 #include "common/names.h"
 #include "guide/first_loop_guide.h"
 #include "platform/audio/audio.h"
@@ -31,12 +32,14 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f) {
       .Field("VibrationRow", &PauseMenu::VibrationRow)
       .Field("SoundLabel", &PauseMenu::SoundLabel)
       .Field("VibrationLabel", &PauseMenu::VibrationLabel)
+      .Field("ShareUsageLabel", &PauseMenu::ShareUsageLabel)
       .Field("ConfirmReset_Panel", &PauseMenu::ConfirmReset_Panel)
       .Field("rowGap", &PauseMenu::rowGap)
       .Handler("Open", &PauseMenu::Open)
       .Handler("Resume", &PauseMenu::Resume)
       .Handler("ToggleSound", &PauseMenu::ToggleSound)
       .Handler("ToggleVibration", &PauseMenu::ToggleVibration)
+      .Handler("ToggleShareUsage", &PauseMenu::ToggleShareUsage)
       .Handler("ShowGuideAgain", &PauseMenu::ShowGuideAgain)
       .Handler("AskReset", &PauseMenu::AskReset)
       .Handler("ConfirmReset", &PauseMenu::ConfirmReset)
@@ -89,6 +92,12 @@ void PauseMenu::ToggleVibration() {
   ShowSwitches();
 }
 
+// Kept by the analytics side, which stops sending at once when it goes off.
+void PauseMenu::ToggleShareUsage() {
+  Analytics::SetShareUsage(!Analytics::ShareUsage());
+  ShowSwitches();
+}
+
 void PauseMenu::ShowGuideAgain() {
   FirstLoopGuide::instance->ShowAgain();
   Resume();
@@ -122,6 +131,7 @@ void PauseMenu::LayOutRows() {
 void PauseMenu::ShowSwitches() {
   SoundLabel->SetText(std::string("Sound: ") + OnOff(Sounds::Enabled()));
   VibrationLabel->SetText(std::string("Vibration: ") + OnOff(Vibration::Enabled()));
+  ShareUsageLabel->SetText(std::string("Share usage data: ") + OnOff(Analytics::ShareUsage()));
 }
 
 // Null in a scene run without the program around it (a test's or a benchmark's).

@@ -1,6 +1,6 @@
 #pragma once
-// The pause button and the pause overlay: resume, the sound and vibration switches, the
-// guide once more, and starting over with a fresh save (after a second press to confirm).
+// The pause button and the pause overlay: resume, the sound, vibration and "share usage
+// data" switches, the guide once more, and starting over with a fresh save (after a second press to confirm).
 // Opening the overlay pauses the game, closing it goes on; the window losing its focus or
 // the page being hidden opens it too. The switches are kept in the save ("sound",
 // "vibration": 1 on, 0 off) and outlive a reset, as the share-usage choice does.
@@ -26,6 +26,7 @@ class PauseMenu : public Component {
   Ref<GameObject> VibrationRow;  // shown only where the device can vibrate
   Ref<UIText> SoundLabel;
   Ref<UIText> VibrationLabel;
+  Ref<UIText> ShareUsageLabel;
   Ref<GameObject> ConfirmReset_Panel;
   float rowGap = 14.0f;  // canvas units between two rows
 
@@ -36,6 +37,7 @@ class PauseMenu : public Component {
   void Resume();
   void ToggleSound();
   void ToggleVibration();
+  void ToggleShareUsage();
   void ShowGuideAgain();
   void AskReset();
   void ConfirmReset();

@@ -7,9 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/clients/outbox.h"
 #include "platform/store/prefs.h"
+#include "support/http_receiver.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 #include "support/touch_script_builder.h"
 
 namespace {
@@ -19,7 +22,7 @@ using testing_support::TouchScriptBuilder;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct OverlayButtons {
-  glm::vec2 pause, resume, sound, reset, startOver, keepPlaying;
+  glm::vec2 pause, resume, sound, shareUsage, reset, startOver, keepPlaying;
 };
 
 OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
@@ -29,8 +32,8 @@ OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
     return glm::vec2(session->scene().Find("Canvas/" + path)->transform().Position());
   };
   const std::string rows = "PauseOverlay/Panel/Rows/", confirm = "PauseOverlay/Panel/ConfirmReset/";
-  return {at("PauseButton"), at(rows + "Resume"), at(rows + "Sound"), at(rows + "Reset"), at(confirm + "Yes"),
-          at(confirm + "No")};
+  return {at("PauseButton"), at(rows + "Resume"), at(rows + "Sound"), at(rows + "ShareUsage"), at(rows + "Reset"),
+          at(confirm + "Yes"), at(confirm + "No")};
 }
 
 class PauseRun : public testing::Test {
@@ -80,6 +83,25 @@ TEST_F(PauseRun, TheSoundSwitchOutlivesARestart) {
   on.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2);
   EXPECT_TRUE(Run(on, on.NextFrame())["settings"]["sound"]);
   EXPECT_TRUE(Run(TouchScriptBuilder(), 5)["settings"]["sound"]);
+}
+
+// With the collector there, turning sharing off stops at once: no session end goes out and
+// the outbox is empty; the next launch sends nothing either.
+TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
+  testing_support::HttpReceiver collector;
+  testing_support::ScopedEnv env;
+  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB").Set("BEEYARD_ANALYTICS_URL", collector.Url())
+      .Set("XDG_STATE_HOME", dir_.File("state")).Unset("BEEYARD_ATTRIBUTION_URL");
+  TouchScriptBuilder off;
+  off.Wait(20).Tap(buttons_.pause).Wait(2).Tap(buttons_.shareUsage).Wait(2);
+  ASSERT_FALSE(Run(off, off.NextFrame())["analytics"]["shareUsage"]);
+  EXPECT_EQ(engine::Prefs::Open(Save()).Get("share_usage", -1), 0);
+  EXPECT_EQ(Run(TouchScriptBuilder(), 5)["analytics"]["shareUsage"], false);
+  for (const auto& request : collector.Requests()) {
+    EXPECT_EQ(request.body.find("session.end"), std::string::npos) << request.body;
+  }
+  std::string warning;
+  EXPECT_EQ(engine::Outbox::Open(dir_.File("progress-outbox.db"), 1000, warning)->Size(), 0u);
 }
 
 // A farm with progress: the reset asks first, and "keep playing" keeps it.
