@@ -6,6 +6,7 @@
 
 #include "harvest/player_trigger.h"
 #include "platform/haptics/vibration.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
 #include "progress/player_stats.h"
@@ -21,9 +22,8 @@ constexpr int kUpgradeBuzz = 90;
 // Changes this close together add up in one pop-up (three fingers add coins every frame).
 constexpr float kMergeTime = 0.25f;
 constexpr float kPi = 3.14159265f;
-// Where a pop-up starts from the coin counter's centre, canvas units: right of its pill.
-constexpr float kBeside = 140.0f;
-constexpr float kBelow = 30.0f;
+constexpr float kOverHead = 2.4f;   // world units over the player's feet
+constexpr float kBeside = 140.0f;   // canvas units right of the coin counter's centre
 constexpr float kBurstHalfWidth = 170.0f;  // canvas units, the words at their largest
 constexpr Color kGainColour{0.55f, 1.0f, 0.45f, 1.0f};
 constexpr Color kSpendColour{1.0f, 0.45f, 0.4f, 1.0f};
@@ -77,13 +77,26 @@ void RewardFeedback::ShowMoneyChange(int32_t change) {
   const bool merge = popup->age >= 0.0f && popup->age < kMergeTime && (popup->amount < 0) == (change < 0);
   if (!merge) {
     popup = &shown_[next_];
-    *popup = {0.0f, 0, MoneyCounter->transform().Position()};
+    *popup = {0.0f, 0, PopupStart()};
     next_ = (next_ + 1) % shown_.size();
   }
   popup->amount += change;
   UIText& label = *Popups[static_cast<size_t>(popup - shown_.data())];
   label.SetText(Signed(popup->amount));
   label.gameObject().SetActive(true);
+}
+
+// Over the player's head, where the jar went in or the purchase was made; by the coin
+// counter while the player rides the tool or has no camera on it.
+glm::vec3 RewardFeedback::PopupStart() const {
+  const PlayerController* player = PlayerController::instance.Get();
+  const Camera* camera = Camera::main();
+  if (player && camera && player->gameObject().ActiveInHierarchy()) {
+    const glm::vec3 at = camera->WorldToScreenPoint(player->transform().Position() + glm::vec3(0.0f, kOverHead, 0.0f));
+    if (at.z > 0.0f) return {at.x, at.y, 0.0f};
+  }
+  const glm::vec3 counter = MoneyCounter->transform().Position();
+  return counter + glm::vec3(kBeside * MoneyCounter->transform().LossyScale().x, 0.0f, 0.0f);
 }
 
 void RewardFeedback::AnimatePopups(float dt) {
@@ -99,8 +112,8 @@ void RewardFeedback::AnimatePopups(float dt) {
     }
     const float t = popup.age / popupTime;
     const float scale = label.transform().LossyScale().y;
-    // Beside the counter, rising, gone in the last third.
-    label.transform().SetPosition(popup.from + glm::vec3(kBeside * scale, (popupRise * t - kBelow) * scale, 0.0f));
+    // Rising, gone in the last third.
+    label.transform().SetPosition(popup.from + glm::vec3(0.0f, popupRise * t * scale, 0.0f));
     label.color = popup.amount < 0 ? kSpendColour : kGainColour;
     SetAlpha(label, 3.0f * (1.0f - t));
   }

@@ -1,6 +1,6 @@
 #pragma once
-// What the player feels of a gain or a spend: a small "+N" or "-N" that rises from the
-// coin counter whenever the balance changes, a burst of stars and "+1 level" when the tool
+// What the player feels of a gain or a spend: a small "+N" or "-N" that rises over the
+// player whenever the balance changes, a burst of stars and "+1 level" when the tool
 // is upgraded, and a short vibration on a jar pickup, a purchase and an upgrade. It
 // watches the progress and changes nothing of it; its pop-ups are a fixed set of labels
 // used in turn, so nothing is made or destroyed while it plays.
@@ -17,7 +17,7 @@ namespace game {
 class RewardFeedback : public Component {
  public:
   std::vector<Ref<UIText>> Popups;  // the "+N" labels, used in turn
-  Ref<GameObject> MoneyCounter;     // where they rise from
+  Ref<GameObject> MoneyCounter;     // where they rise from while the player rides the tool
   Ref<GameObject> LevelBurst;       // "+1 level" with its stars as children
   Ref<GameObject> UpgradeButton;    // where the burst goes off
   float popupRise = 50.0f;          // canvas units over a pop-up's life
@@ -41,6 +41,7 @@ class RewardFeedback : public Component {
   };
 
   void ShowMoneyChange(int32_t change);
+  glm::vec3 PopupStart() const;
   void StartBurst();
   void Buzz(int milliseconds);
   void AnimatePopups(float dt);
