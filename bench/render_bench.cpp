@@ -87,6 +87,7 @@ struct Extras {
   int savedBees = 0;     // bees in the save the farm starts from
   bool midLoop = false;  // plant and water Garden_1, so the bees go collecting
   int cells = 0, flyers = 0;
+  QualityMode quality = QualityMode::High;
 };
 
 void Frames(benchmark::State& state, const Extras& extras) {
@@ -104,7 +105,7 @@ void Frames(benchmark::State& state, const Extras& extras) {
   options.savePath = folder.File("progress.db");
   if (extras.savedBees > 0) Prefs::Open(options.savePath).Set("bee_count", extras.savedBees);
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), error) : nullptr;
+  std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), extras.quality, error) : nullptr;
   if (!renderer) {
     state.SkipWithError(error.c_str());
     return;
@@ -120,7 +121,8 @@ void Frames(benchmark::State& state, const Extras& extras) {
     glFinish();  // the software renderer's work counts into the frame
     window->Present();
   };
-  for (int i = 0; i < 30; ++i) frame(i);
+  // Long enough for the auto quality to settle from the top step.
+  for (int i = 0; i < 60; ++i) frame(i);
   const size_t before = bench_support::gAllocations;
   int frames = 0;
   for (auto _ : state) frame(30 + frames++);
@@ -129,15 +131,18 @@ void Frames(benchmark::State& state, const Extras& extras) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["batches"] = stats.batches;
   state.counters["instances"] = stats.instances;
+  state.counters["quality_level"] = stats.qualityLevel;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 
 void BM_Farm(benchmark::State& state) { Frames(state, {}); }
+void BM_FarmAutoQuality(benchmark::State& state) { Frames(state, {.quality = QualityMode::Auto}); }
 void BM_FarmMidLoop(benchmark::State& state) { Frames(state, {.savedBees = 10, .midLoop = true}); }
 void BM_FarmWithCombAndBees(benchmark::State& state) { Frames(state, {.cells = 1000, .flyers = 100}); }
 
 BENCHMARK(BM_Farm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FarmAutoQuality)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FarmMidLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FarmWithCombAndBees)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -28,10 +28,10 @@
   addEventListener('pointerdown', function() { if (letGo) location.reload(); }, true);
   addEventListener('pageshow', function(e) { if (e.persisted && letGo) location.reload(); });
 
-  // A few of the program's options may come with the address: ?seed=7&save=other&dt=0.02.
+  // A few of the program's options may come with the address: ?seed=7&save=other&dt=0.02&quality=high.
   var args = ['--scene', '/assets/farm.scene.json'];
   var query = new URLSearchParams(location.search);
-  ['seed', 'save', 'dt'].forEach(function(option) {
+  ['seed', 'save', 'dt', 'quality'].forEach(function(option) {
     if (query.get(option)) args.push('--' + option, query.get(option));
   });
   // The game's log lines reach the console only when asked for: ?log=1.

@@ -11,7 +11,8 @@ namespace app {
 
 const char* const kUsage =
     "usage: beeyard [--headless] [--frames N] [--dt SECONDS] [--seed K] [--scene FILE] [--input FILE] "
-    "[--report FILE] [--record FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] [--mute] [--log FILE|-] [--help] [--version]";
+    "[--report FILE] [--record FILE] [--save PATH] [--size WxH] [--screenshot FILE.png --at FRAME] [--autoplay] "
+    "[--mute] [--log FILE|-] [--quality auto|high|low] [--help] [--version]";
 
 // The README's options table says the same, word for word (a test holds them together).
 const std::vector<OptionHelp> kOptionTable = {
@@ -36,6 +37,11 @@ const std::vector<OptionHelp> kOptionTable = {
     {"--log FILE",
      "where the log lines go: a file, or - for the terminal; by default the terminal in headless runs and "
      "$XDG_STATE_HOME/beeyard/beeyard.log in a window (at most 2 MiB, the one before kept as beeyard.log.1)"},
+    {"--quality auto|high|low",
+     "how finely the window draws the 3D scene: auto (the default) starts at high and steps down when frames take "
+     "longer than the display's interval (multisampling off, then the scene at 3/4 and at 1/2 resolution, the "
+     "interface always sharp), and back up when there is room; high keeps 4x multisampling at full resolution, low "
+     "the scene at half resolution without it. Screenshots are drawn at high unless low is asked for. On the web: ?quality="},
     {"--help", "prints this table and quits"},
     {"--version", "prints the version and quits"},
 };
@@ -120,6 +126,10 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
     o.sizeGiven = true;
     return r.Next(i, v) &&
            (ParseSize(v, o.width, o.height) ? true : r.Fail("--size takes WxH, each from 64 to 8192, e.g. 540x960"));
+  }
+  if (flag == "--quality") {
+    return r.Next(i, v) &&
+           (engine::ParseQualityMode(v, o.quality) ? true : r.Fail("--quality takes auto, high or low"));
   }
   if (flag == "--at") {
     return r.Next(i, v) &&

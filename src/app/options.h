@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render_quality.h"
+
 namespace app {
 
 struct Options {
@@ -31,6 +33,7 @@ struct Options {
   std::string logPath;  // empty: the terminal headless, the log file in a window; "-": the terminal
   bool help = false;
   bool version = false;
+  engine::QualityMode quality = engine::QualityMode::Auto;  // screenshots: auto draws at high
 };
 
 inline constexpr long kDefaultHeadlessFrames = 600;

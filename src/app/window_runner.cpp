@@ -53,6 +53,12 @@ void RouteLogToFile() {
   if (!RouteLogTo(engine::DefaultLogPath(), error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
 }
 
+// A screenshot repeats only at a fixed step: auto draws it at high.
+engine::QualityMode RendererQuality(const Options& options) {
+  bool screenshot = !options.screenshotPath.empty();
+  return screenshot && options.quality == engine::QualityMode::Auto ? engine::QualityMode::High : options.quality;
+}
+
 }  // namespace
 
 int RunWindow(const Options& given) {
@@ -71,7 +77,8 @@ int RunWindow(const Options& given) {
   SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed};
   std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
   if (!session) return Fail(error);
-  std::unique_ptr<engine::SceneRenderer> renderer = engine::SceneRenderer::Create(session->scene(), error);
+  std::unique_ptr<engine::SceneRenderer> renderer =
+      engine::SceneRenderer::Create(session->scene(), RendererQuality(options), error);
   if (!renderer) return Fail(error);
   session->SetDrawStage(renderer.get());
   std::unique_ptr<SessionRecording> recording;
@@ -108,7 +115,9 @@ int RunWindow(const Options& given) {
       sessionOptions.width = window->PixelSize().x;
       sessionOptions.height = window->PixelSize().y;
       if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) return Fail(error);
-      if (!(renderer = engine::SceneRenderer::Create(session->scene(), error))) return Fail(error);
+      if (!(renderer = engine::SceneRenderer::Create(session->scene(), RendererQuality(options), error))) {
+        return Fail(error);
+      }
       session->SetDrawStage(renderer.get());
       session->SetTouchFeeder(feeder);
     }

@@ -68,7 +68,7 @@ bool StartGame(WebRun& run) {
                             : GameSession::Open(OptionsFor(run), error);
   if (!run.session) return Fail(error);
   Mark("beeyard-scene");
-  run.renderer = engine::SceneRenderer::Create(run.session->scene(), error);
+  run.renderer = engine::SceneRenderer::Create(run.session->scene(), run.options.quality, error);
   if (!run.renderer) return Fail(error);
   Mark("beeyard-renderer");
   run.session->SetDrawStage(run.renderer.get());

@@ -44,6 +44,7 @@ std::vector<Row> ReadmeOptionRows() {
     }
     size_t split = plain.find(" | ");  // "| option | meaning |"
     Row row{plain.substr(2, split - 2), plain.substr(split + 3, plain.size() - split - 5)};
+    std::replace(row.option.begin(), row.option.end(), '\x01', '|');
     std::replace(row.meaning.begin(), row.meaning.end(), '\x01', '|');
     rows.push_back(row);
   }
@@ -54,7 +55,7 @@ TEST(CommandLine, RefusesBadValuesWithAUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
       {"--headless", "--frames", "0"}, {"--headless", "--frames", "ten"}, {"--headless", "--dt", "-1"},
       {"--headless", "--size", "12x9999"}, {"--headless", "--bogus"},     {"--headless", "--frames"},
-      {"--screenshot", "a.png"},
+      {"--screenshot", "a.png"},             {"--headless", "--quality", "best"},
   };
   for (const auto& args : cases) {
     auto r = RunBeeyard(args);

@@ -128,6 +128,25 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, stretched over the window.
+const char* const kStretchVertex = R"(
+precision highp float;
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vUv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 const char* const kUiVertex = R"(
 precision highp float;
 layout(location = 0) in vec2 aPosition;

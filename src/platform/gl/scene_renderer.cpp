@@ -1,12 +1,16 @@
 #include "platform/gl/scene_renderer.h"
 
+#include <chrono>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_meshes.h"
 #include "platform/gl/gl_program.h"
+#include "platform/gl/gl_scene_target.h"
 #include "platform/gl/gl_shaders.h"
 #include "platform/gl/gl_shadow_map.h"
 #include "platform/gl/gl_ui_pass.h"
@@ -20,7 +24,7 @@
 namespace engine {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kDefaultFrameRate = 60;  // the display's, when the game asks for none
 
 // The sun's settings when the scene has none, shining from high at the front left.
 const DirectionalLight& FallbackLight() {
@@ -59,11 +63,14 @@ struct SceneRenderer::Impl {
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::ShadowMap> shadowMap;
   gl::UiPass ui;
+  gl::SceneTarget target;
+  QualityGovernor quality;
+  std::chrono::steady_clock::time_point lastFrame{};
   DrawList drawList;
   UiDrawList uiList;
   uint64_t frame = 0;
 
-  explicit Impl(Scene& s) : scene(s) {}
+  Impl(Scene& s, QualityMode mode) : scene(s), quality(mode) {}
   ~Impl() {
     meshes.reset();
     shadowMap.reset();
@@ -73,6 +80,8 @@ struct SceneRenderer::Impl {
 
   bool Init(std::string& error);
   void Render(RenderStats& stats);
+  void MeasureFrame();
+  void DrawScene(const Camera& camera, int width, int height, RenderStats& stats);
   View MakeView(const Camera& camera, int width, int height) const;
   void ShadowPass(const DirectionalLight& light, RenderStats& stats);
   void DrawSky(const View& view, RenderStats& stats);
@@ -84,7 +93,8 @@ bool SceneRenderer::Impl::Init(std::string& error) {
   using namespace gl::shaders;
   if (!sceneProgram.Build("scene", kInstanceInputs, kSceneVertex, kSceneFragment, error) ||
       !shadowProgram.Build("shadow", kInstanceInputs, kShadowVertex, kShadowFragment, error) ||
-      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(font, error)) {
+      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(font, error) ||
+      !target.Init(error)) {
     return false;
   }
   const gl::Program& p = sceneProgram;
@@ -99,7 +109,7 @@ bool SceneRenderer::Impl::Init(std::string& error) {
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &emptyVao);
   meshes = std::make_unique<gl::MeshCache>(instanceBuffer);
-  shadowMap = std::make_unique<gl::ShadowMap>(kShadowMapSize);
+  shadowMap = std::make_unique<gl::ShadowMap>(quality.Level().shadowMapSize);
   return true;
 }
 
@@ -117,41 +127,24 @@ View SceneRenderer::Impl::MakeView(const Camera& camera, int width, int height) 
   return v;
 }
 
+// The time since the last frame began tells the governor how the device keeps up.
+void SceneRenderer::Impl::MeasureFrame() {
+  auto now = std::chrono::steady_clock::now();
+  if (lastFrame != std::chrono::steady_clock::time_point{}) {
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
+    quality.FrameTook(std::chrono::duration<float>(now - lastFrame).count(), 1.0f / static_cast<float>(fps));
+  }
+  lastFrame = now;
+}
+
 void SceneRenderer::Impl::Render(RenderStats& stats) {
   stats = {};
   ++frame;
+  MeasureFrame();
+  stats.qualityLevel = quality.LevelIndex();
   int width = Screen::width(), height = Screen::height();
-  const Camera* camera = Camera::main();
-  if (camera) {
-    const DirectionalLight* sceneLight = DirectionalLight::In(scene);
-    const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
-    glm::vec3 sunForward = sceneLight ? sceneLight->transform().Forward() : kFallbackSunForward;
-    View view = MakeView(*camera, width, height);
-    shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
-    drawList.Build(scene, {view.eye, view.forward, view.viewProjection, shadowMap->LightViewProjection()});
-    const std::vector<DrawInstance>& instances = drawList.Instances();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)), instances.data(),
-                 GL_STREAM_DRAW);
-    ShadowPass(light, stats);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    SetSceneUniforms(light, sunForward, view);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    DrawBatches(drawList.Opaque(), false, stats);
-    DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
-    sceneProgram.Use();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBatches(drawList.Transparent(), false, stats);
-    glDepthMask(GL_TRUE);
-    meshes->ReleaseUnused(frame);
+  if (const Camera* camera = Camera::main()) {
+    DrawScene(*camera, width, height, stats);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -160,6 +153,51 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
   }
   uiList.Build(scene, font);
   stats.drawCalls += ui.Draw(uiList, width, height);
+}
+
+void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height, RenderStats& stats) {
+  const DirectionalLight* sceneLight = DirectionalLight::In(scene);
+  const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
+  glm::vec3 sunForward = sceneLight ? sceneLight->transform().Forward() : kFallbackSunForward;
+  View view = MakeView(camera, width, height);
+  QualityLevel level = quality.Level();
+  if (shadowMap->Size() != level.shadowMapSize) shadowMap = std::make_unique<gl::ShadowMap>(level.shadowMapSize);
+  shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
+  drawList.Build(scene, {view.eye, view.forward, view.viewProjection, shadowMap->LightViewProjection()});
+  const std::vector<DrawInstance>& instances = drawList.Instances();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)), instances.data(),
+               GL_STREAM_DRAW);
+  ShadowPass(light, stats);
+
+  // The top step draws into the window's own (multisampled) frame; the others into the target.
+  bool direct = level.samples > 0;
+  glm::ivec2 window(width, height);
+  if (direct) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  } else {
+    target.Begin(glm::max(glm::ivec2(glm::vec2(window) * level.sceneScale + 0.5f), glm::ivec2(1)));
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+  SetSceneUniforms(light, sunForward, view);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawBatches(drawList.Opaque(), false, stats);
+  DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
+  sceneProgram.Use();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBatches(drawList.Transparent(), false, stats);
+  glDepthMask(GL_TRUE);
+  meshes->ReleaseUnused(frame);
+  if (!direct) {
+    target.Present(window, emptyVao);
+    ++stats.drawCalls;
+  }
 }
 
 // The map was fitted to the view before the draw list was built.
@@ -234,8 +272,8 @@ void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, boo
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SceneRenderer::~SceneRenderer() = default;
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(Scene& scene, std::string& error) {
-  auto impl = std::make_unique<Impl>(scene);
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(Scene& scene, QualityMode quality, std::string& error) {
+  auto impl = std::make_unique<Impl>(scene, quality);
   if (!impl->Init(error)) return nullptr;
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);

@@ -1,12 +1,14 @@
 #pragma once
 // The window's draw stage: the scene through the main camera (the sun's shadow map, the
 // opaque batches, the sky behind them, then the transparent ones farthest first), then
-// world labels and the interface.
+// world labels and the interface. The scene goes straight to the window at the top
+// quality step, else through a target of its own at the step's resolution.
 // Needs a current GL 3.3 context; only window mode makes one.
 #include <memory>
 #include <string>
 
 #include "platform/loop/frame_loop.h"
+#include "platform/render/render_quality.h"
 
 namespace engine {
 
@@ -16,12 +18,14 @@ struct RenderStats {
   int drawCalls = 0;   // every draw call of the frame, shadow pass and interface included
   int instances = 0;   // mesh instances drawn in the main pass
   int batches = 0;     // instanced batches of the main pass
+  int qualityLevel = 0;  // the step the scene was drawn at (0: the top; see render_quality.h)
 };
 
 class SceneRenderer : public FrameStage {
  public:
-  // Null, with `error` saying why, when a shader does not build.
-  static std::unique_ptr<SceneRenderer> Create(Scene& scene, std::string& error);
+  // Null, with `error` saying why, when a shader does not build. `quality` says whether
+  // the renderer adapts its resolution to its frame times or keeps one step.
+  static std::unique_ptr<SceneRenderer> Create(Scene& scene, QualityMode quality, std::string& error);
   ~SceneRenderer() override;
 
   void RunStage() override;
