@@ -12,6 +12,7 @@ namespace testing_support {
 SceneFixture::SceneFixture() {
   engine::Time::Reset();
   engine::Screen::SetSize(540, 960);
+  engine::Screen::SetSafeInsets({});
   scene_ = std::make_unique<engine::Scene>();
   stages_.input = &input_;
   engine::SetActiveTouchTracker(&touches_);

@@ -28,6 +28,25 @@ EM_JS(double, beeyard_canvas_left, (const char* selector),
 EM_JS(double, beeyard_canvas_top, (const char* selector),
       { return document.querySelector(UTF8ToString(selector)).getBoundingClientRect().top; });
 
+// How far the page's safe area (env(safe-area-inset-*), clear of notches, rounded corners
+// and the home bar) reaches into the canvas from its left, right, top and bottom edge
+// (side 0 to 3), in CSS pixels. A hidden probe element carries the insets as its padding.
+EM_JS(double, beeyard_safe_inset, (const char* selector, int side), {
+  var probe = document.getElementById('beeyard-safe-area');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'beeyard-safe-area';
+    probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  var box = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
+  var inset = [parseFloat(style.paddingLeft) - box.left, parseFloat(style.paddingRight) - (innerWidth - box.right),
+               parseFloat(style.paddingTop) - box.top, parseFloat(style.paddingBottom) - (innerHeight - box.bottom)][side];
+  return Math.max(0, inset || 0);
+});
+
 struct Window::Impl {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   Html5TouchInput input;
@@ -54,6 +73,8 @@ struct Window::Impl {
     origin = {static_cast<float>(beeyard_canvas_left(kCanvas)), static_cast<float>(beeyard_canvas_top(kCanvas))};
     emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
     Screen::SetSize(pixels.x, pixels.y);
+    auto inset = [this](int side) { return static_cast<float>(beeyard_safe_inset(kCanvas, side)) * scale; };
+    Screen::SetSafeInsets({inset(0), inset(1), inset(2), inset(3)});
     resized = false;
   }
 

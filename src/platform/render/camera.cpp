@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -34,7 +36,14 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   // Left-handed: +z ahead maps into the clip volume with depth -1..1 (GL).
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClipPlane, farClipPlane);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (keepWidthOfAspect <= 0.0f || aspect <= 0.0f || aspect >= keepWidthOfAspect) return fieldOfView;
+  float keptAspect = keepWidthOfAspect + tallScreenExtraWidth * (keepWidthOfAspect - aspect);
+  float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * keptAspect / aspect;
+  return glm::degrees(2.0f * std::atan(halfHeight));
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {

@@ -11,6 +11,12 @@ namespace engine {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // A screen narrower than this width : height (a tall phone) widens the vertical field of
+  // view until the camera sees as much across as at this shape, and more by
+  // `tallScreenExtraWidth` times the shapes' difference, so that a tall phone sees around
+  // what the wider screen cut at its sides. 0: the field of view holds on every screen.
+  float keepWidthOfAspect = 0.0f;
+  float tallScreenExtraWidth = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
@@ -21,6 +27,7 @@ class Camera : public Component {
 
   glm::mat4 ViewMatrix() const;                      // world -> camera space (+z ahead)
   glm::mat4 ProjectionMatrix(float aspect) const;    // camera space -> clip space
+  float VerticalFieldOfView(float aspect) const;     // degrees, after keepWidthOfAspect
   // World position -> (x, y) in screen pixels and z = distance ahead of the camera.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
 
@@ -29,6 +36,8 @@ class Camera : public Component {
 
   static void Reflect(Fields<Camera>& f) {
     f.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("keepWidthOfAspect", &Camera::keepWidthOfAspect)
+        .Field("tallScreenExtraWidth", &Camera::tallScreenExtraWidth)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor);

@@ -46,17 +46,21 @@ void Canvas::CollectElements() {
   CollectIn(transform(), images_);
 }
 
+// Anchors are fractions of the safe area, so nothing anchored sits under a notch, a
+// rounded corner or the home bar; the scale fits the reference size into the safe area.
 void Canvas::Layout() {
   glm::ivec2 screen(Screen::width(), Screen::height());
-  if (screen == laidOutFor_) return;
+  if (screen == laidOutFor_ && Screen::safeInsets() == laidOutInsets_) return;
   laidOutFor_ = screen;
-  scale_ = std::min(screen.x / referenceSize.x, screen.y / referenceSize.y);
+  laidOutInsets_ = Screen::safeInsets();
+  const glm::vec2 origin = Screen::SafeOrigin(), safe = Screen::SafeSize();
+  scale_ = std::min(safe.x / referenceSize.x, safe.y / referenceSize.y);
   transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
   transform().SetLocalScale({scale_, scale_, 1.0f});
   for (Transform* child : transform().Children()) {
     UIRect* rect = child->gameObject().GetComponent<UIRect>();
     if (!rect || !rect->IsAnchored()) continue;
-    glm::vec2 local = rect->anchor * glm::vec2(screen) / scale_ + rect->offset;
+    glm::vec2 local = (origin + rect->anchor * safe) / scale_ + rect->offset;
     child->SetLocalPosition({local.x, local.y, child->LocalPosition().z});
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component_type.h"
+#include "platform/core/screen.h"
 #include "platform/input/touch.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ class Canvas : public Component {
     Ref<UIButton> button;
   };
   glm::ivec2 laidOutFor_{0, 0};
+  Screen::Insets laidOutInsets_;
   float scale_ = 1.0f;
   std::vector<Ref<UIButton>> buttons_;
   std::vector<Ref<UIImage>> images_;

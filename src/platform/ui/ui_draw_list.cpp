@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr int kLeft = -1, kCenter = 0, kRight = 1;
+constexpr float kLabelMargin = 6.0f;  // canvas units between a world label and the screen's edge
 
 int AlignOf(const std::string& align) { return align == "left" ? kLeft : align == "right" ? kRight : kCenter; }
 
@@ -30,6 +31,28 @@ float CornerOf(const UIImage& image, glm::vec2 size, float scale) {
 float InterfaceScale(const Scene& scene) {
   if (const Canvas* canvas = scene.Service<Canvas>()) return canvas->Scale();
   return std::min(static_cast<float>(Screen::width()) / 540.0f, static_cast<float>(Screen::height()) / 960.0f);
+}
+
+// Where a world label's box of `size` is drawn for its anchor point `at`: inside the safe
+// part of the screen, a little in from its edge, while the point is on the screen; a point
+// that leaves the screen takes the box along from there, so a label never jumps.
+glm::vec2 KeptOnScreen(glm::vec2 at, glm::vec2 size, float margin) {
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  const glm::vec2 low = Screen::SafeOrigin() + size * 0.5f + margin;
+  const glm::vec2 high = Screen::SafeOrigin() + Screen::SafeSize() - size * 0.5f - margin;
+  glm::vec2 out;
+  for (int i = 0; i < 2; ++i) {
+    if (low[i] > high[i]) {
+      out[i] = at[i];  // wider than the screen: nothing to keep it in
+    } else if (at[i] < 0.0f) {
+      out[i] = low[i] + at[i];
+    } else if (at[i] > screen[i]) {
+      out[i] = high[i] + at[i] - screen[i];
+    } else {
+      out[i] = std::clamp(at[i], low[i], high[i]);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -52,6 +75,7 @@ void UiDrawList::AddLabels(const Scene& scene, const Font& font, float scale) {
     float size = label->fontSize * scale;
     font.Layout(label->text, size, layout_);
     glm::vec2 box(layout_.width + 2.0f * label->padding.x * scale, size * 1.0f + 2.0f * label->padding.y * scale);
+    at = KeptOnScreen(at, box, kLabelMargin * scale);
     AddShape(at, box, std::min(label->cornerRadius * scale, box.y * 0.5f), label->backgroundColor);
     AddText(font, label->text, size, at, 0.0f, kCenter, label->textColor);
   }
@@ -70,9 +94,15 @@ void UiDrawList::AddElement(const Transform& t, const Font& font) {
   }
   if (const UIText* text = object.GetComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
     float pixels = text->fontSize * std::abs(t.LossyScale().y);
+    if (text->shrinkToFit) pixels = FittingSize(font, text->text, pixels, size.x);
     AddText(font, text->text, pixels, centre, size.x, AlignOf(text->align), text->color);
   }
   for (const Transform* child : t.Children()) AddElement(*child, font);
+}
+
+float UiDrawList::FittingSize(const Font& font, std::string_view text, float size, float width) {
+  font.Layout(text, size, layout_);
+  return layout_.width > width && layout_.width > 0.0f ? size * width / layout_.width : size;
 }
 
 void UiDrawList::AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, Color color) {

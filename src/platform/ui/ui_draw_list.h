@@ -35,6 +35,8 @@ class UiDrawList {
   void AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, Color color);
   void AddText(const Font& font, std::string_view text, float size, glm::vec2 centre, float width, int align,
                Color color);
+  // `size`, or less so that the text is no wider than `width`.
+  float FittingSize(const Font& font, std::string_view text, float size, float width);
 
  private:
   void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 localMin, glm::vec2 localMax, Color color, glm::vec4 shape);

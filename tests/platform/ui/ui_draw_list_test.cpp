@@ -1,11 +1,14 @@
 // What the interface draws: elements in hierarchy order with their shapes, aligned text,
-// the pressed look of a held button, and world labels only where the camera sees them.
+// the pressed look of a held button, world labels only where the camera sees them and
+// inside the screen's safe area, and text that shrinks to fit its rectangle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "label_font.h"
 #include "platform/core/game_object.h"
+#include "platform/core/screen.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/world_label.h"
@@ -28,7 +31,10 @@ constexpr const char* kInterface = R"({
                                          {"type": "UIText", "text": "12", "align": "left"}]},
          {"name": "Right", "components": [{"type": "UIRect", "size": [200, 60]},
                                           {"type": "UIText", "text": "34", "align": "right"}]},
-         {"name": "Off", "active": false, "components": [{"type": "UIRect"}, {"type": "UIImage"}]}]}
+         {"name": "Off", "active": false, "components": [{"type": "UIRect"}, {"type": "UIImage"}]}]},
+      {"name": "Balance", "active": false, "components": [
+         {"type": "UIRect", "size": [150, 54], "anchor": [0.5, 0.25]},
+         {"type": "UIText", "text": "2147483647", "fontSize": 38, "shrinkToFit": true}]}
     ]}
   ]})";
 
@@ -89,6 +95,37 @@ TEST_F(UiDrawListTest, WorldLabelsShowOnlyInFrontOfTheCamera) {
   EXPECT_EQ(behind, 5u);
   EXPECT_EQ(inactive, 5u);
   EXPECT_EQ(withLabel, 5u + 1 + 7) << "background and seven glyphs of 'Water me'";
+}
+
+TEST_F(UiDrawListTest, AWorldLabelStaysInsideTheSafeAreaAndLeavesTheScreenWithoutAJump) {
+  engine::Screen::SetSafeInsets({20, 10, 44, 30});
+  auto Box = [this](float screenX) {
+    // The camera sees 2 tan 30° x 6 x 9/16 across at 6 ahead, over 540 pixels.
+    const float across = 12.0f * std::tan(glm::radians(30.0f)) * 0.5625f;
+    fixture.Find("Tag")->transform().SetPosition({(screenX / 540.0f - 0.5f) * across, 0, 6});
+    return Quads()[0];
+  };
+  for (float x : {1.0f, 530.0f}) {
+    auto [lo, hi] = Box(x);
+    EXPECT_GE(lo.x, 20.0f) << "the point at " << x;
+    EXPECT_LE(hi.x, 540.0f - 10.0f) << "the point at " << x;
+  }
+  auto [in, inHi] = Box(1.0f);
+  auto [out, outHi] = Box(-1.0f);
+  EXPECT_NEAR(in.x - out.x, 1.0f, 0.1f) << "past the edge the box moves on with its point, from where it was kept";
+  engine::Screen::SetSafeInsets({});
+}
+
+TEST_F(UiDrawListTest, ATextThatShrinksToFitStaysInsideItsRectangle) {
+  fixture.Find("Tag")->SetActive(false);
+  size_t before = Quads().size();
+  fixture.Find("Canvas/Balance")->SetActive(true);
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), before + 10);
+  float left = quads[before].first.x, right = quads.back().second.x;
+  EXPECT_GE(left, 270.0f - 75.0f - 4.0f) << "glyph quads reach a little past the advance";
+  EXPECT_LE(right, 270.0f + 75.0f + 4.0f);
+  EXPECT_GT(right - left, 140.0f) << "no smaller than it must be";
 }
 
 }  // namespace
