@@ -44,6 +44,8 @@ CASES = [
      "BM_AutoplayAllocations", False),
     ("Render frame 1080x1920 (Xvfb, software GL): the farm", "render_bench", "BM_Farm/", True),
     ("Render frame 1080x1920: farm + 1,000 comb cells + 100 bees", "render_bench", "BM_FarmWithCombAndBees/", True),
+    ("Render frame 1080x1920: the farm mid-loop (10 bees collecting)", "render_bench", "BM_FarmMidLoop/", True),
+    ("Render frame 1080x1920: the farm, --quality auto", "render_bench", "BM_FarmAutoQuality/", True),
     ("Start-up to first frame, in-process: first launch", "farm_bench", "BM_StartUpToFirstFrame/bees:0$", False),
     ("Start-up to first frame, in-process: save with 10 bees", "farm_bench", "BM_StartUpToFirstFrame/bees:10$", False),
 ]
@@ -56,6 +58,15 @@ PROGRAM_RUNS = [
      True),
     ("Program autoplay, headless: 10 game minutes from a first launch, mean frame",
      ["--headless", "--autoplay", "--frames", "36000"], 36000, False),
+]
+
+# The minimal SDL2 + GL program (bench/baseline) the window rows are measured against:
+# (what is measured, arguments, needs a display). With more than one frame it prints the
+# mean frame after the first ("frame_ms"); with one, the row is its start-up and exit.
+MINIMAL_RUNS = [
+    ("Minimal SDL2 + GL program: start-up to first frame, window 1080x1920, 4x MSAA", ["--size", "1080x1920"], True),
+    ("Minimal SDL2 + GL program: frame 1080x1920 (clear, one triangle, 4x MSAA)",
+     ["--size", "1080x1920", "--frames", "121"], True),
 ]
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -107,6 +118,18 @@ def run_program(build, args, frames, repetitions, env):
     return {"median": statistics.median(times), "best": min(times), "peak_kib": peak}
 
 
+def run_minimal(build, args, repetitions, env):
+    times, peak = [], 0
+    for _ in range(repetitions):
+        code, text, seconds, kib = run_measured([os.path.join(build, "bench", "bench_minimal_gl_window")] + args, env)
+        if code != 0:
+            return {"error": text.strip().splitlines()[-1] if text.strip() else "exit %d" % code}
+        frame = [line.split()[1] for line in text.splitlines() if line.startswith("frame_ms ")]
+        times.append(float(frame[0]) if frame else seconds * 1000)
+        peak = max(peak, kib)
+    return {"median": statistics.median(times), "best": min(times), "peak_kib": peak}
+
+
 def cpu_model():
     with open("/proc/cpuinfo") as info:
         for line in info:
@@ -146,6 +169,10 @@ def main():
         print(lines[-1], flush=True)
     for what, args, frames, display in PROGRAM_RUNS:
         row = run_program(build, args, frames, repetitions, env) if has_display or not display else {"error": "no display"}
+        lines.append(table_line(what, row))
+        print(lines[-1], flush=True)
+    for what, args, display in MINIMAL_RUNS:
+        row = run_minimal(build, args, repetitions, env) if has_display or not display else {"error": "no display"}
         lines.append(table_line(what, row))
         print(lines[-1], flush=True)
     header = [
