@@ -31,7 +31,7 @@ const std::vector<OptionHelp> kOptionTable = {
     {"--scene FILE", "another scene file instead of assets/farm.scene.json"},
     {"--save PATH", "another save file instead of $XDG_DATA_HOME/beeyard/progress.db"},
     {"--seed K", "the random seed, so runs repeat"},
-    {"--size WxH", "window size (default 540x960)"},
+    {"--size WxH", "window size (default 540x960, or the size the window had when it was last closed)"},
     {"--screenshot FILE.png --at FRAME", "writes that frame to a PNG and quits (silently)"},
     {"--mute", "plays without sound; headless runs never open the sound device"},
     {"--log FILE",
@@ -73,12 +73,16 @@ bool ParseSeconds(const std::string& text, float& out) {
   return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+}  // namespace
+
 bool ParseSize(const std::string& text, int& w, int& h) {
   size_t x = text.find('x');
   if (x == std::string::npos) return false;
   return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
          h <= 8192;
 }
+
+namespace {
 
 // Reads the value after a flag, or fails naming the flag.
 class Reader {

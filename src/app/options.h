@@ -51,6 +51,9 @@ std::string HelpText();
 // "beeyard 1.2.3"
 std::string VersionText();
 
+// "WxH", each from 64 to 8192, as --size takes it.
+bool ParseSize(const std::string& text, int& width, int& height);
+
 // Parses argv[1..]; on a bad value returns nothing and says why in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 

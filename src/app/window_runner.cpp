@@ -11,10 +11,12 @@
 #include "app/session_recording.h"
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/core/log_file.h"
 #include "platform/core/time.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
+#include "platform/settings/setting.h"
 #include "platform/render/screenshot.h"
 
 namespace app {
@@ -59,6 +61,36 @@ engine::QualityMode RendererQuality(const Options& options) {
   return screenshot && options.quality == engine::QualityMode::Auto ? engine::QualityMode::High : options.quality;
 }
 
+// A player's window opens as it was last closed. Captures, scripted runs and a --size keep
+// their own size and leave the settings file alone.
+constexpr engine::Setting kWindowSize{"BEEYARD_WINDOW_SIZE"};
+constexpr engine::Setting kWindowPosition{"BEEYARD_WINDOW_POSITION"};
+
+bool KeepsPlace(const Options& options) {
+  return !options.sizeGiven && options.screenshotPath.empty() && options.inputPath.empty();
+}
+
+void TakeRememberedSize(Options& options) {
+  int width = 0, height = 0;
+  if (std::optional<std::string> size = kWindowSize.Read(); size && ParseSize(*size, width, height)) {
+    options.width = width;
+    options.height = height;
+  }
+}
+
+void TakeRememberedPosition(engine::Window& window) {
+  std::optional<std::string> at = kWindowPosition.Read();
+  int x = 0, y = 0;
+  if (at && std::sscanf(at->c_str(), "%d,%d", &x, &y) == 2) window.MoveTo({x, y});
+}
+
+void RememberPlace(const engine::Window& window) {
+  glm::ivec2 size = window.WindowSize(), at = window.WindowPosition();
+  bool stored = kWindowSize.Store(std::to_string(size.x) + "x" + std::to_string(size.y)) &&
+                kWindowPosition.Store(std::to_string(at.x) + "," + std::to_string(at.y));
+  if (!stored) engine::LogWarning("the window's size could not be kept in " + engine::SettingsFilePath());
+}
+
 }  // namespace
 
 int RunWindow(const Options& given) {
@@ -67,10 +99,13 @@ int RunWindow(const Options& given) {
   bool scripted = !given.inputPath.empty();
   if (scripted && !LoadTouchScript(given.inputPath, script)) return 2;
   Options options = given;
+  const bool keepsPlace = KeepsPlace(given);
+  if (keepsPlace) TakeRememberedSize(options);
   TakeRecordedSettings(script, options);
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
+  if (keepsPlace) TakeRememberedPosition(*window);
   engine::AudioScope audio(options.mute || !options.screenshotPath.empty());  // captures stay silent
 
   glm::ivec2 pixels = window->PixelSize();
@@ -134,6 +169,7 @@ int RunWindow(const Options& given) {
       last = now;
     }
   }
+  if (keepsPlace) RememberPlace(*window);
   std::fflush(stdout);
   if (recording && !recording->Finish()) return 1;
   if (!options.reportPath.empty() && !WriteReportFile(session->scene(), options.reportPath)) return 1;

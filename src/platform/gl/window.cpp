@@ -111,4 +111,18 @@ bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+glm::ivec2 Window::WindowSize() const {
+  glm::ivec2 size(0);
+  SDL_GetWindowSize(impl_->window, &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 Window::WindowPosition() const {
+  glm::ivec2 at(0);
+  SDL_GetWindowPosition(impl_->window, &at.x, &at.y);
+  return at;
+}
+
+void Window::MoveTo(glm::ivec2 position) { SDL_SetWindowPosition(impl_->window, position.x, position.y); }
+
 }  // namespace engine

@@ -34,6 +34,12 @@ class Window {
   void ReadPixels(std::vector<uint8_t>& rgba) const;
   void Present();
 
+  // The window's size and its place on the desktop (desktop only), to open it the same way
+  // next time.
+  glm::ivec2 WindowSize() const;
+  glm::ivec2 WindowPosition() const;
+  void MoveTo(glm::ivec2 position);
+
  private:
   struct Impl;
   explicit Window(std::unique_ptr<Impl> impl);
