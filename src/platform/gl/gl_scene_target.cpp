@@ -15,7 +15,7 @@ void SceneTarget::Release() {
 }
 
 bool SceneTarget::Init(std::string& error) {
-  if (!program_.Build("stretch", nullptr, shaders::kStretchVertex, shaders::kStretchFragment, error)) return false;
+  if (!program_.Build("stretch", nullptr, shaders::kSkyVertex, shaders::kStretchFragment, error)) return false;
   program_.Use();
   glUniform1i(program_.Uniform("uPicture"), 0);
   return true;

@@ -128,23 +128,14 @@ void main() {
 }
 )";
 
-// The scene drawn at a lower resolution, stretched over the window.
-const char* const kStretchVertex = R"(
-precision highp float;
-out vec2 vUv;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vUv = corner * 0.5 + 0.5;
-  gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
+// The scene drawn at a lower resolution, stretched over the window (after kSkyVertex,
+// which covers the window).
 const char* const kStretchFragment = R"(
 precision highp float;
-in vec2 vUv;
+in vec2 vNdc;
 uniform sampler2D uPicture;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+void main() { fragColor = vec4(texture(uPicture, vNdc * 0.5 + 0.5).rgb, 1.0); }
 )";
 
 const char* const kUiVertex = R"(

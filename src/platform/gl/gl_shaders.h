@@ -12,9 +12,8 @@ extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-extern const char* const kSkyVertex;
+extern const char* const kSkyVertex;  // covers the window; also the stretch's
 extern const char* const kSkyFragment;
-extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
