@@ -38,7 +38,8 @@ void Frames(benchmark::State& state, Scene& scene, const FrameStages& stages, Ea
     RunFrame(scene, stages, kFrame);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

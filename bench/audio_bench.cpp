@@ -20,7 +20,8 @@ std::array<std::vector<float>, kSoundCount> AllSounds() {
 }
 
 void AllocationsPerCall(benchmark::State& state, size_t before, size_t calls) {
-  state.counters["allocs/call"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(calls);
+  state.counters["allocs/call"] =
+      static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(calls);
 }
 
 // A request and the buffer that takes it, as when every game frame asks for a sound: with

@@ -63,7 +63,7 @@ class BusyFarm {
     comb.Columns = size.columns;
     plot_ = scene.CreateObject("BenchPlot")->AddComponent<game::Garden>();
     plot_->Rows = 1;
-    plot_->Columns = size.flowers;  // never fully planted, so its flowers never wither
+    plot_->Columns = size.flowers;                           // never fully planted, so its flowers never wither
     plot_->currentTag = scene.CreateObject("BenchPlotTag");  // where the interface puts its state tag
     for (int i = 0; i < size.flowers; ++i) flowers_.push_back(NewFlower(scene, i, *comb.combObj));
     game::BeeHive::instance->RestoreBees(size.bees);
@@ -94,8 +94,8 @@ class BusyFarm {
   // honey is a copy of the comb cell.
   game::Flower* NewFlower(engine::Scene& scene, int index, engine::GameObject& honey) {
     engine::GameObject* object = scene.CreateObject("BenchFlower");
-    object->transform().SetPosition({-12.0f + 1.5f * static_cast<float>(index % 17), 0.0f,
-                                     -8.0f + 1.5f * static_cast<float>(index / 17 % 12)});
+    object->transform().SetPosition(
+        {-12.0f + 1.5f * static_cast<float>(index % 17), 0.0f, -8.0f + 1.5f * static_cast<float>(index / 17 % 12)});
     for (const char* form : {"Sprout", "Grown", "Dry"}) scene.CreateObject(form, &object->transform());
     object->transform().Child(1)->gameObject().SetActive(false);
     object->transform().Child(2)->gameObject().SetActive(false);

@@ -34,7 +34,8 @@ void Frames(benchmark::State& state, Scene& scene) {
     RunFrame(scene, stages, 1.0f / 60);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

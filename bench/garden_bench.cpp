@@ -42,7 +42,8 @@ void BM_WorkedPlot(benchmark::State& state) {
   size_t frames = 0;
   for (auto _ : state) runBackAndForth(frames++);
   if (!player.GetGarden()) state.SkipWithError("the player ran out of the plot");
-  state.counters["allocs/frame"] = static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench_support::gAllocations - before) / static_cast<double>(frames);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorkedPlot)->Unit(benchmark::kMicrosecond);

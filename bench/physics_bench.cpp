@@ -41,7 +41,8 @@ void BM_StepWithStaticTriggers(benchmark::State& state) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   for (int i = 0; i < n; ++i) {
     GameObject* volume = scene.CreateObject("volume");
-    volume->transform().SetPosition({kSpacing * static_cast<float>(i % side), 0.5f, kSpacing * static_cast<float>(i / side)});
+    volume->transform().SetPosition(
+        {kSpacing * static_cast<float>(i % side), 0.5f, kSpacing * static_cast<float>(i / side)});
     volume->AddComponent<BoxCollider>()->isTrigger = true;
   }
   const glm::vec3 middle(kSpacing * static_cast<float>(side) * 0.5f, 0.0f, kSpacing * static_cast<float>(side) * 0.5f);
@@ -72,12 +73,7 @@ void BM_StepWithStaticTriggers(benchmark::State& state) {
   state.counters["reports/step"] = static_cast<double>(counter->reports - reportsBefore) * perStep;
   SetLogEnabled(true);
 }
-BENCHMARK(BM_StepWithStaticTriggers)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+BENCHMARK(BM_StepWithStaticTriggers)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace
 

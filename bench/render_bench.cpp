@@ -105,7 +105,8 @@ void Frames(benchmark::State& state, const Extras& extras) {
   options.savePath = folder.File("progress.db");
   if (extras.savedBees > 0) Prefs::Open(options.savePath).Set("bee_count", extras.savedBees);
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  std::unique_ptr<SceneRenderer> renderer = session ? SceneRenderer::Create(session->scene(), extras.quality, error) : nullptr;
+  std::unique_ptr<SceneRenderer> renderer =
+      session ? SceneRenderer::Create(session->scene(), extras.quality, error) : nullptr;
   if (!renderer) {
     state.SkipWithError(error.c_str());
     return;

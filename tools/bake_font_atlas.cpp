@@ -70,8 +70,8 @@ void BakeGlyphs(const stbtt_fontinfo& info, float scale, Atlas& atlas) {
     b.codepoint = cp;
     b.glyphIndex = index;
     b.advance = static_cast<float>(advance) * scale / kBakeEm;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &b.width,
-                                           &b.height, &b.xoff, &b.yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &b.width, &b.height,
+                                           &b.xoff, &b.yoff);
     if (sdf) {
       b.pixels.assign(sdf, sdf + static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
       stbtt_FreeSDF(sdf, nullptr);
@@ -98,8 +98,7 @@ void Pack(Atlas& atlas) {
   atlas.pixels.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 0);
   for (const Bitmap& b : atlas.glyphs) {
     for (int row = 0; row < b.height; ++row) {
-      std::copy_n(b.pixels.begin() + row * b.width, b.width,
-                  atlas.pixels.begin() + (b.y + row) * atlas.width + b.x);
+      std::copy_n(b.pixels.begin() + row * b.width, b.width, atlas.pixels.begin() + (b.y + row) * atlas.width + b.x);
     }
   }
 }

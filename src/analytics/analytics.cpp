@@ -1,9 +1,9 @@
 #include "analytics/analytics.h"
 
+#include "common/names.h"
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/clients_session.h"
-#include "common/names.h"
 
 namespace game {
 
@@ -32,7 +32,9 @@ void Analytics::onConversionDataSuccess(const std::string& conversionData) {
   AttributionClient::Log("onConversionDataSuccess", conversionData);
 }
 
-void Analytics::onConversionDataFail(const std::string& error) { AttributionClient::Log("onConversionDataFail", error); }
+void Analytics::onConversionDataFail(const std::string& error) {
+  AttributionClient::Log("onConversionDataFail", error);
+}
 
 void Analytics::onAppOpenAttribution(const std::string& attributionData) {
   AttributionClient::Log("onAppOpenAttribution", attributionData);
@@ -42,9 +44,15 @@ void Analytics::onAppOpenAttributionFailure(const std::string& error) {
   AttributionClient::Log("onAppOpenAttributionFailure", error);
 }
 
-void Analytics::LevelStart(int32_t currentLevel) { CustomEvent("Level_Progression", "Start", std::to_string(currentLevel)); }
-void Analytics::LevelEnd(int32_t currentLevel) { CustomEvent("Level_Progression", "End", std::to_string(currentLevel)); }
-void Analytics::LevelFail(int32_t currentLevel) { CustomEvent("Level_Progression", "Fail", std::to_string(currentLevel)); }
+void Analytics::LevelStart(int32_t currentLevel) {
+  CustomEvent("Level_Progression", "Start", std::to_string(currentLevel));
+}
+void Analytics::LevelEnd(int32_t currentLevel) {
+  CustomEvent("Level_Progression", "End", std::to_string(currentLevel));
+}
+void Analytics::LevelFail(int32_t currentLevel) {
+  CustomEvent("Level_Progression", "Fail", std::to_string(currentLevel));
+}
 
 // Written to the debug log, and sent as one event with its one parameter.
 void Analytics::CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value) {

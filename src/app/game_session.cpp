@@ -39,7 +39,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
 }
 
 std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession> old, const SessionOptions& options,
-                                                 std::string& error) {
+                                                    std::string& error) {
   std::vector<std::pair<std::string, int32_t>> kept;
   for (const std::string& key : old->control_.KeptKeys()) {
     if (old->prefs_->HasKey(key)) kept.emplace_back(key, old->prefs_->Get(key, 0));

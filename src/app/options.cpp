@@ -41,7 +41,8 @@ const std::vector<OptionHelp> kOptionTable = {
      "how finely the window draws the 3D scene: auto (the default) starts at high and steps down when frames take "
      "longer than the display's interval (multisampling off, then the scene at 3/4 and at 1/2 resolution, the "
      "interface always sharp), and back up when there is room; high keeps 4x multisampling at full resolution, low "
-     "the scene at half resolution without it. Screenshots are drawn at high unless low is asked for. On the web: ?quality="},
+     "the scene at half resolution without it. Screenshots are drawn at high unless low is asked for. On the web: "
+     "?quality="},
     {"--help", "prints this table and quits"},
     {"--version", "prints the version and quits"},
 };
@@ -106,8 +107,11 @@ class Reader {
 bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Reader& r) {
   const std::string& flag = args[i];
   std::string v;
-  for (auto [name, on] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute},
-                          {"--help", &o.help}, {"--version", &o.version}}) {
+  for (auto [name, on] : {std::pair{"--headless", &o.headless},
+                          {"--autoplay", &o.autoplay},
+                          {"--mute", &o.mute},
+                          {"--help", &o.help},
+                          {"--version", &o.version}}) {
     if (flag == name) {
       *on = true;
       return true;
@@ -115,12 +119,14 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
   }
   if (flag == "--frames") {
     o.framesGiven = true;
-    return r.Next(i, v) && (ParseWhole(v, o.frames) && o.frames >= 1 ? true : r.Fail("--frames takes a whole number from 1"));
+    return r.Next(i, v) &&
+           (ParseWhole(v, o.frames) && o.frames >= 1 ? true : r.Fail("--frames takes a whole number from 1"));
   }
   if (flag == "--dt") {
     o.dtGiven = true;
     return r.Next(i, v) &&
-           (ParseSeconds(v, o.dt) && o.dt > 0.0f && o.dt <= 1.0f ? true : r.Fail("--dt takes seconds above 0, at most 1"));
+           (ParseSeconds(v, o.dt) && o.dt > 0.0f && o.dt <= 1.0f ? true
+                                                                 : r.Fail("--dt takes seconds above 0, at most 1"));
   }
   if (flag == "--seed") {
     o.seedGiven = true;
@@ -137,7 +143,8 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
   }
   if (flag == "--at") {
     return r.Next(i, v) &&
-           (ParseWhole(v, o.screenshotFrame) && o.screenshotFrame >= 1 ? true : r.Fail("--at takes a frame number from 1"));
+           (ParseWhole(v, o.screenshotFrame) && o.screenshotFrame >= 1 ? true
+                                                                       : r.Fail("--at takes a frame number from 1"));
   }
   std::string* path = flag == "--scene"        ? &o.scenePath
                       : flag == "--input"      ? &o.inputPath

@@ -38,7 +38,8 @@ void ReportJars(engine::Scene& scene, engine::Report& report) {
   report.Set("jars.standing.HoneyJar2", StandingJars(scene, game::tags::HoneyJar2));
   // Through the player, whose object is switched off while it rides the scraping tool.
   const game::PlayerController* player = game::PlayerController::instance.Get();
-  const game::PlayerTrigger* pickup = player ? player->gameObject().GetComponentInChildren<game::PlayerTrigger>() : nullptr;
+  const game::PlayerTrigger* pickup =
+      player ? player->gameObject().GetComponentInChildren<game::PlayerTrigger>() : nullptr;
   report.Set("jars.picked_up", pickup ? pickup->JarsPickedUp() : 0);
   report.Set("jars.coins_in_flight", CoinsInFlight(scene));
 }

@@ -12,7 +12,8 @@ constexpr long kFramesBetweenWrites = 600;
 
 }  // namespace
 
-std::unique_ptr<SessionRecording> SessionRecording::Start(const std::string& path, GameSession& session, uint64_t seed) {
+std::unique_ptr<SessionRecording> SessionRecording::Start(const std::string& path, GameSession& session,
+                                                          uint64_t seed) {
   std::unique_ptr<SessionRecording> recording(new SessionRecording(path, session, seed));
   if (!recording->Write()) return nullptr;
   session.Record(&recording->recording_);

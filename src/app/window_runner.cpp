@@ -16,8 +16,8 @@
 #include "platform/core/time.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
-#include "platform/settings/setting.h"
 #include "platform/render/screenshot.h"
+#include "platform/settings/setting.h"
 
 namespace app {
 namespace {
@@ -52,7 +52,8 @@ void WaitForFrame(Clock::time_point frameStart) {
 // A window keeps the terminal it was started from quiet: its lines go to its log file.
 void RouteLogToFile() {
   std::string error;
-  if (!RouteLogTo(engine::DefaultLogPath(), error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
+  if (!RouteLogTo(engine::DefaultLogPath(), error))
+    std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
 }
 
 // A screenshot repeats only at a fixed step: auto draws it at high.

@@ -15,9 +15,9 @@
 #include "app/session_recording.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
+#include "platform/clients/client_settings.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
-#include "platform/clients/client_settings.h"
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_web.h"
 
@@ -28,9 +28,9 @@ constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
 struct FrameStats {
   long frames = 0;
-  double stepMs = 0;       // game frame work, drawing included, summed
+  double stepMs = 0;  // game frame work, drawing included, summed
   double stepMaxMs = 0;
-  double intervalMs = 0;   // from one frame callback to the next, summed
+  double intervalMs = 0;  // from one frame callback to the next, summed
   long intervals = 0;
 };
 
@@ -48,7 +48,10 @@ struct WebRun {
 WebRun* running = nullptr;
 
 // A named moment of the start in the page's performance timeline (bench/web_page_bench.mjs).
+// The formatter would break the JavaScript inside.
+// clang-format off
 EM_JS(void, Mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// clang-format on
 
 bool Fail(const std::string& why) {
   std::fprintf(stderr, "beeyard: %s\n", why.c_str());
@@ -82,7 +85,7 @@ bool StartGame(WebRun& run) {
 
 void StepFrame(WebRun& run) {
   double start = emscripten_get_now();
-  float frameTime = run.options.dtGiven ? run.options.dt
+  float frameTime = run.options.dtGiven   ? run.options.dt
                     : run.lastFrameAt > 0 ? static_cast<float>((start - run.lastFrameAt) / 1000.0)
                                           : kDefaultFrameTime;
   if (run.lastFrameAt > 0) {
@@ -98,7 +101,10 @@ void StepFrame(WebRun& run) {
   run.stats.frames += 1;
   run.stats.stepMs += took;
   run.stats.stepMaxMs = std::max(run.stats.stepMaxMs, took);
+  // The formatter would break the JavaScript inside.
+  // clang-format off
   if (run.session->Frame() == 1) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+  // clang-format on
 }
 
 void Frame(void* arg) {
@@ -164,7 +170,8 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_report() {
 // when there is none: for the interface, screen pixels from the bottom left.
 EMSCRIPTEN_KEEPALIVE const char* beeyard_object_position(const char* path) {
   static std::string text;
-  engine::GameObject* object = app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
+  engine::GameObject* object =
+      app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
   if (!object) return "null";
   glm::vec3 at = object->transform().Position();
   char line[120];

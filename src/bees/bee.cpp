@@ -37,7 +37,9 @@ const Bee::FlightPlan Bee::kToFlower{"move to flower", "Moving towards flower", 
 const Bee::FlightPlan Bee::kToHoneyComb{"movetoHoneycomb", "Moving towards flower", &Bee::ArriveAtHoneyComb};
 const Bee::FlightPlan Bee::kToHive{"collecting", nullptr, &Bee::ArriveAtHive};
 
-void Bee::Reflect(Fields<Bee>& f) { f.Field("MoveSpeed", &Bee::MoveSpeed).Field("collecting_anim", &Bee::collecting_anim); }
+void Bee::Reflect(Fields<Bee>& f) {
+  f.Field("MoveSpeed", &Bee::MoveSpeed).Field("collecting_anim", &Bee::collecting_anim);
+}
 
 void Bee::Start() {
   animator = gameObject().GetComponent<Animator>();
@@ -182,7 +184,8 @@ void Bee::RotateTowards(glm::vec3 target) {
   const glm::vec3 position = transform().Position();
   const glm::vec3 horizontal{target.x - position.x, 0.0f, target.z - position.z};
   const glm::quat goal = math::LookRotation(horizontal, {0.0f, 1.0f, 0.0f});
-  transform().SetRotation(math::Slerp(transform().Rotation(), goal, math::Clamp(kTurnRate * Time::deltaTime(), 0.0f, 1.0f)));
+  transform().SetRotation(
+      math::Slerp(transform().Rotation(), goal, math::Clamp(kTurnRate * Time::deltaTime(), 0.0f, 1.0f)));
 }
 
 std::string Bee::Validate() const {

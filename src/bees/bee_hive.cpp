@@ -13,7 +13,9 @@ BEEYARD_COMPONENT(BeeHive);
 
 Ref<BeeHive> BeeHive::instance;
 
-void BeeHive::Reflect(Fields<BeeHive>& f) { f.Field("BeeCount", &BeeHive::BeeCount).Field("BeePrefab", &BeeHive::BeePrefab); }
+void BeeHive::Reflect(Fields<BeeHive>& f) {
+  f.Field("BeeCount", &BeeHive::BeeCount).Field("BeePrefab", &BeeHive::BeePrefab);
+}
 
 void BeeHive::Awake() { instance = this; }
 
@@ -22,7 +24,8 @@ void BeeHive::Awake() { instance = this; }
 void BeeHive::Start() {
   for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.push_back(garden);
   for (const Ref<Garden>& garden : Gardens) {
-    garden->OnFlowerAdded.Subscribe(*this, [this](Ref<GameObject> sender, const EventArgs& e) { Garden_OnFlowerAdded(sender, e); });
+    garden->OnFlowerAdded.Subscribe(
+        *this, [this](Ref<GameObject> sender, const EventArgs& e) { Garden_OnFlowerAdded(sender, e); });
   }
   honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>();
 }

@@ -26,7 +26,7 @@ class CellQueue {
   bool IsCell(glm::vec3 pos) const { return index_.contains(pos); }
   bool IsFree(glm::vec3 pos) const;
 
-  glm::vec3 TakeFirst();       // the queue is not empty
+  glm::vec3 TakeFirst();        // the queue is not empty
   void PutBack(glm::vec3 pos);  // a cell of the grid that is not free
   void Take(glm::vec3 pos);     // a given free cell, wherever it stands in the queue
 
@@ -39,7 +39,7 @@ class CellQueue {
   std::vector<glm::vec3> order_;
   size_t head_ = 0;
   std::unordered_map<glm::vec3, uint32_t, ExactHash> index_;  // cell -> place in the grid
-  std::vector<bool> free_;                                   // by place in the grid
+  std::vector<bool> free_;                                    // by place in the grid
 };
 
 }  // namespace game

@@ -153,8 +153,10 @@ std::string Flower::Validate() const {
   if (!animator) return "animator must be set";
   if (transform().ChildCount() < 3) return "a flower needs its sprout, grown and dry forms as children 0, 1 and 2";
   const int parts = transform().Child(kDry)->ChildCount();
-  if (OnLayer(gameObject(), layers::Flower1) && parts < kFlower1Petals) return "a Flower1 dry form needs at least 5 parts";
-  if (OnLayer(gameObject(), layers::Flower2) && parts < kFlower2Petals) return "a Flower2 dry form needs at least 6 parts";
+  if (OnLayer(gameObject(), layers::Flower1) && parts < kFlower1Petals)
+    return "a Flower1 dry form needs at least 5 parts";
+  if (OnLayer(gameObject(), layers::Flower2) && parts < kFlower2Petals)
+    return "a Flower2 dry form needs at least 6 parts";
   return {};
 }
 

@@ -49,7 +49,8 @@ class Flower : public Component {
   // Fades the dry form's parts `first` to `end` (exclusive) from one material to another.
   void FadeParts(const Transform& dry, int first, int end, const std::shared_ptr<Material>& endMaterial,
                  const std::shared_ptr<Material>& startMaterial);
-  Routine LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial, std::shared_ptr<Material> startMaterial);
+  Routine LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial,
+                    std::shared_ptr<Material> startMaterial);
   Routine Wither();
   Routine ResetRot(float speed);
 };

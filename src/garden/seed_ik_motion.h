@@ -14,7 +14,9 @@ class SeedIKmotion : public Component {
   void Start() override;
   void Update() override;
 
-  static void Reflect(Fields<SeedIKmotion>& f) { f.Field("Speed", &SeedIKmotion::Speed).Field("Radius", &SeedIKmotion::Radius); }
+  static void Reflect(Fields<SeedIKmotion>& f) {
+    f.Field("Speed", &SeedIKmotion::Speed).Field("Radius", &SeedIKmotion::Radius);
+  }
 };
 
 }  // namespace game

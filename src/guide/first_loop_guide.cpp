@@ -31,9 +31,7 @@ constexpr float kArrowGap = 6.0f;  // canvas units between a button's top and th
 int32_t CellsOf(const Garden& plot) { return plot.Rows * plot.Columns; }
 
 // Planted flowers that have grown, whether the bees have taken them yet or not.
-int GrownIn(Garden& plot) {
-  return static_cast<int>(plot.GetFlowers().size() + plot.CollectedFlowers.size());
-}
+int GrownIn(Garden& plot) { return static_cast<int>(plot.GetFlowers().size() + plot.CollectedFlowers.size()); }
 
 bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
@@ -71,9 +69,8 @@ void FirstLoopGuide::Awake() {
 void FirstLoopGuide::Start() {
   Scene& scene = gameObject().scene();
   for (Garden* plot : scene.FindObjectsOfType<Garden>()) plots_.emplace_back(plot);
-  std::sort(plots_.begin(), plots_.end(), [](const Ref<Garden>& a, const Ref<Garden>& b) {
-    return a->gameObject().Tag() < b->gameObject().Tag();
-  });
+  std::sort(plots_.begin(), plots_.end(),
+            [](const Ref<Garden>& a, const Ref<Garden>& b) { return a->gameObject().Tag() < b->gameObject().Tag(); });
   shop_ = scene.FindObjectOfType<BeeShop>();
   station_ = scene.FindObjectOfType<CollectUITrigger>();
   comb_ = scene.FindObjectOfType<HoneyComb>();
@@ -102,9 +99,7 @@ bool FirstLoopGuide::StepDone() {
   const UIManager& ui = *UIManager::instance;
   Garden* plot = plot_.Get();
   switch (step_) {
-    case GuideStep::EnterPlot:
-      plot_ = PlayerController::instance->GetGarden();
-      return plot_ != nullptr;
+    case GuideStep::EnterPlot: plot_ = PlayerController::instance->GetGarden(); return plot_ != nullptr;
     case GuideStep::PressPlant: return ui.Is_plant_B_On || plot->PlantedFlowersCount >= CellsOf(*plot);
     case GuideStep::PlantSoil: return plot->PlantedFlowersCount >= CellsOf(*plot);
     case GuideStep::PressWater: return ui.Is_water_B_On || plot->currentState == GardenState::Collecting;
@@ -248,7 +243,6 @@ int FirstLoopGuide::FullCells() const { return static_cast<int>(comb_->FilledPos
 
 // A scraped cell stays full until its honey has run down to the ground.
 int FirstLoopGuide::CellsToScrape() const { return FullCells() - HoneyFlowController::instance->FlowingCount(); }
-
 
 // The lowest full cell, the first a player would reach pressing down.
 glm::vec3 FirstLoopGuide::AFullCell() const {

@@ -25,7 +25,7 @@ class HoneyComb;
 class FirstLoopGuide : public Component {
  public:
   static Ref<FirstLoopGuide> instance;
-  Ref<GameObject> Banner;       // the panel behind the line
+  Ref<GameObject> Banner;  // the panel behind the line
   Ref<UIText> Line;
   Ref<GameObject> ButtonArrow;  // on the canvas, over a button
   Ref<GameObject> WorldArrow;   // a floating arrow, over a place on the farm

@@ -17,13 +17,13 @@ constexpr float kDirectMoveFactor = 0.02f;  // world units per pixel of finger m
 constexpr int kDirectMoveCap = 20;          // a frame's direct move is capped at 1/20 of the screen
 constexpr float kPoseRate = 20.0f;
 constexpr float kPressRate = 100.0f;
-constexpr float kRestThreshold = 0.5f;      // pixels upward in a frame that end the pressed pose
+constexpr float kRestThreshold = 0.5f;  // pixels upward in a frame that end the pressed pose
 constexpr float kReleaseLift = 1.5f;
 constexpr float kReleaseLiftTime = 0.1f;
-constexpr float kBoundsShare = 2.1f;        // the pivot stays within 1/2.1 of the screen around its centre
+constexpr float kBoundsShare = 2.1f;  // the pivot stays within 1/2.1 of the screen around its centre
 constexpr float kUpgradeTime = 0.3f;
 constexpr float kUpgradeOvershoot = 10.0f;
-constexpr int32_t kWholeToolUpgrades = 2;   // later upgrades widen only the blade
+constexpr int32_t kWholeToolUpgrades = 2;  // later upgrades widen only the blade
 
 }  // namespace
 
@@ -118,8 +118,7 @@ void CollectingTool::FollowTouch() {
       vInput_Rot = 0.0f;
       Tweens::MoveY(transform(), transform().Position().y + kReleaseLift, kReleaseLiftTime);
       break;
-    case TouchPhase::Canceled:
-      break;
+    case TouchPhase::Canceled: break;
   }
 }
 

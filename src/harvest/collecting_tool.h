@@ -81,7 +81,7 @@ class CollectingTool : public Component {
   void CheckOverweight();
   Ref<MeshRenderer> OverweightRenderer() const;
 
-  Ref<BoxCollider> blade_;       // the contact with honey, on in the pressed pose only
+  Ref<BoxCollider> blade_;      // the contact with honey, on in the pressed pose only
   bool boundsStarted_ = false;  // onScreenPos has been taken since control was turned on
 };
 

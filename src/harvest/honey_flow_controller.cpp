@@ -11,20 +11,20 @@ BEEYARD_COMPONENT(HoneyFlowController);
 Ref<HoneyFlowController> HoneyFlowController::instance;
 
 namespace {
-constexpr float kDropLandingHeight = 2.0f;   // above the ground: the drop base lands here
-constexpr float kParkingDepth = 1.0f;        // below the ground: landed bases wait here
+constexpr float kDropLandingHeight = 2.0f;  // above the ground: the drop base lands here
+constexpr float kParkingDepth = 1.0f;       // below the ground: landed bases wait here
 constexpr float kPuddleDepth = 0.5f;
-constexpr float kTowardFront = 1.0f;         // puddles and jars lie this far toward world -z
+constexpr float kTowardFront = 1.0f;  // puddles and jars lie this far toward world -z
 constexpr float kSpeedSpread = 1.5f;
-constexpr float kSlowFollowShare = 3.0f;     // the up base first sinks at FloatSpeed / this
-constexpr float kFastFollowGrowth = 1.0f;    // per frame
+constexpr float kSlowFollowShare = 3.0f;   // the up base first sinks at FloatSpeed / this
+constexpr float kFastFollowGrowth = 1.0f;  // per frame
 constexpr float kDropStretch = 2.0f;
-constexpr float kDropStretchStep = 0.1f;     // per frame
+constexpr float kDropStretchStep = 0.1f;  // per frame
 constexpr float kUpStretch = 3.0f;
-constexpr float kUpStretchStep = 0.08f;      // per frame
+constexpr float kUpStretchStep = 0.08f;  // per frame
 constexpr float kCapWait = 1.0f;
 constexpr float kCapShrink = 0.1f;
-constexpr float kCapFastShrink = 0.6f;       // once the cap is below half its size
+constexpr float kCapFastShrink = 0.6f;  // once the cap is below half its size
 constexpr float kCapLastScale = 0.1f;
 
 // Moves an object along its own backward axis, which points down for the flow's bases.
@@ -99,7 +99,8 @@ Ref<GameObject> HoneyFlowController::PlacePuddle(const Transform& dropBase, cons
   if (!current_scrpdHny) return nullptr;
   const glm::vec3 at = dropBase.Position();
   const glm::vec3 place{at.x, GroundY() - kPuddleDepth, at.z - kTowardFront};
-  GameObject* puddle = gameObject().scene().Instantiate(*current_scrpdHny, place, ScrappedHny_1->transform().Rotation());
+  GameObject* puddle =
+      gameObject().scene().Instantiate(*current_scrpdHny, place, ScrappedHny_1->transform().Rotation());
   std::erase_if(ScrappedHoneys, [](const Ref<GameObject>& p) { return !p; });
   ScrappedHoneys.push_back(puddle);
   return puddle;
@@ -109,7 +110,8 @@ Ref<GameObject> HoneyFlowController::PlacePuddle(const Transform& dropBase, cons
 // is gone, and after the drop base's landing a fast follow that lands it and finishes the
 // flow. An up base that reaches its landing height exactly lands too.
 Routine HoneyFlowController::Drop_UpBase(Ref<Transform> dropObj, float ground_y, Ref<GameObject> flowObj,
-                                         glm::vec3 freedSpace, float fl_speed, bool lerpSpeed, Ref<GameObject> scrapdHny) {
+                                         glm::vec3 freedSpace, float fl_speed, bool lerpSpeed,
+                                         Ref<GameObject> scrapdHny) {
   for (;;) {
     if (!lerpSpeed) {
       if (!dropObj || dropObj->Position().y == ground_y) break;

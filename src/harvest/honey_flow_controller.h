@@ -29,7 +29,8 @@ class HoneyFlowController : public Component {
 
   void Awake() override;
   void Start() override;
-  void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj, glm::vec3 freedSpace);
+  void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj,
+                           glm::vec3 freedSpace);
   void Start_SmoothDestroy(Ref<Transform> target);
 
   int FlowingCount() const { return flowing_; }  // scraped cells whose honey has not landed yet

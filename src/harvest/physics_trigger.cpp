@@ -14,7 +14,8 @@ void PhysicsTrigger::OnTriggerEnter(Collider& other) {
   if (!box.CompareTag(tags::HoneyBox) || box.GetComponent<Rigidbody>()) return;
   Log("Add Physics");
   Transform& placed = box.transform();
-  GameObject* copy = gameObject().scene().Instantiate(*HnyBoxWthPhyscs, placed.Position(), placed.Rotation(), placed.Parent());
+  GameObject* copy =
+      gameObject().scene().Instantiate(*HnyBoxWthPhyscs, placed.Position(), placed.Rotation(), placed.Parent());
   copy->SetTag(tags::HoneyBox);
   gameObject().scene().Destroy(&box);
 }

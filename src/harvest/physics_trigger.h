@@ -16,7 +16,8 @@ class PhysicsTrigger : public Component {
   void OnTriggerEnter(Collider& other) override;
 
   static void Reflect(Fields<PhysicsTrigger>& f) {
-    f.Field("HnyBoxWthPhyscs", &PhysicsTrigger::HnyBoxWthPhyscs).Field("HnyBoxWthoutPhyscs", &PhysicsTrigger::HnyBoxWthoutPhyscs);
+    f.Field("HnyBoxWthPhyscs", &PhysicsTrigger::HnyBoxWthPhyscs)
+        .Field("HnyBoxWthoutPhyscs", &PhysicsTrigger::HnyBoxWthoutPhyscs);
   }
 };
 

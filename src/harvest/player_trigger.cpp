@@ -44,7 +44,8 @@ void PlayerTrigger::OnTriggerExit(Collider& other) {
 }
 
 void PlayerTrigger::BendFlower(Collider& other) const {
-  if (!other.gameObject().CompareTag(tags::Flower) || !IsSteering(Joystick::horizontalInput, Joystick::verticalInput)) return;
+  if (!other.gameObject().CompareTag(tags::Flower) || !IsSteering(Joystick::horizontalInput, Joystick::verticalInput))
+    return;
   Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
 }
 

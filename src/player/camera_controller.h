@@ -11,15 +11,15 @@ namespace game {
 class CameraController : public Component {
  public:
   Ref<Camera> MainCamera;
-  float MoveSpeed = 0.0f;          // speed factor of the glide to the scrape view
-  glm::vec3 CombPos{0.0f};         // camera position of the scrape view
-  glm::vec3 DesiredRot{0.0f};      // camera orientation of the scrape view, Euler degrees
-  glm::vec3 StartRot{0.0f};        // orientation of the follow view, Euler degrees
-  bool isInSceneView = true;       // true in the follow view
-  bool coroutineAllowed = true;    // no glide is running
+  float MoveSpeed = 0.0f;        // speed factor of the glide to the scrape view
+  glm::vec3 CombPos{0.0f};       // camera position of the scrape view
+  glm::vec3 DesiredRot{0.0f};    // camera orientation of the scrape view, Euler degrees
+  glm::vec3 StartRot{0.0f};      // orientation of the follow view, Euler degrees
+  bool isInSceneView = true;     // true in the follow view
+  bool coroutineAllowed = true;  // no glide is running
   Ref<Transform> FollowTarget;
-  float smoothSpeed = 0.0f;        // per-frame blend factor of the follow
-  glm::vec3 offset{0.0f};          // follow target minus camera, taken at start
+  float smoothSpeed = 0.0f;  // per-frame blend factor of the follow
+  glm::vec3 offset{0.0f};    // follow target minus camera, taken at start
   bool followPlayer = true;
   Ref<GameObject> ScrapeButton;
   Ref<GameObject> BackButton;

@@ -96,7 +96,8 @@ void PlayerController::StopIK() {
 Ref<LimbIK> PlayerController::LeftHandIK() const { return IK_leftHand->GetComponent<LimbIK>(); }
 Ref<LimbIK> PlayerController::RightHandIK() const { return IK_rigtHand->GetComponent<LimbIK>(); }
 
-void PlayerController::ReachFor(GameObject& leftTarget, int32_t leftChain, GameObject& rightTarget, int32_t rightChain) {
+void PlayerController::ReachFor(GameObject& leftTarget, int32_t leftChain, GameObject& rightTarget,
+                                int32_t rightChain) {
   LimbIK& left = *LeftHandIK();
   LimbIK& right = *RightHandIK();
   left.SetEnabled(true);

@@ -25,19 +25,19 @@ constexpr float kJumpDelay = 0.28f;         // the clone crouches before it leav
 constexpr float kJumpTimePerUnit = 0.125f;  // flight time of the jump per unit of distance
 constexpr float kSeatDistance = 0.4f;
 constexpr float kSeatedPause = 0.2f;
-constexpr float kSeatTilt = 45.0f;          // the rider leans forward on the tool
-constexpr float kToolSpeed = 10.0f;         // the tool's travel time is distance / this
+constexpr float kSeatTilt = 45.0f;   // the rider leans forward on the tool
+constexpr float kToolSpeed = 10.0f;  // the tool's travel time is distance / this
 constexpr float kToolTurnRate = 10.0f;
 constexpr float kToolArrival = 0.1f;
-constexpr float kReverseDistance = 3.0f;    // the tool turns back this close to home
+constexpr float kReverseDistance = 3.0f;  // the tool turns back this close to home
 constexpr float kDropStartSpeed = 20.0f;
-constexpr float kDropSpeedGrowth = 1.05f;   // per frame
+constexpr float kDropSpeedGrowth = 1.05f;  // per frame
 constexpr float kDropTurnRate = 20.0f;
 constexpr float kLandDistance = 0.1f;
 constexpr float kLandedPause = 1.0f;
-constexpr float kDropForward = 5.0f;        // the clone lands this far toward world -z
-constexpr int32_t kMaxUpgrades = 10;        // per run
-constexpr int32_t kFirstSwappedLevel = 6;   // from this level on an upgrade swaps the tool
+constexpr float kDropForward = 5.0f;       // the clone lands this far toward world -z
+constexpr int32_t kMaxUpgrades = 10;       // per run
+constexpr int32_t kFirstSwappedLevel = 6;  // from this level on an upgrade swaps the tool
 constexpr int32_t kLastPoweredLevel = 4;
 
 const glm::vec3 kFacingBack{0.0f, 180.0f, 0.0f};  // facing world -z

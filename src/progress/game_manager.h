@@ -23,23 +23,23 @@ class GameManager : public Component {
   Ref<PlayerController> player;
   Ref<CameraController> MainCamera;
   static Ref<GameManager> instance;
-  float sizeMultipl = 0.0f;           // size factor of one tool upgrade
-  float upgrade_power_count = 0.0f;   // power added by one tool upgrade
+  float sizeMultipl = 0.0f;          // size factor of one tool upgrade
+  float upgrade_power_count = 0.0f;  // power added by one tool upgrade
   Ref<CollectingTool> coll_tool_1;
   Ref<CollectingTool> coll_tool_2;
-  Ref<Transform> centre_tool_T;       // the tool's place at the centre of the comb
-  Ref<Transform> Ground;              // its world y is the ground level
-  Ref<Transform> parent_tools;        // parent of the live tool clone
-  int32_t upgrade_count = 1;          // number of the next upgrade in this run
+  Ref<Transform> centre_tool_T;  // the tool's place at the centre of the comb
+  Ref<Transform> Ground;         // its world y is the ground level
+  Ref<Transform> parent_tools;   // parent of the live tool clone
+  int32_t upgrade_count = 1;     // number of the next upgrade in this run
   static const std::map<int32_t, int32_t> upgradeLvl_price;
   Ref<CollectingTool> currentTool;
   Ref<GameObject> player_jump_clone;  // a copy of the player figure that does the jumps
   Ref<Animator> anim_scrap_tool_1;
   Ref<Animator> anim_scrap_tool_2;
   Ref<Animator> anim_current_scrap_tool;
-  glm::vec3 startPos{0.0f};           // the live tool's home
+  glm::vec3 startPos{0.0f};  // the live tool's home
   glm::quat startRot = glm::identity<glm::quat>();
-  float resistance_flower_1 = 0.0f;   // speed loss of the tool on honey of each flower type
+  float resistance_flower_1 = 0.0f;  // speed loss of the tool on honey of each flower type
   float resistance_flower_2 = 0.0f;
   Ref<ParticleBurst> particle_upgrade;
 

@@ -26,8 +26,8 @@ constexpr int32_t kMaxBees = 10;
 // the limits instead of wrapping round to a negative balance.
 int32_t SaturatingAdd(int32_t value, int32_t count) {
   int64_t sum = int64_t{value} + count;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 

@@ -16,14 +16,14 @@ namespace game {
 BEEYARD_COMPONENT(RewardFeedback);
 
 namespace {
-constexpr int kPickupBuzz = 30;    // milliseconds
+constexpr int kPickupBuzz = 30;  // milliseconds
 constexpr int kPurchaseBuzz = 45;
 constexpr int kUpgradeBuzz = 90;
 // Changes this close together add up in one pop-up (three fingers add coins every frame).
 constexpr float kMergeTime = 0.25f;
 constexpr float kPi = 3.14159265f;
-constexpr float kOverHead = 2.4f;   // world units over the player's feet
-constexpr float kBeside = 140.0f;   // canvas units right of the coin counter's centre
+constexpr float kOverHead = 2.4f;          // world units over the player's feet
+constexpr float kBeside = 140.0f;          // canvas units right of the coin counter's centre
 constexpr float kBurstHalfWidth = 170.0f;  // canvas units, the words at their largest
 constexpr Color kGainColour{0.55f, 1.0f, 0.45f, 1.0f};
 constexpr Color kSpendColour{1.0f, 0.45f, 0.4f, 1.0f};
@@ -59,7 +59,10 @@ void RewardFeedback::LateUpdate() {
   const PlayerStats& stats = *PlayerStats::instance;
   const int32_t money = stats.GetMoneyCount(), jars = JarsPickedUp();
   // One pulse a frame, the strongest: an upgrade is a purchase too.
-  const int buzz = stats.upgrdLvl > level_ ? kUpgradeBuzz : money < money_ ? kPurchaseBuzz : jars > jars_ ? kPickupBuzz : 0;
+  const int buzz = stats.upgrdLvl > level_ ? kUpgradeBuzz
+                   : money < money_        ? kPurchaseBuzz
+                   : jars > jars_          ? kPickupBuzz
+                                           : 0;
   if (money != money_) ShowMoneyChange(money - money_);
   if (stats.upgrdLvl > level_) StartBurst();
   if (buzz > 0) Buzz(buzz);

@@ -23,7 +23,7 @@ class RewardFeedback : public Component {
   float popupRise = 50.0f;          // canvas units over a pop-up's life
   float popupTime = 0.9f;
   float burstTime = 1.2f;
-  float burstReach = 110.0f;        // how far the stars fly, canvas units
+  float burstReach = 110.0f;  // how far the stars fly, canvas units
 
   void Start() override;
   void LateUpdate() override;

@@ -15,7 +15,8 @@ class ToolLevelLabel : public Component {
   void LateUpdate() override;
 
   static void Reflect(Fields<ToolLevelLabel>& f) {
-    f.Field("Level_Text", &ToolLevelLabel::Level_Text).Field("Level_inactive_Text", &ToolLevelLabel::Level_inactive_Text);
+    f.Field("Level_Text", &ToolLevelLabel::Level_Text)
+        .Field("Level_inactive_Text", &ToolLevelLabel::Level_inactive_Text);
   }
 
  private:

@@ -43,9 +43,8 @@ void UIManager::Reflect(Fields<UIManager>& f) {
 
 void UIManager::Awake() {
   instance = this;
-  State_Tag = {{GardenState::Planting, Plantingtag},
-               {GardenState::Watering, WateringTag},
-               {GardenState::Collecting, BeeTag}};
+  State_Tag = {
+      {GardenState::Planting, Plantingtag}, {GardenState::Watering, WateringTag}, {GardenState::Collecting, BeeTag}};
 }
 
 void UIManager::Start() {

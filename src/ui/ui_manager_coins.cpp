@@ -13,8 +13,8 @@ constexpr int kFewestCoins = 2;
 constexpr int kCoinsBound = 3;
 constexpr float kSpringTime = 0.5f;
 constexpr float kSpinTime = 0.5f;
-constexpr float kFlySpeed = 25.0f;       // world units per second
-constexpr float kCatchDistance = 0.1f;   // closer than this, the player has the coin
+constexpr float kFlySpeed = 25.0f;      // world units per second
+constexpr float kCatchDistance = 0.1f;  // closer than this, the player has the coin
 
 // Where a coin springs to from its jar: 2 to 4 units away on a random side along x and
 // along z, and 2 to 4 units up.
@@ -31,7 +31,9 @@ void SpringCoin(UIManager& ui, const GameObject& coinTemplate, glm::vec3 from, i
   const glm::vec3 offset = LandingOffset();
   GameObject* coin = ui.gameObject().scene().Instantiate(coinTemplate, from, glm::identity<glm::quat>());
   Transform& t = coin->transform();
-  Tweens::LocalRotate(t, math::ToEuler(Random::Rotation()), kSpinTime).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+  Tweens::LocalRotate(t, math::ToEuler(Random::Rotation()), kSpinTime)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Incremental);
   Tweens::Move(t, from + offset, kSpringTime)
       .SetEase(Ease::OutCirc)
       .OnComplete([owner = Ref<UIManager>(ui), flying = Ref<GameObject>(coin), moneyCount] {

@@ -72,7 +72,8 @@ TEST_F(AnalyticsTest, StartsBothClientsWithKeysFromTheEnvironment) {
 }
 
 TEST_F(AnalyticsTest, StartsBothClientsWithKeysFromTheSettingsFile) {
-  WriteConfig(std::string("BEEYARD_ATTRIBUTION_KEY=") + kAttributionKey + "\nBEEYARD_ANALYTICS_API_KEY=" + kApiKey + "\n");
+  WriteConfig(std::string("BEEYARD_ATTRIBUTION_KEY=") + kAttributionKey + "\nBEEYARD_ANALYTICS_API_KEY=" + kApiKey +
+              "\n");
   StartGame();
   ExpectBothStarted();
 }
@@ -193,7 +194,8 @@ TEST_F(AnalyticsTest, TheLevelOperationsAlsoSendOneEventWithItsOneParameter) {
       const auto& attributes = record["attributes"];
       ASSERT_EQ(attributes.size(), 2u);
       EXPECT_EQ(attributes[0]["value"]["stringValue"], "Level_Progression");
-      sent.push_back(attributes[1]["key"].get<std::string>() + "=" + attributes[1]["value"]["stringValue"].get<std::string>());
+      sent.push_back(attributes[1]["key"].get<std::string>() + "=" +
+                     attributes[1]["value"]["stringValue"].get<std::string>());
     }
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"Start=3", "Fail=-2"}));

@@ -20,7 +20,9 @@ constexpr const char* kApiKey = "R7T9Y2U4I6O8P0A1S3D5";
 class AnalyticsRun : public testing::Test {
  protected:
   AnalyticsRun() {
-    env_.Set("XDG_CONFIG_HOME", dir_.File("config")).Unset("BEEYARD_ATTRIBUTION_KEY").Unset("BEEYARD_ANALYTICS_API_KEY");
+    env_.Set("XDG_CONFIG_HOME", dir_.File("config"))
+        .Unset("BEEYARD_ATTRIBUTION_KEY")
+        .Unset("BEEYARD_ANALYTICS_API_KEY");
   }
 
   // Runs the farm headless; returns its report, with everything it printed and wrote in `written`.

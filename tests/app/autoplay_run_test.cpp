@@ -17,7 +17,8 @@ using testing_support::TempDir;
 TEST(AutoplayRun, TenMinutesFromAFirstLaunchBuyBeesAnUpgradeAndJarsOfBothKinds) {
   TempDir dir;
   const std::string report = dir.File("out.json");
-  auto r = RunBeeyard({"--headless", "--autoplay", "--frames", "36000", "--report", report, "--save", dir.File("save.db")});
+  auto r =
+      RunBeeyard({"--headless", "--autoplay", "--frames", "36000", "--report", report, "--save", dir.File("save.db")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const nlohmann::json out = nlohmann::json::parse(ReadFile(report));
   const nlohmann::json& progress = out["progress"];
@@ -56,7 +57,8 @@ TEST(AutoplayRun, RefusesAScriptBesideItAndASceneWithoutAFarm) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--autoplay plays by itself: leave out --input"), std::string::npos) << r.err;
 
-  const std::string bare = dir.Write("bare.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+  const std::string bare =
+      dir.Write("bare.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
   r = RunBeeyard({"--headless", "--autoplay", "--frames", "10", "--scene", bare, "--save", dir.File("save.db")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--autoplay plays the farm, and this scene has no interface"), std::string::npos) << r.err;

@@ -171,10 +171,12 @@ TEST_F(ClientsRun, TheInstallRecordsOutcomeReachesItsCallback) {
   };
   const Case cases[] = {
       {"answered", 200, R"(onConversionDataSuccess: {"ok":true})"},
-      {"server error", 500, "onConversionDataFail: the install record was not delivered: the service answered HTTP 500"},
+      {"server error", 500,
+       "onConversionDataFail: the install record was not delivered: the service answered HTTP 500"},
       {"wrong key", 401, "onConversionDataFail: the install record was not delivered: the service answered HTTP 401"},
       {"nobody there", 0, "onConversionDataFail: the install record was not delivered: no answer: Failed to connect"},
-      {"never answers", -1, "onConversionDataFail: the install record was not delivered: no answer: Operation timed out"},
+      {"never answers", -1,
+       "onConversionDataFail: the install record was not delivered: no answer: Operation timed out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

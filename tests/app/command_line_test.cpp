@@ -53,9 +53,9 @@ std::vector<Row> ReadmeOptionRows() {
 
 TEST(CommandLine, RefusesBadValuesWithAUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--headless", "--frames", "0"}, {"--headless", "--frames", "ten"}, {"--headless", "--dt", "-1"},
-      {"--headless", "--size", "12x9999"}, {"--headless", "--bogus"},     {"--headless", "--frames"},
-      {"--screenshot", "a.png"},             {"--headless", "--quality", "best"},
+      {"--headless", "--frames", "0"},     {"--headless", "--frames", "ten"},   {"--headless", "--dt", "-1"},
+      {"--headless", "--size", "12x9999"}, {"--headless", "--bogus"},           {"--headless", "--frames"},
+      {"--screenshot", "a.png"},           {"--headless", "--quality", "best"},
   };
   for (const auto& args : cases) {
     auto r = RunBeeyard(args);
@@ -107,7 +107,8 @@ TEST(CommandLine, LogChoosesWhereTheLinesGo) {
 
 TEST(CommandLine, SceneErrorsNameTheFileTheLocationAndTheUnknownName) {
   TempDir dir;
-  std::string typo = dir.Write("typo.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceSise": [1, 1]}]}]})");
+  std::string typo = dir.Write(
+      "typo.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceSise": [1, 1]}]}]})");
   auto r = RunBeeyard({"--headless", "--frames", "1", "--scene", typo});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find(typo + ": at /objects/0/components/0/referenceSise: unknown field 'referenceSise' of Canvas"),
@@ -119,7 +120,8 @@ TEST(CommandLine, SceneErrorsNameTheFileTheLocationAndTheUnknownName) {
       "children": [{"name": "Knob", "components": [{"type": "UIRect"}]}]}]})");
   r = RunBeeyard({"--headless", "--frames", "1", "--scene", dangling});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find(dangling + ": at /objects/0/components/0/Out_Circle: no object at 'Stick/Ring'"), std::string::npos)
+  EXPECT_NE(r.err.find(dangling + ": at /objects/0/components/0/Out_Circle: no object at 'Stick/Ring'"),
+            std::string::npos)
       << r.err;
 }
 
@@ -175,7 +177,8 @@ TEST(CommandLine, AFileIncludedTwiceIsRefusedNamingBothPlaces) {
   TempDir dir;
   for (int i = 0; i < 9; ++i) {
     std::string includes;
-    for (int n = 0; n < 10 && i < 8; ++n) includes += std::string(n ? ", " : "") + "\"part" + std::to_string(i + 1) + ".json\"";
+    for (int n = 0; n < 10 && i < 8; ++n)
+      includes += std::string(n ? ", " : "") + "\"part" + std::to_string(i + 1) + ".json\"";
     dir.Write("part" + std::to_string(i) + ".json", "{\"include\": [" + includes + "]}");
   }
   auto r = RunBriefly({"--headless", "--frames", "1", "--scene", dir.File("part0.json"), "--save", dir.File("p.db")});
@@ -201,7 +204,8 @@ TEST(CommandLine, AbsurdNumbersAreRefusedNamingTheLineOrLocation) {
       "components": [{"type": "SphereCollider", "radius": 3.4e38}]}]})");
   r = RunBriefly({"--headless", "--frames", "5", "--scene", scene, "--save", dir.File("p.db")});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "beeyard: " + scene + ": at /objects/0/components/0/radius: the number must be from -1000000 to 1000000\n");
+  EXPECT_EQ(r.err,
+            "beeyard: " + scene + ": at /objects/0/components/0/radius: the number must be from -1000000 to 1000000\n");
 }
 
 }  // namespace

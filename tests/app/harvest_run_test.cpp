@@ -66,7 +66,9 @@ class FarmHarvest : public testing::Test {
   GameManager& manager() { return *GameManager::instance; }
   CollectingTool& tool() { return *manager().currentTool; }
   int Money() { return game::PlayerStats::instance->GetMoneyCount(); }
-  static float BladeWidth(CollectingTool& t) { return t.transform().LocalScale().x * t.ScrapeBone->transform().LocalScale().x; }
+  static float BladeWidth(CollectingTool& t) {
+    return t.transform().LocalScale().x * t.ScrapeBone->transform().LocalScale().x;
+  }
   glm::vec2 Centre(const char* path) { return glm::vec2(game->Find(path).transform().Position()); }
 
   void Tap(glm::vec2 at) { game->Play(TouchScriptBuilder().Tap(at)); }
@@ -135,8 +137,7 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   EXPECT_EQ(flow.FlowingCount(), 0);
   EXPECT_EQ(flow.HoneyToJarPlaced(), 2);
   for (const glm::vec3& pos : filled) {
-    EXPECT_TRUE(comb.FreePositions.IsFree(pos))
-        << "the comb cell is free again";
+    EXPECT_TRUE(comb.FreePositions.IsFree(pos)) << "the comb cell is free again";
   }
   EXPECT_GE(log.Count("Idle bee"), sentBefore + 2) << "the hive sends its idle bee for each cell";
   EXPECT_NE(game->scene().Find("HoneyToJar_1"), nullptr);
@@ -159,7 +160,9 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
 TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
   Open(10);
   const char* button = "Canvas/HUD/UpgradeButton";
-  auto label = [&] { return game->Find(button + std::string("/UpgradePrice_Text")).GetComponent<engine::UIText>()->text; };
+  auto label = [&] {
+    return game->Find(button + std::string("/UpgradePrice_Text")).GetComponent<engine::UIText>()->text;
+  };
   const float power = tool().power;
   PressAtStation(button);
   EXPECT_EQ(Money(), 0);
@@ -172,7 +175,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
     int price;
     bool morePower;
     bool newTool;
-  } steps[] = {{10, true, false},  {30, true, false},   {50, true, false},   {100, true, false},  {250, false, false},
+  } steps[] = {{10, true, false},  {30, true, false},   {50, true, false},   {100, true, false}, {250, false, false},
                {500, false, true}, {1000, false, true}, {1500, false, true}, {2000, false, true}};
   for (int level = 1; level <= 9; ++level) {
     SCOPED_TRACE(level);

@@ -40,7 +40,8 @@ std::vector<GameObject*> Coins(engine::Scene& scene) {
   std::vector<GameObject*> coins;
   for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
     GameObject& o = r->gameObject();
-    if (o.Name() == "Coin" && !o.transform().Parent() && o.GetComponent<engine::MeshRenderer>() == r) coins.push_back(&o);
+    if (o.Name() == "Coin" && !o.transform().Parent() && o.GetComponent<engine::MeshRenderer>() == r)
+      coins.push_back(&o);
   }
   return coins;
 }
@@ -68,10 +69,14 @@ struct PickupWatch {
       j.worth = 0;
     }
     size_t newCoins = 0;
-    for (GameObject* coin : Coins(scene)) newCoins += coinsSeen.insert({coin->handle().index, coin->handle().generation}).second;
+    for (GameObject* coin : Coins(scene))
+      newCoins += coinsSeen.insert({coin->handle().index, coin->handle().generation}).second;
     const std::string frame = " at frame " + std::to_string(engine::Time::frameCount());
-    if (now - money != worth) problems.push_back("the balance rose by " + std::to_string(now - money) + ", not " + std::to_string(worth) + frame);
-    if (newCoins != 2u * gone) problems.push_back(std::to_string(newCoins) + " new coins for " + std::to_string(gone) + " jars" + frame);
+    if (now - money != worth)
+      problems.push_back("the balance rose by " + std::to_string(now - money) + ", not " + std::to_string(worth) +
+                         frame);
+    if (newCoins != 2u * gone)
+      problems.push_back(std::to_string(newCoins) + " new coins for " + std::to_string(gone) + " jars" + frame);
     const std::string label = scene.Find("Canvas/MoneyCounter/Money_Text")->GetComponent<engine::UIText>()->text;
     if (label != std::to_string(now)) problems.push_back("the label reads " + label + frame);
     money = now;
@@ -104,7 +109,8 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   ASSERT_TRUE(play.Shown("Canvas/HUD/ScrapeButton"));
   EXPECT_TRUE(play.Shown("Canvas/HUD/UpgradeButton"));
   play.Tap("Canvas/HUD/ScrapeButton");
-  ASSERT_TRUE(play.IdleUntil([&] { return mode() == GameManager::Mode::Scraping && play.Shown("Canvas/BackButton"); }, 600));
+  ASSERT_TRUE(
+      play.IdleUntil([&] { return mode() == GameManager::Mode::Scraping && play.Shown("Canvas/BackButton"); }, 600));
 
   // The honey that is left, lowest first.
   ASSERT_TRUE(ScrapeAllHoney(play));
@@ -126,8 +132,9 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   ASSERT_TRUE(play.IdleUntil([&] { return mode() == GameManager::Mode::Walking; }, 600));
 
   // Along the row of jars, left to right.
-  std::sort(watch.jars.begin(), watch.jars.end(),
-            [](const PickupWatch::Jar& a, const PickupWatch::Jar& b) { return a.jar->transform().Position().x < b.jar->transform().Position().x; });
+  std::sort(watch.jars.begin(), watch.jars.end(), [](const PickupWatch::Jar& a, const PickupWatch::Jar& b) {
+    return a.jar->transform().Position().x < b.jar->transform().Position().x;
+  });
   const int beforePickup = money();
   watch.money = beforePickup;
   play.AfterEveryFrame([&] { watch.Check(play.scene()); });
@@ -162,7 +169,8 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   const json r = json::parse(testing_support::ReadFile(report));
   EXPECT_EQ(r["progress"]["money"], final);
   EXPECT_EQ(r["hud"]["labels"]["money"], std::to_string(final));
-  EXPECT_EQ(r["jars"], json({{"standing", {{"HoneyJar", 0}, {"HoneyJar2", 0}}}, {"picked_up", 18}, {"coins_in_flight", 0}}));
+  EXPECT_EQ(r["jars"],
+            json({{"standing", {{"HoneyJar", 0}, {"HoneyJar2", 0}}}, {"picked_up", 18}, {"coins_in_flight", 0}}));
   const engine::Prefs store = engine::Prefs::Open(save);
   EXPECT_EQ(store.Get("money", -1), final);
   EXPECT_EQ(store.Get("bee_count", -1), 1);

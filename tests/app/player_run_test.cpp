@@ -38,7 +38,8 @@ TEST_P(PlayerRun, AFullDragHeldForOneSecondWalksSpeedTimesOneSecond) {
   // Down on frame 1, full deflection from frame 2 to frame 61 (60 frames = 1 s), lifted on 62.
   std::string script = dir.Write("drag.txt", "1 down 0 270 300\n2 move 0 " + to + "\n62 up 0 " + to + "\n");
   std::string report = dir.File("out.json");
-  auto r = RunBeeyard({"--headless", "--frames", "90", "--input", script, "--report", report, "--save", dir.File("save.db")});
+  auto r = RunBeeyard(
+      {"--headless", "--frames", "90", "--input", script, "--report", report, "--save", dir.File("save.db")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   nlohmann::json player = nlohmann::json::parse(ReadFile(report))["player"];
   const float speed = FarmSpeed(), oneFrame = speed / 60.0f;

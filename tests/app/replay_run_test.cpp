@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,10 +40,10 @@ TEST(ReplayRun, AWindowSessionRecordedReplaysHeadlessToTheSameReport) {
   TempDir dir;
   const std::string recording = dir.File("session.txt");
   std::string firstDisplay = std::to_string(100 + getpid() % 400);
-  auto window = RunBeeyardUnder({"xvfb-run", "-a", "-n", firstDisplay, "-s", "-screen 0 1280x1024x24"},
-                                {"--mute", "--autoplay", "--seed", "11", "--size", "216x384", "--frames", "240",
-                                 "--record", recording, "--report", dir.File("window.json"), "--save",
-                                 dir.File("window.db")});
+  auto window =
+      RunBeeyardUnder({"xvfb-run", "-a", "-n", firstDisplay, "-s", "-screen 0 1280x1024x24"},
+                      {"--mute", "--autoplay", "--seed", "11", "--size", "216x384", "--frames", "240", "--record",
+                       recording, "--report", dir.File("window.json"), "--save", dir.File("window.db")});
   ASSERT_EQ(window.exitCode, 0) << window.err;
   const std::string script = ReadFile(recording);
   EXPECT_NE(script.find("seed 11\n"), std::string::npos) << script;
@@ -54,8 +54,8 @@ TEST(ReplayRun, AWindowSessionRecordedReplaysHeadlessToTheSameReport) {
   std::set<std::string> distinct{std::istream_iterator<std::string>(times), {}};
   EXPECT_GE(distinct.size(), 2u) << "frames stepped by the measured time";
 
-  auto replay = RunBeeyard({"--headless", "--input", recording, "--report", dir.File("replay.json"), "--save",
-                            dir.File("replay.db")});
+  auto replay = RunBeeyard(
+      {"--headless", "--input", recording, "--report", dir.File("replay.json"), "--save", dir.File("replay.db")});
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_EQ(GameReport(dir.File("replay.json")), GameReport(dir.File("window.json")));
 }

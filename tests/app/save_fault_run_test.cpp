@@ -3,12 +3,12 @@
 // in one line, writes everything again once there is room, and never loses what was saved.
 //
 // The disk fills up by a file-size limit on the game (a folder's permissions do not stop
-// root); a last test uses a small disk of its own where it may mount one. The game runs traced: each refused write stops it, so the test frees the space
-// after a known number of refused writes instead of racing the running game.
+// root); a last test uses a small disk of its own where it may mount one. The game runs traced: each refused write
+// stops it, so the test frees the space after a known number of refused writes instead of racing the running game.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -38,7 +38,8 @@ class FullDiskRun {
   FullDiskRun(rlim_t bytes, int freeAfter) : bytes_(bytes), freeAfter_(freeAfter) {}
 
   testing_support::RunResult Run(const std::vector<std::string>& args) {
-    return testing_support::RunBeeyardWith(args, {[this] { LimitAndTrace(); }, [this](pid_t pid) { return Await(pid); }});
+    return testing_support::RunBeeyardWith(args,
+                                           {[this] { LimitAndTrace(); }, [this](pid_t pid) { return Await(pid); }});
   }
   int Refused() const { return refused_; }
 
@@ -113,8 +114,15 @@ class SaveFaultRun : public testing::TestWithParam<FaultCase> {
   std::string Save() const { return dir_.File("progress.db"); }
 
   std::vector<std::string> Args(const std::string& script, long frames) const {
-    return {"--headless", "--frames", std::to_string(frames), "--input", dir_.Write("touch.txt", script),
-            "--report",   dir_.File("report.json"),  "--save",  Save()};
+    return {"--headless",
+            "--frames",
+            std::to_string(frames),
+            "--input",
+            dir_.Write("touch.txt", script),
+            "--report",
+            dir_.File("report.json"),
+            "--save",
+            Save()};
   }
 
   json Launch(const std::string& script, long frames) {
@@ -166,7 +174,8 @@ TEST_P(SaveFaultRun, PlayGoesOnWithOneLineAndNothingSavedIsLost) {
   const int coins = 5000 * (kCoinFramesBefore + 2 + kCoinFramesAfter + 2);
   EXPECT_EQ(played["money"], before["money"].get<int>() + coins - beePrice) << "every change, saved or not";
   EXPECT_EQ(played["bee_count"], before["bee_count"].get<int>() + 1);
-  EXPECT_EQ(played["store"], json({{"money", played["money"]}, {"bee_count", played["bee_count"]},
+  EXPECT_EQ(played["store"], json({{"money", played["money"]},
+                                   {"bee_count", played["bee_count"]},
                                    {"upgrade_level", before["upgrade_level"]}}))
       << "the game reads back what it could not write";
   const std::vector<std::string> lines = SaveLines();
@@ -205,12 +214,14 @@ TEST(SaveFileSizeLimit, IsAFullDiskNotTheEndOfTheGame) {
 
   testing_support::RunResult limited = testing_support::RunBeeyardWith(
       {"--headless", "--frames", "40", "--input", script, "--save", save}, {[] {
-        signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 4 << 10;  // no commit fits in the log
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }, {}});
+                                                                              signal(SIGXFSZ, SIG_DFL);
+                                                                              rlimit limit{};
+                                                                              getrlimit(RLIMIT_FSIZE, &limit);
+                                                                              limit.rlim_cur =
+                                                                                  4 << 10;  // no commit fits in the log
+                                                                              setrlimit(RLIMIT_FSIZE, &limit);
+                                                                            },
+                                                                            {}});
   EXPECT_EQ(limited.exitCode, 0) << limited.err;
   EXPECT_EQ(testing_support::CountLines(limited.err, "warning: cannot write save file " + save +
                                                          " (disk I/O error); progress is kept in memory and saved "
@@ -219,7 +230,8 @@ TEST(SaveFileSizeLimit, IsAFullDiskNotTheEndOfTheGame) {
       << limited.err;
   EXPECT_EQ(ReadFile(save), saved) << "the save stays at its last commit";
 
-  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--frames", "10", "--save", save, "--report", report}).exitCode, 0);
+  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--frames", "10", "--save", save, "--report", report}).exitCode,
+            0);
   EXPECT_EQ(json::parse(ReadFile(report))["progress"]["store"],
             json({{"money", 25}, {"bee_count", 0}, {"upgrade_level", 1}}));
 }
@@ -261,15 +273,23 @@ TEST(SaveNearlyFullDisk, KeepsSavingEveryChange) {
 
   TouchScriptBuilder coins;
   coins.Fingers(3, 400);  // 402 changes, each a commit of about 4 KiB
-  const std::vector<std::string> args = {"--headless", "--frames", std::to_string(coins.NextFrame()), "--input",
-                                         dir.Write("touch.txt", coins.Text()), "--save", save, "--report", report};
+  const std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         std::to_string(coins.NextFrame()),
+                                         "--input",
+                                         dir.Write("touch.txt", coins.Text()),
+                                         "--save",
+                                         save,
+                                         "--report",
+                                         report};
   testing_support::RunResult run = testing_support::RunBeeyard(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find(save), std::string::npos) << run.err;
   const json played = json::parse(ReadFile(report))["progress"]["store"];
   EXPECT_EQ(played["money"], 25 + 5000 * 402);
 
-  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--frames", "10", "--save", save, "--report", report}).exitCode, 0);
+  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--frames", "10", "--save", save, "--report", report}).exitCode,
+            0);
   EXPECT_EQ(json::parse(ReadFile(report))["progress"]["store"], played);
 }
 

@@ -35,8 +35,8 @@ class SaveOwnershipRun : public testing::Test {
     TouchScriptBuilder script;
     if (coinFrames > 0) script.Fingers(3, coinFrames);
     std::string input = dir_.Write("touch-" + std::to_string(coinFrames) + ".txt", script.Text());
-    return {"--headless", "--frames", std::to_string(script.NextFrame() + 5), "--input", input,
-            "--report",   report,     "--save",                               save};
+    return {"--headless", "--frames", std::to_string(script.NextFrame() + 5), "--input", input, "--report", report,
+            "--save",     save};
   }
 
   json Play(int coinFrames, const std::string& save) {
@@ -189,8 +189,8 @@ TEST_F(SaveOwnershipRun, AReadOnlySaveIsPlayedFromAndNeverWritten) {
     const json played = Play(2, save);
     EXPECT_EQ(played["money"], stored["money"].get<int>() + kCoinsPerFrame * 4) << "play starts from the stored coins";
     EXPECT_EQ(SaveLines(save), std::vector<std::string>{"warning: save file " + save +
-                                                         " cannot be written (it is read-only); playing from its "
-                                                         "progress, which will not be saved this session"});
+                                                        " cannot be written (it is read-only); playing from its "
+                                                        "progress, which will not be saved this session"});
     EXPECT_EQ(Snapshot(folder), before);
     EXPECT_EQ(Play(0, save)["store"], stored) << "the next launch finds the stored progress again";
 

@@ -21,8 +21,8 @@ TEST(WindowLog, AWindowWritesItsLinesToTheLogFileNotTheTerminal) {
   env.Set("XDG_STATE_HOME", dir.File("state"));
   std::string display = std::to_string(500 + getpid() % 400);
   auto window = RunBeeyardUnder({"xvfb-run", "-a", "-n", display, "-s", "-screen 0 1280x1024x24"},
-                           {"--autoplay", "--frames", "600", "--dt", "0.0166667", "--size", "270x480", "--mute", "--save",
-                            dir.File("window.db")});
+                                {"--autoplay", "--frames", "600", "--dt", "0.0166667", "--size", "270x480", "--mute",
+                                 "--save", dir.File("window.db")});
   ASSERT_EQ(window.exitCode, 0) << window.err;
   EXPECT_EQ(window.out, "");
   EXPECT_EQ(window.err, "");
@@ -30,7 +30,8 @@ TEST(WindowLog, AWindowWritesItsLinesToTheLogFileNotTheTerminal) {
       {"--headless", "--autoplay", "--frames", "600", "--size", "270x480", "--save", dir.File("headless.db")});
   std::string log = ReadFile(dir.File("state/beeyard/beeyard.log"));
   ASSERT_NE(headless.out, "");
-  EXPECT_EQ(WarningLines(log, false), WarningLines(headless.out, false)) << "the lines of a headless run of the same play";
+  EXPECT_EQ(WarningLines(log, false), WarningLines(headless.out, false))
+      << "the lines of a headless run of the same play";
   EXPECT_EQ(WarningLines(log, true), WarningLines(headless.err, true));
 }
 

@@ -40,8 +40,8 @@ bool NearWhite(const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2]
 // Runs the game in a window under Xvfb and reads the screenshot it writes.
 Picture Capture(const TempDir& dir, std::vector<std::string> args, int frame) {
   std::string png = dir.File("shot-" + std::to_string(frame) + ".png");
-  args.insert(args.end(), {"--screenshot", png, "--at", std::to_string(frame), "--dt", "0.0166667", "--save",
-                           dir.File("save.db")});
+  args.insert(args.end(),
+              {"--screenshot", png, "--at", std::to_string(frame), "--dt", "0.0166667", "--save", dir.File("save.db")});
   // A display number of its own, so test programs running side by side do not meet.
   std::string firstDisplay = std::to_string(100 + getpid() % 400);
   auto run = RunBeeyardUnder({"xvfb-run", "-a", "-n", firstDisplay, "-s", "-screen 0 1280x1024x24"}, args);

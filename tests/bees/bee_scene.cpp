@@ -24,18 +24,26 @@ json BeeTemplate(const YardOptions& o) {
 json FlowerObject(const std::string& name, glm::vec3 at) {
   return {{"name", name},
           {"position", Vec(at)},
-          {"components", {{{"type", "Animator"}}, {{"type", "Flower"}, {"Honey", "templates/HoneyUnit"}, {"animator", name}}}},
-          {"children", {{{"name", "Sprout"}}, {{"name", "Grown"}, {"active", false}}, {{"name", "Dry"}, {"active", false}}}}};
+          {"components",
+           {{{"type", "Animator"}}, {{"type", "Flower"}, {"Honey", "templates/HoneyUnit"}, {"animator", name}}}},
+          {"children",
+           {{{"name", "Sprout"}}, {{"name", "Grown"}, {"active", false}}, {{"name", "Dry"}, {"active", false}}}}};
 }
 
 // The plot's one ground cell, never planted: the plot stays in Planting, so the flowers the
 // tests grow by hand are never withered away.
 json GroundCell(const std::string& path, const std::string& flower) {
-  return {{"name", "Cell"},
-          {"components",
-           {{{"type", "Animator"}},
-            {{"type", "PointGround"}, {"flower", flower}, {"animator", path}, {"DryMaterial", "dry"}, {"wetMaterial", "wet"}}}},
-          {"children", {{{"name", "Ground"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "dry"}}}}}}}};
+  return {
+      {"name", "Cell"},
+      {"components",
+       {{{"type", "Animator"}},
+        {{"type", "PointGround"},
+         {"flower", flower},
+         {"animator", path},
+         {"DryMaterial", "dry"},
+         {"wetMaterial", "wet"}}}},
+      {"children",
+       {{{"name", "Ground"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "dry"}}}}}}}};
 }
 
 json YardScene(const YardOptions& o) {
@@ -58,9 +66,10 @@ json YardScene(const YardOptions& o) {
   for (size_t p = 0; p < o.plots.size(); ++p) {
     const std::string plot = "Plot_" + std::to_string(p + 1);
     objects.push_back({{"name", plot + "_Tag"}});
-    objects.push_back({{"name", plot},
-                       {"components", {{{"type", "Garden"}, {"Rows", 1}, {"Columns", 1}, {"currentTag", plot + "_Tag"}}}},
-                       {"children", {GroundCell(plot + "/Cell", plot + "_Flower_1")}}});
+    objects.push_back(
+        {{"name", plot},
+         {"components", {{{"type", "Garden"}, {"Rows", 1}, {"Columns", 1}, {"currentTag", plot + "_Tag"}}}},
+         {"children", {GroundCell(plot + "/Cell", plot + "_Flower_1")}}});
     for (size_t f = 0; f < o.plots[p].size(); ++f) {
       objects.push_back(FlowerObject(plot + "_Flower_" + std::to_string(f + 1), o.plots[p][f]));
     }

@@ -20,7 +20,7 @@ struct YardOptions {
   int rows = 3;
   int columns = 4;
   glm::vec3 hive{-6.0f, 0.0f, 0.0f};
-  glm::vec3 spawnPoint{0.0f, 1.0f, 0.0f};  // relative to the hive
+  glm::vec3 spawnPoint{0.0f, 1.0f, 0.0f};   // relative to the hive
   glm::vec3 beeRotation{0.0f, 0.0f, 0.0f};  // Euler degrees of the bee template
   // Flower positions, one list per plot; plots are created in this order.
   std::vector<std::vector<glm::vec3>> plots{{{2, 0, 0}, {4, 0, 0}, {6, 0, 0}}};

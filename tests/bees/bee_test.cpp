@@ -43,7 +43,8 @@ TEST(Bee, CollectsForTheClipsLengthThenFillsItsCellAndGoesHome) {
 
   EXPECT_EQ(StatesUntilIdle(yard, bee, 2000),
             (std::vector<std::string>{"move to flower", "collecting", "movetoHoneycomb", "collecting", "Idle"}));
-  EXPECT_EQ(log.Count("Working"), static_cast<size_t>(bees_test::kCollectSeconds / kFrame)) << "one per frame of the clip";
+  EXPECT_EQ(log.Count("Working"), static_cast<size_t>(bees_test::kCollectSeconds / kFrame))
+      << "one per frame of the clip";
   EXPECT_EQ(yard.HoneyUnits(), 1);
   EXPECT_EQ(yard.scene().Find("HoneyUnit")->transform().Position(), cell);
   EXPECT_EQ(yard.plot(0).CollectedFlowers.size(), 1u);

@@ -52,8 +52,9 @@ TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   EXPECT_EQ(first["hive"]["BeeCount"], 1);
   EXPECT_EQ(CountLines(last_.out, "flower growed"), 9u);
   EXPECT_EQ(first["comb"], json({{"filled", 9}, {"free", 71}, {"isFull", false}})) << "one cell per flower";
-  EXPECT_EQ(first["garden"]["Garden_1"], json({{"state", "Planting"}, {"planted", 0}, {"not_grown", 0}, {"active", 0},
-                                               {"collected", 0}, {"withered", 0}}))
+  EXPECT_EQ(
+      first["garden"]["Garden_1"],
+      json({{"state", "Planting"}, {"planted", 0}, {"not_grown", 0}, {"active", 0}, {"collected", 0}, {"withered", 0}}))
       << "collected, withered and back to planting";
   ASSERT_EQ(first["bees"].size(), 1u);
   EXPECT_EQ(first["bees"][0]["isIdle"], true);
@@ -70,7 +71,8 @@ TEST_F(BeesRun, ABoughtBeeCollectsAWholeGardenCycleAndIsBackAfterARestart) {
   // The idle area: within five units of a point eight above the hive at (-6.6, 0, 7).
   const glm::vec3 at(bee["position"][0].get<float>(), bee["position"][1].get<float>(), bee["position"][2].get<float>());
   EXPECT_LT(glm::distance(at, glm::vec3(-6.6f, 8.0f, 7.0f)), 5.5f);
-  EXPECT_EQ(CountLines(last_.out, "Moving towards flower") + CountLines(last_.out, "Working"), 0u) << "no flower, no work";
+  EXPECT_EQ(CountLines(last_.out, "Moving towards flower") + CountLines(last_.out, "Working"), 0u)
+      << "no flower, no work";
 }
 
 }  // namespace

@@ -12,11 +12,13 @@ namespace {
 using bees_test::BeeYard;
 using bees_test::YardOptions;
 
-std::vector<glm::vec3> FreeCells(const game::HoneyComb& comb) { return {comb.FreePositions.begin(), comb.FreePositions.end()}; }
+std::vector<glm::vec3> FreeCells(const game::HoneyComb& comb) {
+  return {comb.FreePositions.begin(), comb.FreePositions.end()};
+}
 
 // StartPoint at (0, 0, 5), a cell one unit wide, x_offset 1, y_offset 0.9.
-const std::vector<glm::vec3> kGrid3x4 = {{0.5f, 0, 5}, {1.5f, 0, 5}, {2.5f, 0, 5}, {3.5f, 0, 5},
-                                         {0, 0.9f, 5}, {1, 0.9f, 5}, {2, 0.9f, 5}, {3, 0.9f, 5},
+const std::vector<glm::vec3> kGrid3x4 = {{0.5f, 0, 5},    {1.5f, 0, 5},    {2.5f, 0, 5},    {3.5f, 0, 5},
+                                         {0, 0.9f, 5},    {1, 0.9f, 5},    {2, 0.9f, 5},    {3, 0.9f, 5},
                                          {0.5f, 1.8f, 5}, {1.5f, 1.8f, 5}, {2.5f, 1.8f, 5}, {3.5f, 1.8f, 5}};
 
 TEST(HoneyComb, LaysOutEvenRowsShiftedByHalfACellAndHangsOneCloneUnderStartPointPerCell) {

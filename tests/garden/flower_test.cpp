@@ -82,15 +82,17 @@ TEST_P(DryFades, PetalsAndLeavesFadeFromTheirFreshMaterialsToTheDryOnes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, DryFades,
-    ::testing::Values(
-        // The fixture's parts 0-5 show "petal", 6-8 "leaf".
-        FadeCase{"Flower1", {"petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry", "leaf_dry", "leaf_dry",
-                             "leaf_dry", "leaf_dry"}},
-        FadeCase{"Flower2", {"petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry", "leaf",
-                             "leaf_dry", "leaf"}},
-        FadeCase{"Default", {"petal", "petal", "petal", "petal", "petal", "petal", "leaf", "leaf", "leaf"}}));
+INSTANTIATE_TEST_SUITE_P(Layers, DryFades,
+                         ::testing::Values(
+                             // The fixture's parts 0-5 show "petal", 6-8 "leaf".
+                             FadeCase{"Flower1",
+                                      {"petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry", "leaf_dry",
+                                       "leaf_dry", "leaf_dry", "leaf_dry"}},
+                             FadeCase{"Flower2",
+                                      {"petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry", "petal_dry",
+                                       "leaf", "leaf_dry", "leaf"}},
+                             FadeCase{"Default",
+                                      {"petal", "petal", "petal", "petal", "petal", "petal", "leaf", "leaf", "leaf"}}));
 
 TEST(DryFade, AFadeTimeOfZeroOrLessShowsTheDryMaterialsAtOnce) {
   for (float fadeTime : {0.0f, -1.0f}) {
@@ -164,7 +166,7 @@ TEST_P(Bend, LeansAwayByHalfThePitchAndFacesAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effectors, Bend,
-    ::testing::Values(BendCase{"above, behind", {0, 1, -1}, 22.5f, 0},  // pitch 45, halved
+    ::testing::Values(BendCase{"above, behind", {0, 1, -1}, 22.5f, 0},     // pitch 45, halved
                       BendCase{"level, to the right", {1, 0, 0}, 0, 270},  // only turns
                       // A little below: a slight lean toward the effector, never a flip.
                       BendCase{"below, behind", {0, -0.1f, -1}, -0.5f * glm::degrees(std::atan(0.1f)), 0}));

@@ -21,7 +21,8 @@ std::string Cells(const GardenSetup& s) {
         {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.4, 0], "size": [1, 0.4, 1]},
         {"type": "Animator"},
         {"type": "PointGround", "flower": "templates/Flower", "animator": "Garden_1/)" +
-           name + R"(", "DryMaterial": "dry", "wetMaterial": "wet", "mat_lerp_Time": )" + Number(s.cellFadeTime) + R"(}],
+           name + R"(", "DryMaterial": "dry", "wetMaterial": "wet", "mat_lerp_Time": )" + Number(s.cellFadeTime) +
+           R"(}],
       "children": [{"name": "Ground", "components": [{"type": "MeshRenderer", "material": "dry"}]}]})";
   }
   return out;

@@ -42,15 +42,21 @@ TEST_F(GardenRun, PlantingAndWateringByTouchBringsThePlotToCollecting) {
   EXPECT_EQ(in["hud"]["buttons"]["plant"], true);
 
   json planted = RunTo(walk_.planted);
-  EXPECT_EQ(planted["garden"]["Garden_1"], json({{"state", "Watering"}, {"planted", 9}, {"not_grown", 9},
-                                                 {"active", 0}, {"collected", 0}, {"withered", 0}}));
+  EXPECT_EQ(
+      planted["garden"]["Garden_1"],
+      json(
+          {{"state", "Watering"}, {"planted", 9}, {"not_grown", 9}, {"active", 0}, {"collected", 0}, {"withered", 0}}));
   EXPECT_EQ(planted["player"]["isWorking"], false) << "the planting mode ended by itself";
   EXPECT_EQ(planted["hud"]["buttons"]["water"], true);
   EXPECT_EQ(planted["hud"]["buttons"]["plant"], false);
 
   json watered = RunTo(walk_.watered);
-  EXPECT_EQ(watered["garden"]["Garden_1"], json({{"state", "Collecting"}, {"planted", 9}, {"not_grown", 9},
-                                                 {"active", 9}, {"collected", 0}, {"withered", 0}}));
+  EXPECT_EQ(watered["garden"]["Garden_1"], json({{"state", "Collecting"},
+                                                 {"planted", 9},
+                                                 {"not_grown", 9},
+                                                 {"active", 9},
+                                                 {"collected", 0},
+                                                 {"withered", 0}}));
   EXPECT_EQ(watered["player"]["isWorking"], false);
   EXPECT_EQ(watered["player"]["currentGarden"], "Garden_1");
   EXPECT_EQ(watered["hud"]["buttons"]["water"], false);

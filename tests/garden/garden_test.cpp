@@ -13,10 +13,10 @@ using garden_test::GardenFixture;
 using garden_test::GardenSetup;
 
 struct StateCase {
-  int cells;      // N
-  int planted;    // P
-  int notGrown;   // U
-  int grown;      // G
+  int cells;     // N
+  int planted;   // P
+  int notGrown;  // U
+  int grown;     // G
   GardenState expected;
 };
 
@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     Books, StateDerivation,
     ::testing::Values(StateCase{3, 0, 0, 0, GardenState::Planting}, StateCase{3, 2, 2, 2, GardenState::Planting},
                       StateCase{3, 3, 3, 0, GardenState::Watering}, StateCase{3, 3, 3, 2, GardenState::Watering},
-                      StateCase{3, 3, 3, 3, GardenState::Collecting},  // every flower grown
-                      StateCase{3, 3, 1, 1, GardenState::Collecting},  // two of them already collected
-                      StateCase{3, 3, 0, 0, GardenState::Collecting},  // all collected, withering
-                      StateCase{3, 4, 4, 0, GardenState::Collecting},  // more planted than cells
+                      StateCase{3, 3, 3, 3, GardenState::Collecting},    // every flower grown
+                      StateCase{3, 3, 1, 1, GardenState::Collecting},    // two of them already collected
+                      StateCase{3, 3, 0, 0, GardenState::Collecting},    // all collected, withering
+                      StateCase{3, 4, 4, 0, GardenState::Collecting},    // more planted than cells
                       StateCase{0, 0, 0, 0, GardenState::Collecting}));  // a plot without cells
 
 TEST(GardenTag, OnlyAStateChangeReplacesTheTagAtThePlaceholdersSpot) {

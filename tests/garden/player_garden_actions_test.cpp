@@ -23,9 +23,17 @@ Mode Read(GardenFixture& f) {
   engine::LimbIK& left = Hand(p.IK_leftHand);
   engine::LimbIK& right = Hand(p.IK_rigtHand);
   auto name = [](const engine::LimbIK& ik) { return ik.target ? ik.target->gameObject().Name().c_str() : ""; };
-  return {p.isWorking, p.SeedObj->ActiveSelf(), p.WateringObj->ActiveSelf(), left.enabled() && right.enabled(),
-          name(left), name(right), left.chainLength, right.chainLength, p.plant_trigger->ActiveSelf(),
-          p.water_trigger->ActiveSelf(), f.garden().currentTag->ActiveSelf()};
+  return {p.isWorking,
+          p.SeedObj->ActiveSelf(),
+          p.WateringObj->ActiveSelf(),
+          left.enabled() && right.enabled(),
+          name(left),
+          name(right),
+          left.chainLength,
+          right.chainLength,
+          p.plant_trigger->ActiveSelf(),
+          p.water_trigger->ActiveSelf(),
+          f.garden().currentTag->ActiveSelf()};
 }
 
 void ExpectMode(GardenFixture& f, const Mode& want, const char* mode) {

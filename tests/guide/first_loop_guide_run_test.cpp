@@ -51,15 +51,14 @@ const Milestone kMilestones[] = {
      [](RecordedPlay& p) {
        return p.scene().Find("Canvas/BeeCounter/BeeCount_Text")->GetComponent<engine::UIText>()->text == "1";
      }},
-    {"bees_working",
-     [](RecordedPlay& p) {
-       return testing_support::HoneyLeft(p.scene()).size() == 9;
-     }},
-    {"ride_tool", [](RecordedPlay&) { return game::GameManager::instance->mode() != game::GameManager::Mode::Walking; }},
+    {"bees_working", [](RecordedPlay& p) { return testing_support::HoneyLeft(p.scene()).size() == 9; }},
+    {"ride_tool",
+     [](RecordedPlay&) { return game::GameManager::instance->mode() != game::GameManager::Mode::Walking; }},
     {"scrape_cells", [](RecordedPlay& p) { return testing_support::HoneyLeft(p.scene()).empty(); }},
     {"pick_up_jars",
      [](RecordedPlay& p) {
-       return game::HoneyFlowController::instance->FlowingCount() == 0 && testing_support::StandingJars(p.scene()).empty() &&
+       return game::HoneyFlowController::instance->FlowingCount() == 0 &&
+              testing_support::StandingJars(p.scene()).empty() &&
               game::GameManager::instance->mode() == game::GameManager::Mode::Walking;
      }},
     {"buy_upgrade", [](RecordedPlay&) { return game::PlayerStats::instance->upgrdLvl == 2; }},
@@ -97,12 +96,14 @@ struct VibrationWatch {
   std::vector<std::string> problems;
 
   void Check(RecordedPlay& play) {
-    const int nowJars = game::PlayerController::instance->gameObject().GetComponentInChildren<game::PlayerTrigger>()->JarsPickedUp();
+    const int nowJars =
+        game::PlayerController::instance->gameObject().GetComponentInChildren<game::PlayerTrigger>()->JarsPickedUp();
     const game::PlayerStats& stats = *game::PlayerStats::instance;
     const int nowAsked = play.scene().FindObjectOfType<game::RewardFeedback>()->VibrationsAsked();
     const bool moment = nowJars > jars || stats.GetMoneyCount() < money || stats.upgrdLvl > level;
     if (nowAsked - asked != (moment ? 1 : 0)) {
-      problems.push_back("frame " + std::to_string(play.Frames()) + ": " + std::to_string(nowAsked - asked) + " vibrations");
+      problems.push_back("frame " + std::to_string(play.Frames()) + ": " + std::to_string(nowAsked - asked) +
+                         " vibrations");
     }
     jars = nowJars, money = stats.GetMoneyCount(), level = stats.upgrdLvl, asked = nowAsked;
   }
@@ -149,11 +150,13 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   // Onto the tool, the comb scraped clean, back to walk the row of jars.
   play.WalkTo(testing_support::kAtStation);
   play.Tap("Canvas/HUD/ScrapeButton");
-  ASSERT_TRUE(play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Scraping; }, 600));
+  ASSERT_TRUE(
+      play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Scraping; }, 600));
   ASSERT_TRUE(testing_support::ScrapeAllHoney(play));
   ASSERT_TRUE(play.IdleUntil([] { return game::HoneyFlowController::instance->FlowingCount() == 0; }, 600));
   play.Tap("Canvas/BackButton");
-  ASSERT_TRUE(play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Walking; }, 600));
+  ASSERT_TRUE(
+      play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Walking; }, 600));
   for (engine::GameObject* jar : testing_support::StandingJars(play.scene())) {
     engine::Ref<engine::GameObject> left = *jar;
     if (!left) continue;

@@ -12,9 +12,9 @@
 #include "support/physics_fixture.h"
 
 namespace {
+using engine::math::Euler;
 using game::CameraController;
 using game::PlayerController;
-using engine::math::Euler;
 
 constexpr float kFrame = 1.0f / 60.0f;
 const glm::vec3 kCombPos{0, 6, 3.5f};

@@ -67,13 +67,13 @@ TEST_P(Deflection, MovesAlongTheAxesBySpeedAndFrameTimeWithoutNormalising) {
   EXPECT_FALSE(Bool("isWalking"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, Deflection,
-    ::testing::Values(AxesCase{0, 1, {0, 0, kSpeed}, true}, AxesCase{1, 0, {kSpeed, 0, 0}, true},
-                      AxesCase{1, 1, {kSpeed, 0, kSpeed}, true},  // √2 × Speed along the diagonal
-                      AxesCase{-0.5f, 0, {-0.5f * kSpeed, 0, 0}, true}, AxesCase{0, -1, {0, 0, -kSpeed}, true},
-                      AxesCase{0.1f, 0.1f, {0, 0, 0}, false},  // the dead zone is strict
-                      AxesCase{0.1001f, 0, {0.1001f * kSpeed, 0, 0}, true}));
+INSTANTIATE_TEST_SUITE_P(Axes, Deflection,
+                         ::testing::Values(AxesCase{0, 1, {0, 0, kSpeed}, true}, AxesCase{1, 0, {kSpeed, 0, 0}, true},
+                                           AxesCase{1, 1, {kSpeed, 0, kSpeed}, true},  // √2 × Speed along the diagonal
+                                           AxesCase{-0.5f, 0, {-0.5f * kSpeed, 0, 0}, true},
+                                           AxesCase{0, -1, {0, 0, -kSpeed}, true},
+                                           AxesCase{0.1f, 0.1f, {0, 0, 0}, false},  // the dead zone is strict
+                                           AxesCase{0.1001f, 0, {0.1001f * kSpeed, 0, 0}, true}));
 
 TEST_F(PlayerTest, TurnsTowardTravelAndKeepsItsFacingAfterRelease) {
   Load();

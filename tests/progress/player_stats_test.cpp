@@ -5,8 +5,8 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "bees/bee_hive.h"
 #include "platform/core/log.h"
@@ -130,8 +130,8 @@ TEST_F(PlayerStatsTest, AddMoneyChangesFieldStoreAndLabelTogetherAndStopsAtThe32
     int32_t balance, count, result;
   };
   const Case cases[] = {
-      {25, -10, 15},          {25, 5000, 5025},      {10, -25, -15},
-      {kMax - 100, 5000, kMax}, {kMax, kMax, kMax},  {kMin + 5, -10, kMin}, {kMin, kMin, kMin},
+      {25, -10, 15},      {25, 5000, 5025},      {10, -25, -15},     {kMax - 100, 5000, kMax},
+      {kMax, kMax, kMax}, {kMin + 5, -10, kMin}, {kMin, kMin, kMin},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.count));

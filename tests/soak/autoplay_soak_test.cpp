@@ -79,14 +79,17 @@ struct CombBooks {
 };
 
 template <class Cells>
-bool Holds(const Cells& cells, glm::vec3 cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); }
+bool Holds(const Cells& cells, glm::vec3 cell) {
+  return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
 
 CombBooks ReadComb(engine::Scene& scene, const game::HoneyComb& comb) {
   CombBooks books{comb.FreePositions.size(), 0, comb.FilledPositions().size()};
   std::vector<glm::vec3> lent;
   for (const game::Bee* bee : scene.FindObjectsOfType<game::Bee>()) {
     const glm::vec3 cell = bee->CombCellPos;
-    if (bee->isIdle || Holds(comb.FreePositions, cell) || Holds(comb.FilledPositions(), cell) || Holds(lent, cell)) continue;
+    if (bee->isIdle || Holds(comb.FreePositions, cell) || Holds(comb.FilledPositions(), cell) || Holds(lent, cell))
+      continue;
     lent.push_back(cell);
   }
   books.lent = lent.size();
@@ -130,16 +133,17 @@ TEST(AutoplaySoak, AnHourOfPlayKeepsObjectsMemoryCoinsAndTheCombInCheck) {
     if (frame % kCombLookFrames == 0) {
       books = ReadComb(session->scene(), comb);
       if (books.free + books.lent + books.filled != cells && combMisbooked++ == 0) {
-        ADD_FAILURE() << "frame " << frame << ": " << books.free << " free + " << books.lent << " lent + " << books.filled
-                      << " filled cells of " << cells;
+        ADD_FAILURE() << "frame " << frame << ": " << books.free << " free + " << books.lent << " lent + "
+                      << books.filled << " filled cells of " << cells;
       }
     }
     if (frame % kFramesPerMinute != 0) continue;
     const long minute = frame / kFramesPerMinute;
-    std::printf("soak: minute %ld: %zu objects, %ld KiB resident, %ld KiB heap; coins %d, bees %d, level %d; comb %zu free, "
-                "%zu lent, %zu filled\n",
-                minute, session->scene().ObjectCount(), ResidentKiB(), HeapInUseKiB(), now.money, now.bees, now.level,
-                books.free, books.lent, books.filled);
+    std::printf(
+        "soak: minute %ld: %zu objects, %ld KiB resident, %ld KiB heap; coins %d, bees %d, level %d; comb %zu free, "
+        "%zu lent, %zu filled\n",
+        minute, session->scene().ObjectCount(), ResidentKiB(), HeapInUseKiB(), now.money, now.bees, now.level,
+        books.free, books.lent, books.filled);
     if (minute < kWarmUpMinutes) continue;
     minutes.push_back(static_cast<double>(minute));
     objects.push_back(static_cast<double>(session->scene().ObjectCount()));
@@ -150,10 +154,11 @@ TEST(AutoplaySoak, AnHourOfPlayKeepsObjectsMemoryCoinsAndTheCombInCheck) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const double objectSlope = Slope(minutes, objects);
   const double residentSlope = Slope(minutes, residentKiB), heapSlope = Slope(minutes, heapKiB);
-  std::printf("soak: %.1f s for an hour of play; over minutes %ld-%ld: objects %.0f on average, slope %.2f a minute; "
-              "resident %.0f KiB on average, slope %.2f KiB a minute; heap %.0f KiB on average, slope %.2f KiB a minute\n",
-              seconds, kWarmUpMinutes, kMinutes, Mean(objects), objectSlope, Mean(residentKiB), residentSlope,
-              Mean(heapKiB), heapSlope);
+  std::printf(
+      "soak: %.1f s for an hour of play; over minutes %ld-%ld: objects %.0f on average, slope %.2f a minute; "
+      "resident %.0f KiB on average, slope %.2f KiB a minute; heap %.0f KiB on average, slope %.2f KiB a minute\n",
+      seconds, kWarmUpMinutes, kMinutes, Mean(objects), objectSlope, Mean(residentKiB), residentSlope, Mean(heapKiB),
+      heapSlope);
   EXPECT_LT(objectSlope, kMostObjectsPerMinute);
   if (kMemoryIsOurs) {
     EXPECT_LT(residentSlope, kMostKiBPerMinute);

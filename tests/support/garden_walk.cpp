@@ -27,7 +27,7 @@ GardenWalk PlantAndWaterGarden1(TouchScriptBuilder& script, const FarmButtons& b
   walk.walkedIn = script.NextFrame();
   script.Tap(buttons.plant).Stick(0, 1, 55).Wait(5);  // the last row is planted near z = 1.8
   walk.planted = script.NextFrame();
-  script.Stick(0, -1, 26).Wait(2);  // back to the near edge, free to run again
+  script.Stick(0, -1, 26).Wait(2);                    // back to the near edge, free to run again
   script.Tap(buttons.water).Stick(0, 1, 62).Wait(5);  // turning round, then up the plot
   walk.watered = script.NextFrame();
   return walk;

@@ -17,7 +17,7 @@ class HttpReceiver {
 
   struct Request {
     std::string method;
-    std::string target;  // the path and query
+    std::string target;                          // the path and query
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
     std::chrono::steady_clock::time_point at;

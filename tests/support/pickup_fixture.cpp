@@ -86,6 +86,8 @@ std::vector<engine::GameObject*> PickupFixture::Coins() {
   return coins;
 }
 
-int PickupFixture::JarsPickedUp() { return scene().Find("Player/PickupTrigger")->GetComponent<game::PlayerTrigger>()->JarsPickedUp(); }
+int PickupFixture::JarsPickedUp() {
+  return scene().Find("Player/PickupTrigger")->GetComponent<game::PlayerTrigger>()->JarsPickedUp();
+}
 
 }  // namespace testing_support

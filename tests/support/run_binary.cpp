@@ -77,12 +77,13 @@ std::vector<RunResult> RunBeeyardTogether(const std::vector<std::vector<std::str
   if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
   // Each child waits until the gate's writing end closes, which lets them all go at once.
   RunHooks held{[&gate] {
-    close(gate[1]);
-    char ignored;
-    while (read(gate[0], &ignored, 1) > 0) {
-    }
-    close(gate[0]);
-  }, {}};
+                  close(gate[1]);
+                  char ignored;
+                  while (read(gate[0], &ignored, 1) > 0) {
+                  }
+                  close(gate[0]);
+                },
+                {}};
   std::vector<Started> started;
   for (const auto& args : argsEach) started.push_back(Start({}, args, held));
   close(gate[0]);

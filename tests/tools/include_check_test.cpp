@@ -31,11 +31,12 @@ TEST(IncludeCheck, GameCodeReachingInsideTheEngineOrPastItFails) {
                                     "#include <epoxy/gl.h>\n"
                                     "#include <glm/glm.hpp>\n"
                                     "#include <vector>\n");
-  EXPECT_THAT(problems,
-              ElementsAre("src/garden/probe.cpp:2: includes the private engine header platform/store/sqlite_handles.h",
-                          "src/garden/probe.cpp:3: includes the third-party header <sqlite3.h> outside the engine",
-                          "src/garden/probe.cpp:4: includes the third-party header <nlohmann/json.hpp> outside the engine",
-                          "src/garden/probe.cpp:5: includes the third-party header <epoxy/gl.h> outside the engine"));
+  EXPECT_THAT(
+      problems,
+      ElementsAre("src/garden/probe.cpp:2: includes the private engine header platform/store/sqlite_handles.h",
+                  "src/garden/probe.cpp:3: includes the third-party header <sqlite3.h> outside the engine",
+                  "src/garden/probe.cpp:4: includes the third-party header <nlohmann/json.hpp> outside the engine",
+                  "src/garden/probe.cpp:5: includes the third-party header <epoxy/gl.h> outside the engine"));
 }
 
 TEST(IncludeCheck, AnIncludeThatClosesACycleBetweenEngineModulesFails) {
@@ -72,8 +73,7 @@ TEST(IncludeCheck, WhoMaySeeWhat) {
     tree["src/platform/store/save_database.h"] = ParseSource("#include \"platform/private_header.h\"\n");
     tree["src/platform/core/scene.h"] = ParseSource("#include <vector>\n");
     tree[c.path] = ParseSource(std::string("#include ") + c.include + "\n");
-    if (std::string(c.path) == "src/platform/store/save_database.h")
-      tree[c.path].privateHeader = true;
+    if (std::string(c.path) == "src/platform/store/save_database.h") tree[c.path].privateHeader = true;
     EXPECT_EQ(CheckTree(tree).empty(), c.allowed) << c.path << " including " << c.include;
   }
 }

@@ -32,8 +32,8 @@ OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
     return glm::vec2(session->scene().Find("Canvas/" + path)->transform().Position());
   };
   const std::string rows = "PauseOverlay/Panel/Rows/", confirm = "PauseOverlay/Panel/ConfirmReset/";
-  return {at("PauseButton"), at(rows + "Resume"), at(rows + "Sound"), at(rows + "ShareUsage"), at(rows + "Reset"),
-          at(confirm + "Yes"), at(confirm + "No")};
+  return {at("PauseButton"),  at(rows + "Resume"), at(rows + "Sound"), at(rows + "ShareUsage"),
+          at(rows + "Reset"), at(confirm + "Yes"), at(confirm + "No")};
 }
 
 class PauseRun : public testing::Test {
@@ -90,8 +90,10 @@ TEST_F(PauseRun, TheSoundSwitchOutlivesARestart) {
 TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
   testing_support::HttpReceiver collector;
   testing_support::ScopedEnv env;
-  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB").Set("BEEYARD_ANALYTICS_URL", collector.Url())
-      .Set("XDG_STATE_HOME", dir_.File("state")).Unset("BEEYARD_ATTRIBUTION_URL");
+  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB")
+      .Set("BEEYARD_ANALYTICS_URL", collector.Url())
+      .Set("XDG_STATE_HOME", dir_.File("state"))
+      .Unset("BEEYARD_ATTRIBUTION_URL");
   TouchScriptBuilder off;
   off.Wait(20).Tap(buttons_.pause).Wait(2).Tap(buttons_.shareUsage).Wait(2);
   ASSERT_FALSE(Run(off, off.NextFrame())["analytics"]["shareUsage"]);
@@ -108,8 +110,8 @@ TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
 TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitches) {
   {
     engine::Prefs store = engine::Prefs::Open(Save());
-    for (const auto& [key, value] : {std::pair{"money", 640}, {"bee_count", 3}, {"upgrade_level", 4}, {"guide_step", 11},
-                                     {"sound", 0}}) {
+    for (const auto& [key, value] :
+         {std::pair{"money", 640}, {"bee_count", 3}, {"upgrade_level", 4}, {"guide_step", 11}, {"sound", 0}}) {
       store.Set(key, value);
     }
   }

@@ -30,9 +30,9 @@ class UIManagerTest : public testing::Test {
            "WateringObj": "Player/Tool", "seed_IKTargt_L": "Player/Tool", "seed_IKTargt_R": "Player/Tool",
            "wateringIkTarget": "Player/Tool", "plant_trigger": "Player/Tool", "water_trigger": "Player/Tool"}],
          "children": [{"name": "Arm", "components": [{"type": "LimbIK", "enabled": false}]}, {"name": "Tool"}]},)" +
-                        Element("Plant") + "," + Element("Water") + "," + Element("Scrape") + "," +
-                        Element("Upgrade") + "," + Element("UpgradeOff") + "," + Label("BeePrice") + "," +
-                        Label("BeePriceOff") + "," + Label("UpgradePrice") + "," + Label("UpgradePriceOff") + R"(,
+                        Element("Plant") + "," + Element("Water") + "," + Element("Scrape") + "," + Element("Upgrade") +
+                        "," + Element("UpgradeOff") + "," + Label("BeePrice") + "," + Label("BeePriceOff") + "," +
+                        Label("UpgradePrice") + "," + Label("UpgradePriceOff") + R"(,
         {"name": "UI", "components": [{"type": "UIManager", "Plant_1_Button": "Plant", "WaterButton": "Water",
           "ScrapeButton": "Scrape", "UpgradeButton": "Upgrade", "UpgradeButton_inactive": "UpgradeOff",
           "BeePrice_Text": "BeePrice", "BeePrice_inactive_Text": "BeePriceOff",
@@ -56,7 +56,8 @@ TEST_F(UIManagerTest, GardenButtonsShowOnlyWhenAskedAndThePlayerIsInAGarden) {
   struct Case {
     bool status, outside, shown;
   };
-  for (Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}, Case{false, true, false}}) {
+  for (Case c :
+       {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}, Case{false, true, false}}) {
     SCOPED_TRACE(testing::Message() << "status " << c.status << ", outside " << c.outside);
     player->isOutside = c.outside;
     ui->SetPlantButtonActive(!c.status);

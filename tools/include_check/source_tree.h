@@ -8,7 +8,7 @@
 namespace include_check {
 
 struct Include {
-  std::string target;  // as written: "platform/core/scene.h" or "vector"
+  std::string target;   // as written: "platform/core/scene.h" or "vector"
   bool angled = false;  // <...> rather than "..."
   int line = 0;
 };

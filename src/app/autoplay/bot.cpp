@@ -41,7 +41,8 @@ void Bot::CountJars() {
   view_.Jars(jars_);
   std::erase_if(seenJars_, [](const SeenJar& seen) { return !seen.object; });
   for (const Jar& jar : jars_) {
-    auto seen = std::find_if(seenJars_.begin(), seenJars_.end(), [&jar](const SeenJar& s) { return s.object == jar.object; });
+    auto seen =
+        std::find_if(seenJars_.begin(), seenJars_.end(), [&jar](const SeenJar& s) { return s.object == jar.object; });
     if (seen == seenJars_.end()) seen = seenJars_.insert(seenJars_.end(), {jar.object, false});
     if (jar.standing || seen->counted) continue;
     seen->counted = true;

@@ -58,13 +58,13 @@ FarmView::FarmView(engine::Scene& scene) : scene_(scene) {
   }
   std::sort(plots_.begin(), plots_.end(), [](const Plot& a, const Plot& b) { return a.tag < b.tag; });
   missing_ = !game::UIManager::instance     ? "interface"
-             : !game::GameManager::instance   ? "game manager"
-             : !player                        ? "player"
-             : !shop                          ? "bee shop"
-             : !station                       ? "honey station"
-             : !stick || !stick->Out_Circle   ? "joystick"
-             : plots_.empty()                 ? "garden plot"
-                                              : "";
+             : !game::GameManager::instance ? "game manager"
+             : !player                      ? "player"
+             : !shop                        ? "bee shop"
+             : !station                     ? "honey station"
+             : !stick || !stick->Out_Circle ? "joystick"
+             : plots_.empty()               ? "garden plot"
+                                            : "";
   if (!missing_.empty()) return;
   player_ = player->gameObject();
   buy_ = shop->BuyButton_B;
@@ -82,7 +82,8 @@ const engine::GameObject* FarmView::ButtonObject(Button button) const {
   const game::UIManager& ui = Interface();
   switch (button) {
     case Button::Plant:
-      return ui.Plant_2_Button && ui.Plant_2_Button->ActiveInHierarchy() ? ui.Plant_2_Button.Get() : ui.Plant_1_Button.Get();
+      return ui.Plant_2_Button && ui.Plant_2_Button->ActiveInHierarchy() ? ui.Plant_2_Button.Get()
+                                                                         : ui.Plant_1_Button.Get();
     case Button::Water: return ui.WaterButton.Get();
     case Button::Scrape: return ui.ScrapeButton.Get();
     case Button::Back: return ui.BackButton.Get();

@@ -39,7 +39,7 @@ struct Plot {
 struct Jar {
   engine::Ref<engine::GameObject> object;
   glm::vec3 position{0.0f};
-  bool standing = false;  // still waiting on the ground; false once it rises to be picked up
+  bool standing = false;    // still waiting on the ground; false once it rises to be picked up
   bool secondKind = false;  // "HoneyJar2", worth more
 };
 

@@ -24,12 +24,12 @@ constexpr float kAimAbove = 0.3f;
 constexpr float kAimed = 0.06f;
 constexpr float kBelowCell = 0.3f;  // the press ends this far below the cell's centre
 constexpr int kPopFrames = 8;
-constexpr int kStillFrames = 10;     // the tool has reached the comb when it stays put this long
+constexpr int kStillFrames = 10;  // the tool has reached the comb when it stays put this long
 constexpr int kAimFrames = 60 * 4;
 constexpr int kPressFrames = 60 * 6;
 constexpr int kStuckFrames = 45;
 constexpr int kTriesPerCell = 2;
-constexpr int kPatience = 60 * 2;    // for a button to show
+constexpr int kPatience = 60 * 2;  // for a button to show
 constexpr int kBudgetFrames = 60 * 150;
 
 class ScrapeTrip : public Errand {

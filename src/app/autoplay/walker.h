@@ -21,9 +21,9 @@ class Walker {
   glm::vec2 Axes(glm::vec2 toTarget, float distance);
 
   glm::vec3 target_{1e9f};
-  float best_ = 0.0f;       // the closest the player has come to this target
-  int sinceBest_ = 0;       // frames since it came closer
-  int detour_ = 0;          // frames of stepping aside left
+  float best_ = 0.0f;  // the closest the player has come to this target
+  int sinceBest_ = 0;  // frames since it came closer
+  int detour_ = 0;     // frames of stepping aside left
   float detourSide_ = 1.0f;
 };
 

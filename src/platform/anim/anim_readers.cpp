@@ -1,9 +1,9 @@
 // Readers of the scene file's "clips" and "controllers" sections:
 //
 //   "clips": { "bee_wings": { "length": 0.2, "loop": true, "curves": [
-//       { "path": "Wing_L", "property": "rotation", "keys": [[0, [0, 0, -30]], [0.1, [0, 0, 30]], [0.2, [0, 0, -30]]] },
-//       { "path": "Honey", "property": "active", "keys": [[0, true]] },
-//       { "path": "Cell", "property": "blendShape", "index": 0, "keys": [[0, 0], [1, 100]], "step": false } ] } }
+//       { "path": "Wing_L", "property": "rotation", "keys": [[0, [0, 0, -30]], [0.1, [0, 0, 30]], [0.2, [0, 0, -30]]]
+//       }, { "path": "Honey", "property": "active", "keys": [[0, true]] }, { "path": "Cell", "property": "blendShape",
+//       "index": 0, "keys": [[0, 0], [1, 100]], "step": false } ] } }
 //   properties: position, rotation (Euler degrees), scale, active (stepped), blendShape (with "index");
 //   "length" defaults to the last key's time, "loop" to false.
 //
@@ -147,7 +147,8 @@ void ReadParameters(const json& value, const std::string& pointer, AnimatorContr
   if (value.contains("bools")) {
     const std::string at = Child(pointer, "bools");
     RequireObject(value["bools"], at, "'bools'");
-    for (const auto& [name, initial] : value["bools"].items()) c.bools.emplace_back(name, ReadBool(initial, Child(at, name)));
+    for (const auto& [name, initial] : value["bools"].items())
+      c.bools.emplace_back(name, ReadBool(initial, Child(at, name)));
   }
   if (value.contains("triggers")) {
     const std::string at = Child(pointer, "triggers");
@@ -170,7 +171,8 @@ AnimatorState ReadState(const json& value, const std::string& pointer, const Ass
   if (value.contains("clip") && !value["clip"].is_null()) {
     std::string clipName = ReadString(value["clip"], Child(pointer, "clip"));
     state.clip = store.Find<AnimationClip>(clipName);
-    if (!state.clip) throw LoadError{Child(pointer, "clip"), "no clips entry named '" + clipName + "' (clips must come first)"};
+    if (!state.clip)
+      throw LoadError{Child(pointer, "clip"), "no clips entry named '" + clipName + "' (clips must come first)"};
     state.loop = state.clip->loop;
   }
   if (value.contains("speed")) state.speed = ReadNonNegative(value["speed"], Child(pointer, "speed"));
@@ -203,7 +205,8 @@ AnimatorTransition ReadTransition(const json& value, const std::string& pointer,
   }
   if (value.contains("trigger")) {
     t.trigger = ReadString(value["trigger"], Child(pointer, "trigger"));
-    if (!c.DeclaresTrigger(t.trigger)) throw LoadError{Child(pointer, "trigger"), "no trigger named '" + t.trigger + "'"};
+    if (!c.DeclaresTrigger(t.trigger))
+      throw LoadError{Child(pointer, "trigger"), "no trigger named '" + t.trigger + "'"};
   }
   if (value.contains("exitTime")) t.exitTime = ReadNonNegative(value["exitTime"], Child(pointer, "exitTime"));
   if (t.bools.empty() && t.trigger.empty() && t.exitTime < 0) {
@@ -229,7 +232,8 @@ void ReadController(const std::string& name, const json& value, const std::strin
       c->states.push_back(std::move(state));
     }
   }
-  if (value.contains("default")) c->defaultState = ReadStateName(value["default"], Child(pointer, "default"), *c, false);
+  if (value.contains("default"))
+    c->defaultState = ReadStateName(value["default"], Child(pointer, "default"), *c, false);
   if (value.contains("transitions")) {
     const std::string at = Child(pointer, "transitions");
     RequireArray(value["transitions"], at, "'transitions'");
@@ -240,8 +244,8 @@ void ReadController(const std::string& name, const json& value, const std::strin
   store.Add<AnimatorController>(name, std::move(c));
 }
 
-[[maybe_unused]] const bool registered = RegisterAssetSection("clips", ReadClip) &&
-                                         RegisterAssetSection("controllers", ReadController);
+[[maybe_unused]] const bool registered =
+    RegisterAssetSection("clips", ReadClip) && RegisterAssetSection("controllers", ReadController);
 
 }  // namespace
 }  // namespace engine

@@ -11,8 +11,8 @@ float AnimationClip::LocalTime(float playTime, bool looping) const {
 
 glm::vec4 AnimationClip::Sample(const ClipCurve& curve, float time) {
   const std::vector<ClipKey>& keys = curve.keys;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const ClipKey& key) { return t < key.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const ClipKey& key) { return t < key.time; });
   if (next == keys.begin()) return keys.front().value;
   if (next == keys.end()) return keys.back().value;
   const ClipKey& a = *(next - 1);

@@ -50,4 +50,3 @@ void AnimationSystem::RunStage() {
 }
 
 }  // namespace engine
-

@@ -34,7 +34,7 @@ class Animator : public Component {
 
   // Playback, advanced by the animation system.
   void Tick(float deltaTime);
-  const AnimatorState* CurrentState() const;  // null before the first tick, or without states
+  const AnimatorState* CurrentState() const;      // null before the first tick, or without states
   float StateTime() const { return stateTime_; }  // seconds in the current state, times its speed
 
   void Awake() override;

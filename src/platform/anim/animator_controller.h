@@ -20,8 +20,8 @@ struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;  // null: the state animates nothing
   float speed = 1.0f;
-  bool loop = false;         // the clip's own flag unless the state overrides it
-  size_t firstBinding = 0;   // where this state's curves start in an Animator's target table
+  bool loop = false;        // the clip's own flag unless the state overrides it
+  size_t firstBinding = 0;  // where this state's curves start in an Animator's target table
 };
 
 struct BoolCondition {
@@ -34,8 +34,8 @@ struct AnimatorTransition {
   int from = kAnyState;
   int to = 0;
   std::vector<BoolCondition> bools;
-  std::string trigger;   // empty: none; consumed when this transition is taken
-  float exitTime = -1;   // fraction of the clip played, loops counted; negative: none
+  std::string trigger;  // empty: none; consumed when this transition is taken
+  float exitTime = -1;  // fraction of the clip played, loops counted; negative: none
 };
 
 class AnimatorController {

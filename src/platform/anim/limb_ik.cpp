@@ -13,7 +13,7 @@ BEEYARD_COMPONENT(LimbIK);
 
 namespace {
 constexpr int kIterations = 12;
-constexpr float kReachedSq = 1e-6f;   // within a millimetre
+constexpr float kReachedSq = 1e-6f;    // within a millimetre
 constexpr float kNoLengthSq = 1e-12f;  // a vector too short to have a direction
 }  // namespace
 

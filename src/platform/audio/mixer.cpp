@@ -7,7 +7,8 @@
 namespace engine {
 
 Mixer::Mixer(std::array<std::vector<float>, kSoundCount> sounds, int sampleRate)
-    : sounds_(std::move(sounds)), retriggerSamples_(static_cast<size_t>(kRetriggerSeconds * static_cast<float>(sampleRate))) {}
+    : sounds_(std::move(sounds)),
+      retriggerSamples_(static_cast<size_t>(kRetriggerSeconds * static_cast<float>(sampleRate))) {}
 
 bool Mixer::Request(Sound sound) {
   const uint32_t requested = requested_.load(std::memory_order_relaxed);

@@ -114,7 +114,8 @@ void AddLayer(const Layer& layer, int sampleRate, uint32_t noiseSeed, std::vecto
   const size_t first = static_cast<size_t>(layer.start * static_cast<float>(sampleRate));
   const size_t count = static_cast<size_t>(layer.length * static_cast<float>(sampleRate));
   const double rate = sampleRate;
-  const float smoothing = layer.cutoffHz > 0.0f ? static_cast<float>(1.0 - std::exp(-kTau * layer.cutoffHz / rate)) : 1.0f;
+  const float smoothing =
+      layer.cutoffHz > 0.0f ? static_cast<float>(1.0 - std::exp(-kTau * layer.cutoffHz / rate)) : 1.0f;
   double phase = 0.0;
   float filtered = 0.0f;
   uint32_t noise = noiseSeed;

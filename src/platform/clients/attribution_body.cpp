@@ -21,8 +21,9 @@ void Answer(std::string callback, std::string text) {
 std::string AttributionBody(const char* event, const std::string& installId, const AttributionExchange& exchange) {
   nlohmann::json campaign = nlohmann::json::object();
   for (const auto& parameter : exchange.campaign) campaign[parameter.first] = parameter.second;
-  nlohmann::json body = {{"event", event},     {"install_id", installId},    {"app_id", exchange.appId},
-                         {"platform", PlatformName()}, {"version", GameVersion()}, {"campaign", campaign}};
+  nlohmann::json body = {{"event", event},           {"install_id", installId},
+                         {"app_id", exchange.appId}, {"platform", PlatformName()},
+                         {"version", GameVersion()}, {"campaign", campaign}};
   return body.dump();
 }
 

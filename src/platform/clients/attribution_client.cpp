@@ -67,8 +67,8 @@ void AttributionClient::Start() {
   if (!state.started || !UsageSharingOn()) return;
   std::optional<std::string> endpoint = ReadEndpoint(kAttributionUrl);
   if (!endpoint) return;
-  StartAttributionExchange({*endpoint, "X-Developer-Key: " + state.devKey, state.appId, LaunchCampaign(),
-                            ReadClientTimings()});
+  StartAttributionExchange(
+      {*endpoint, "X-Developer-Key: " + state.devKey, state.appId, LaunchCampaign(), ReadClientTimings()});
 }
 
 void AttributionClient::Stop(std::chrono::steady_clock::time_point deadline) { StopAttributionExchange(deadline); }

@@ -23,7 +23,9 @@ void Exchange(const AttributionExchange& exchange, const std::atomic<bool>& give
   if (!warning.empty()) PostToFrame([warning] { LogWarning("attribution client: " + warning); });
   AttributionPost post = PlanAttribution(*outbox, exchange);
   if (!post.event) return;
-  HttpRequest request{exchange.url, {exchange.keyHeader}, AttributionBody(post.event, post.installId, exchange),
+  HttpRequest request{exchange.url,
+                      {exchange.keyHeader},
+                      AttributionBody(post.event, post.installId, exchange),
                       exchange.timings.timeoutMs};
   HttpAnswer answer = PostAndWait(request, giveUp);
   if (!giveUp) AnswerAttribution(post, answer, *outbox);

@@ -23,8 +23,8 @@ BatchOutcome JudgeAnswer(const HttpAnswer& answer, size_t records, int failures,
                    " dropped, nothing more is sent this session (is the API key right?)";
   } else {
     outcome.retryMs = RetryDelayMs(failures, timings, random01);
-    outcome.note = answer.Failure() + "; " + Records(records) + " wait, next try in " +
-                   std::to_string(outcome.retryMs) + " ms";
+    outcome.note =
+        answer.Failure() + "; " + Records(records) + " wait, next try in " + std::to_string(outcome.retryMs) + " ms";
   }
   return outcome;
 }

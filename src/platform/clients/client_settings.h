@@ -13,10 +13,10 @@ inline constexpr Setting kAnalyticsUrl{"BEEYARD_ANALYTICS_URL"};
 inline constexpr Setting kAttributionUrl{"BEEYARD_ATTRIBUTION_URL"};
 
 struct ClientTimings {
-  long timeoutMs = 10000;     // one request, connecting included
-  long firstRetryMs = 2000;   // the wait before the first retry; it doubles with each failure
+  long timeoutMs = 10000;    // one request, connecting included
+  long firstRetryMs = 2000;  // the wait before the first retry; it doubles with each failure
   long longestRetryMs = 300000;
-  long exitFlushMs = 500;     // what the game's exit may wait for the last records
+  long exitFlushMs = 500;  // what the game's exit may wait for the last records
 };
 
 // BEEYARD_CLIENT_TIMEOUT_MS and BEEYARD_CLIENT_RETRY_MS override the first two.

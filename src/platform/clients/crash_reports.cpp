@@ -31,7 +31,7 @@ char gFolder[1024];
 struct sigaction gPrevious[std::size(kFatalSignals)];
 std::terminate_handler gPreviousTerminate = nullptr;
 bool gInstalled = false;
-volatile sig_atomic_t gReporting = 0;  // a report is being written or was: the next signal only ends the game
+volatile sig_atomic_t gReporting = 0;      // a report is being written or was: the next signal only ends the game
 alignas(16) char gSignalStack[64 * 1024];  // a stack overflow leaves no room on the game's own stack
 
 // A small writer into a fixed buffer, for the handler.
@@ -61,16 +61,11 @@ struct Text {
 
 const char* SignalName(int signal) {
   switch (signal) {
-    case SIGSEGV:
-      return "SIGSEGV";
-    case SIGBUS:
-      return "SIGBUS";
-    case SIGFPE:
-      return "SIGFPE";
-    case SIGILL:
-      return "SIGILL";
-    case SIGABRT:
-      return "SIGABRT";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
   }
   return "signal";
 }
@@ -159,7 +154,7 @@ void InstallCrashReports(const std::string& folder) {
   stack.ss_sp = gSignalStack;
   stack.ss_size = sizeof gSignalStack;
   sigaltstack(&stack, nullptr);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
@@ -184,7 +179,8 @@ std::vector<std::string> TakeCrashReports(const std::string& folder) {
     if (name.rfind("crash-", 0) == 0 && entry.path().extension() == ".txt") found.push_back(entry.path());
   }
   // Names carry the time first: newest first.
-  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+  std::sort(found.begin(), found.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
   std::vector<std::string> reports;
   for (const fs::path& path : found) {
     if (reports.size() < kKeptReports) {

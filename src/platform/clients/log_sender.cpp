@@ -78,9 +78,7 @@ void LogSender::SetSharing(bool on) {
   worker_->wake.notify_one();
 }
 
-void LogSender::Finish() {
-  Finish(Clock::now() + std::chrono::milliseconds(worker_->config.timings.exitFlushMs));
-}
+void LogSender::Finish() { Finish(Clock::now() + std::chrono::milliseconds(worker_->config.timings.exitFlushMs)); }
 
 void LogSender::Finish(Clock::time_point deadline) {
   Worker& w = *worker_;

@@ -14,12 +14,9 @@ json TextAttribute(const std::string& key, const std::string& value) {
 
 const char* SeverityText(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Warn:
-      return "WARN";
-    case LogSeverity::Fatal:
-      return "FATAL";
-    case LogSeverity::Info:
-      break;
+    case LogSeverity::Warn: return "WARN";
+    case LogSeverity::Fatal: return "FATAL";
+    case LogSeverity::Info: break;
   }
   return "INFO";
 }

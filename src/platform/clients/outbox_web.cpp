@@ -45,7 +45,8 @@ std::unique_ptr<Outbox> Outbox::Open(const std::string& path, size_t capacity, s
   nlohmann::json contents = nlohmann::json::parse(text, nullptr, false);
   std::free(text);
   if (!contents.is_object() || !contents.value("stored", false)) {
-    warning = "outbox " + path + " is not used (the browser's storage cannot be used); unsent records are kept in memory";
+    warning =
+        "outbox " + path + " is not used (the browser's storage cannot be used); unsent records are kept in memory";
   } else {
     for (const auto& record : contents["records"]) {
       if (record.size() == 2 && record[0].is_number_integer() && record[1].is_string()) {

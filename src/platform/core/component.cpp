@@ -13,6 +13,8 @@ void Component::SetEnabled(bool enabled) {
   owner_->scene().OnEnabledChanged(*this);
 }
 
-void Component::StartRoutine(Routine routine) { owner_->scene().Routines().Start(owner_->handle(), std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+  owner_->scene().Routines().Start(owner_->handle(), std::move(routine));
+}
 
 }  // namespace engine

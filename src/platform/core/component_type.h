@@ -101,7 +101,7 @@ const ComponentType& TypeOf() {
     t->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     t->hasLateUpdate = !std::is_same_v<decltype(&C::LateUpdate), void (Component::*)()>;
     ComponentRegistry::Get().Add(t);
-    if constexpr (requires(Fields<C>& f) { C::Reflect(f); }) {
+    if constexpr (requires(Fields<C> & f) { C::Reflect(f); }) {
       Fields<C> fields(t->fields, t->handlers);
       C::Reflect(fields);
     }

@@ -14,7 +14,9 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  void Subscribe(Component& owner, Handler handler) { handlers_.push_back({Ref<Component>(owner), std::move(handler)}); }
+  void Subscribe(Component& owner, Handler handler) {
+    handlers_.push_back({Ref<Component>(owner), std::move(handler)});
+  }
   void Unsubscribe(Component& owner) {
     Ref<Component> who(owner);
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const Entry& e) { return e.owner == who; }),

@@ -16,7 +16,8 @@ class LogFile : public LogWriter {
   static constexpr long kDefaultLimitBytes = 2L << 20;
 
   // Null, with `error` set, when the file (or its folder) cannot be made.
-  static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error, long limitBytes = kDefaultLimitBytes);
+  static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error,
+                                       long limitBytes = kDefaultLimitBytes);
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;

@@ -85,9 +85,13 @@ void Scene::SetServiceEntry(const void* key, void* service) {
 
 // ---- creation ------------------------------------------------------------------------
 
-GameObject* Scene::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false);
+}
 
-GameObject* Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+GameObject* Scene::CreateTemplate(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
 
 GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
   uint32_t index = TakeSlot(objects_, freeObjectSlots_);
@@ -107,8 +111,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   return object;
 }
 
-Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component,
-                                  const ComponentType& type) {
+Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ComponentType& type) {
   uint32_t index = TakeSlot(components_, freeComponentSlots_);
   ComponentSlot& slot = components_[index];
   slot.generation = gNextGeneration++;
@@ -238,9 +241,13 @@ void Scene::RunList(std::vector<Component*>& list, const char* hookName, void (*
   }
 }
 
-void Scene::UpdateAll() { RunList(updateList_, "Update", [](Component& x) { x.Update(); }); }
+void Scene::UpdateAll() {
+  RunList(updateList_, "Update", [](Component& x) { x.Update(); });
+}
 
-void Scene::LateUpdateAll() { RunList(lateUpdateList_, "LateUpdate", [](Component& x) { x.LateUpdate(); }); }
+void Scene::LateUpdateAll() {
+  RunList(lateUpdateList_, "LateUpdate", [](Component& x) { x.LateUpdate(); });
+}
 
 void ReportStoppedCallback(const Component& c, const char* hookName, const char* what) {
   LogError(std::string(hookName) + " of " + c.Type().name + " on '" + c.gameObject().Name() + "' stopped: " + what);

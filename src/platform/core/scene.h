@@ -89,8 +89,7 @@ class Scene {
   Component* ComponentAt(Handle h) const;
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Component& component);
-  Component* AttachComponent(GameObject& object, std::unique_ptr<Component> component,
-                             const ComponentType& type);
+  Component* AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ComponentType& type);
   void NoteMoved(GameObject& object) { moved_.push_back(&object); }
   bool DefersCreationSteps() const { return loading_ || cloning_ > 0; }
 
@@ -142,9 +141,9 @@ class Scene {
   std::vector<std::unique_ptr<CloneMap>> cloneMaps_;
   size_t cloneMapsLent_ = 0;
 
-  std::vector<GameObject*> allObjects_;        // creation order
-  std::vector<Component*> allComponents_;      // creation order
-  std::vector<Component*> awakeOnLoad_;        // created while loading
+  std::vector<GameObject*> allObjects_;    // creation order
+  std::vector<Component*> allComponents_;  // creation order
+  std::vector<Component*> awakeOnLoad_;    // created while loading
   std::vector<Component*> startPending_;
   std::vector<Component*> startBatch_;
   std::vector<Component*> updateList_;

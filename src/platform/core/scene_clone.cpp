@@ -118,9 +118,7 @@ void CopyValue(FieldKind kind, const void* from, void* to, const HandleMap& obje
       break;
     case FieldKind::Mesh:
     case FieldKind::AnimationClip:
-    case FieldKind::AnimatorController:
-      *static_cast<const void**>(to) = *static_cast<const void* const*>(from);
-      break;
+    case FieldKind::AnimatorController: *static_cast<const void**>(to) = *static_cast<const void* const*>(from); break;
   }
 }
 }  // namespace

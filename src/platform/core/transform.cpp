@@ -98,8 +98,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this)) {
-    LogError("refused to parent '" + owner_->Name() + "' under its own child '" +
-             parent->owner_->Name() + "'");
+    LogError("refused to parent '" + owner_->Name() + "' under its own child '" + parent->owner_->Name() + "'");
     return;
   }
   glm::vec3 position = Position();

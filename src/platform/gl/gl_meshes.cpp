@@ -52,7 +52,8 @@ GpuMesh MeshCache::Upload(const std::vector<MeshVertex>& vertices, GLuint shared
                  GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (unsigned location : {shaders::kModel, shaders::kModel + 1, shaders::kModel + 2, shaders::kModel + 3, shaders::kColor}) {
+  for (unsigned location :
+       {shaders::kModel, shaders::kModel + 1, shaders::kModel + 2, shaders::kModel + 3, shaders::kColor}) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
@@ -64,8 +65,9 @@ GpuMesh MeshCache::Upload(const std::vector<MeshVertex>& vertices, GLuint shared
 void MeshCache::PointInstances(GLuint first) {
   const size_t base = static_cast<size_t>(first) * sizeof(DrawInstance);
   for (unsigned column = 0; column < 4; ++column) {
-    glVertexAttribPointer(shaders::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                          reinterpret_cast<const void*>(base + offsetof(DrawInstance, model) + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(
+        shaders::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+        reinterpret_cast<const void*>(base + offsetof(DrawInstance, model) + column * sizeof(glm::vec4)));
   }
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                         reinterpret_cast<const void*>(base + offsetof(DrawInstance, color)));

@@ -31,8 +31,8 @@ ShadowMap::~ShadowMap() {
   glDeleteTextures(1, &texture_);
 }
 
-void ShadowMap::Fit(const glm::mat4& inverseViewProjection, float nearDistance, float farDistance,
-                    float shadowDistance, glm::vec3 lightDirection) {
+void ShadowMap::Fit(const glm::mat4& inverseViewProjection, float nearDistance, float farDistance, float shadowDistance,
+                    glm::vec3 lightDirection) {
   // Clip-space depth of the shadow distance under a perspective projection (GL, -1..1).
   float d = std::clamp(shadowDistance, nearDistance * 1.01f, farDistance);
   float clipZ = (farDistance + nearDistance - 2.0f * farDistance * nearDistance / d) / (farDistance - nearDistance);

@@ -98,10 +98,13 @@ bool SceneRenderer::Impl::Init(std::string& error) {
     return false;
   }
   const gl::Program& p = sceneProgram;
-  u = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"), p.Uniform("uShadowMap"), p.Uniform("uToLight"),
-       p.Uniform("uLightColor"), p.Uniform("uSkyAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uShadowStrength"),
-       p.Uniform("uShadowTexel"), p.Uniform("uEye"), p.Uniform("uGloss"), p.Uniform("uUnlit"), p.Uniform("uHazeColor"),
-       p.Uniform("uHazeRange")};
+  u = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
+       p.Uniform("uShadowMap"),      p.Uniform("uToLight"),
+       p.Uniform("uLightColor"),     p.Uniform("uSkyAmbient"),
+       p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
+       p.Uniform("uShadowTexel"),    p.Uniform("uEye"),
+       p.Uniform("uGloss"),          p.Uniform("uUnlit"),
+       p.Uniform("uHazeColor"),      p.Uniform("uHazeRange")};
   shadowViewProjection = shadowProgram.Uniform("uLightViewProjection");
   skyInverse = skyProgram.Uniform("uInverseViewProjection");
   skyZenith = skyProgram.Uniform("uZenith");

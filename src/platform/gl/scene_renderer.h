@@ -15,9 +15,9 @@ namespace engine {
 class Scene;
 
 struct RenderStats {
-  int drawCalls = 0;   // every draw call of the frame, shadow pass and interface included
-  int instances = 0;   // mesh instances drawn in the main pass
-  int batches = 0;     // instanced batches of the main pass
+  int drawCalls = 0;     // every draw call of the frame, shadow pass and interface included
+  int instances = 0;     // mesh instances drawn in the main pass
+  int batches = 0;       // instanced batches of the main pass
   int qualityLevel = 0;  // the step the scene was drawn at (0: the top; see render_quality.h)
 };
 

@@ -57,7 +57,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   // Smooth edges when the driver offers them; plain edges otherwise.
   for (int samples : {4, 0}) {
     RequestContext(samples);
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    impl->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
     if (impl->context) break;
     if (impl->window) SDL_DestroyWindow(impl->window);
@@ -88,8 +89,8 @@ glm::ivec2 Window::PixelSize() const {
 void Window::PumpEvents(TouchTracker* touches) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                                                 event.key.keysym.sym == SDLK_AC_BACK))) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))) {
       quit_ = true;
       continue;
     }

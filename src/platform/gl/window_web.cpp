@@ -23,6 +23,8 @@ constexpr double kMaxPixelRatio = 2.0;
 }  // namespace
 
 // Where the canvas' top left is on the page, in CSS pixels (events give page positions).
+// The formatter would break the JavaScript inside.
+// clang-format off
 EM_JS(double, beeyard_canvas_left, (const char* selector),
       { return document.querySelector(UTF8ToString(selector)).getBoundingClientRect().left; });
 EM_JS(double, beeyard_canvas_top, (const char* selector),
@@ -46,6 +48,7 @@ EM_JS(double, beeyard_safe_inset, (const char* selector, int side), {
                parseFloat(style.paddingTop) - box.top, parseFloat(style.paddingBottom) - (innerHeight - box.bottom)][side];
   return Math.max(0, inset || 0);
 });
+// clang-format on
 
 struct Window::Impl {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;

@@ -19,8 +19,9 @@ int FingerIds::Claim(int64_t source) {
 }
 
 void FingerIds::Release(int64_t source) {
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [source](const Finger& f) { return f.source == source; }),
-                 fingers_.end());
+  fingers_.erase(
+      std::remove_if(fingers_.begin(), fingers_.end(), [source](const Finger& f) { return f.source == source; }),
+      fingers_.end());
 }
 
 void FingerIds::CancelAll(TouchTracker& touches) {

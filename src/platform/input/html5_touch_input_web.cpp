@@ -9,14 +9,10 @@ using Kind = Html5TouchInput::Kind;
 
 Kind TouchKind(int eventType) {
   switch (eventType) {
-    case EMSCRIPTEN_EVENT_TOUCHSTART:
-      return Kind::Down;
-    case EMSCRIPTEN_EVENT_TOUCHMOVE:
-      return Kind::Move;
-    case EMSCRIPTEN_EVENT_TOUCHEND:
-      return Kind::Up;
-    default:
-      return Kind::Cancel;
+    case EMSCRIPTEN_EVENT_TOUCHSTART: return Kind::Down;
+    case EMSCRIPTEN_EVENT_TOUCHMOVE: return Kind::Move;
+    case EMSCRIPTEN_EVENT_TOUCHEND: return Kind::Up;
+    default: return Kind::Cancel;
   }
 }
 
@@ -37,7 +33,7 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* event, void* userData
   if (event->button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
   Kind kind = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::Down
               : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? Kind::Up
-                                                       : Kind::Move;
+                                                      : Kind::Move;
   return input.QueueMouse(kind, glm::vec2(static_cast<float>(event->clientX), static_cast<float>(event->clientY)));
 }
 

@@ -41,8 +41,7 @@ void SdlTouchInput::Handle(const SDL_Event& event, glm::vec2 windowSize, glm::ve
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

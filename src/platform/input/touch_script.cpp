@@ -61,7 +61,8 @@ std::string ParseLine(std::string_view line, TouchEvent& event) {
   long finger = 0;
   if (!ParseInteger(w[2], finger) || finger < 0 || finger > 1000) return "the finger must be a whole number 0 to 1000";
   event.finger = static_cast<int>(finger);
-  if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y)) return "X and Y must be numbers from -1000000 to 1000000";
+  if (!ParseCoordinate(w[3], event.x) || !ParseCoordinate(w[4], event.y))
+    return "X and Y must be numbers from -1000000 to 1000000";
   return {};
 }
 

@@ -33,12 +33,12 @@ struct FrameTime {
 };
 
 struct TouchScriptResult {
-  std::vector<TouchEvent> events;  // in frame order, file order within a frame
+  std::vector<TouchEvent> events;     // in frame order, file order within a frame
   std::vector<FrameTime> frameTimes;  // in frame order
   std::optional<uint64_t> seed;
   std::optional<glm::ivec2> size;
-  long frames = 0;                 // 0: not said
-  std::string error;               // "line N: problem"; empty when the script is sound
+  long frames = 0;    // 0: not said
+  std::string error;  // "line N: problem"; empty when the script is sound
 };
 
 TouchScriptResult ParseTouchScript(std::string_view text);

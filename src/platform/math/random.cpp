@@ -57,13 +57,9 @@ int HalfOpenRange(uint64_t draw, int minInclusive, int maxExclusive) {
 
 void Seed(uint64_t seed) { Generator().seed(seed); }
 
-float Range(float minInclusive, float maxInclusive) {
-  return bits::ClosedRange(Draw(), minInclusive, maxInclusive);
-}
+float Range(float minInclusive, float maxInclusive) { return bits::ClosedRange(Draw(), minInclusive, maxInclusive); }
 
-int Range(int minInclusive, int maxExclusive) {
-  return bits::HalfOpenRange(Draw(), minInclusive, maxExclusive);
-}
+int Range(int minInclusive, int maxExclusive) { return bits::HalfOpenRange(Draw(), minInclusive, maxExclusive); }
 
 glm::vec3 InsideUnitSphere() {
   // Points of the cube kept only inside the ball are uniform in it. Braces make the draws

@@ -7,9 +7,9 @@
 namespace engine::Random {
 
 void Seed(uint64_t seed);
-float Range(float minInclusive, float maxInclusive);   // closed range
-int Range(int minInclusive, int maxExclusive);         // half-open; returns min when max <= min
-glm::vec3 InsideUnitSphere();                          // uniform in the solid ball
-glm::quat Rotation();                                  // uniform over all rotations
+float Range(float minInclusive, float maxInclusive);  // closed range
+int Range(int minInclusive, int maxExclusive);        // half-open; returns min when max <= min
+glm::vec3 InsideUnitSphere();                         // uniform in the solid ball
+glm::quat Rotation();                                 // uniform over all rotations
 
 }  // namespace engine::Random

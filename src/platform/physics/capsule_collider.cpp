@@ -21,7 +21,9 @@ std::string CapsuleProblem(const char* type, float radius, float height) {
   return {};
 }
 
-ColliderShape CapsuleCollider::WorldShape(glm::vec3 scale) const { return CapsuleShape(radius, height, direction, scale); }
+ColliderShape CapsuleCollider::WorldShape(glm::vec3 scale) const {
+  return CapsuleShape(radius, height, direction, scale);
+}
 
 std::string CapsuleCollider::Validate() const {
   if (direction < 0 || direction > 2) return "a CapsuleCollider's direction must be 0 (x), 1 (y) or 2 (z)";

@@ -6,7 +6,7 @@ namespace engine {
 class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
+  float height = 2.0f;    // end to end, caps included
   int32_t direction = 1;  // the long axis: 0 x, 1 y, 2 z
 
   ColliderShape WorldShape(glm::vec3 scale) const override;

@@ -38,8 +38,9 @@ struct SlideSweep : btCollisionWorld::ClosestConvexResultCallback {
     return Blocks(*static_cast<const btCollisionObject*>(proxy->m_clientObject), ownBody);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
-    btVector3 normal = normalInWorldSpace ? hit.m_hitNormalLocal
-                                          : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+    btVector3 normal = normalInWorldSpace
+                           ? hit.m_hitNormalLocal
+                           : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
     if (normal.dot(direction) > kFacingMove) return btScalar(1.0);
     return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
   }
@@ -55,8 +56,8 @@ struct DeepestOverlap : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Blocks(*static_cast<const btCollisionObject*>(proxy->m_clientObject), ownBody);
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     btScalar depth = -cp.getDistance();
     if (depth <= deepest) return 0;
     deepest = depth;

@@ -62,7 +62,9 @@ const std::vector<ContactReport>& ContactPairs::Finish(StillThere&& stillThere) 
     for (; was != previous_.end() && *was < now; ++was) reportExit(*was);
     bool stayed = was != previous_.end() && !(now < *was);
     if (stayed) ++was;
-    ContactEvent e = !now.trigger ? ContactEvent::CollisionStay : stayed ? ContactEvent::TriggerStay : ContactEvent::TriggerEnter;
+    ContactEvent e = !now.trigger ? ContactEvent::CollisionStay
+                     : stayed     ? ContactEvent::TriggerStay
+                                  : ContactEvent::TriggerEnter;
     reports_.push_back({e, now.a, now.b});
   }
   for (; was != previous_.end(); ++was) reportExit(*was);

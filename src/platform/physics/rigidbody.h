@@ -20,7 +20,9 @@ class Rigidbody : public Component {
   std::string Validate() const override;
 
   static void Reflect(Fields<Rigidbody>& f) {
-    f.Field("isKinematic", &Rigidbody::isKinematic).Field("useGravity", &Rigidbody::useGravity).Field("mass", &Rigidbody::mass);
+    f.Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("mass", &Rigidbody::mass);
   }
 };
 

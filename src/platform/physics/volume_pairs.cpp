@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     overlapping = overlapping || cp.getDistance() < 0;
     return 0;
   }

@@ -42,8 +42,8 @@ struct Proxy {
   ColliderShape shape;
   std::unique_ptr<btConvexShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
-  uint64_t movedAt = 0;                        // the world's pair checks done when it last moved
-  std::vector<VolumeHit> volumeHits;           // a body's: the volumes its last check met
+  uint64_t movedAt = 0;                       // the world's pair checks done when it last moved
+  std::vector<VolumeHit> volumeHits;          // a body's: the volumes its last check met
 };
 
 inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }

@@ -25,9 +25,9 @@ class Camera : public Component {
   // else the first enabled camera (first in the order they were switched on).
   static Camera* main();
 
-  glm::mat4 ViewMatrix() const;                      // world -> camera space (+z ahead)
-  glm::mat4 ProjectionMatrix(float aspect) const;    // camera space -> clip space
-  float VerticalFieldOfView(float aspect) const;     // degrees, after keepWidthOfAspect
+  glm::mat4 ViewMatrix() const;                    // world -> camera space (+z ahead)
+  glm::mat4 ProjectionMatrix(float aspect) const;  // camera space -> clip space
+  float VerticalFieldOfView(float aspect) const;   // degrees, after keepWidthOfAspect
   // World position -> (x, y) in screen pixels and z = distance ahead of the camera.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
 

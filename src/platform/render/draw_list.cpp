@@ -88,9 +88,8 @@ void DrawList::Build(const Scene& scene, const DrawView& view) {
     return ka != kb ? ka < kb : a.order < b.order;
   });
   Emit(opaqueItems_, opaque_);
-  std::sort(transparentItems_.begin(), transparentItems_.end(), [](const Item& a, const Item& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  });
+  std::sort(transparentItems_.begin(), transparentItems_.end(),
+            [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
   Emit(transparentItems_, transparent_);
   EmitShadowCasters();
 }
@@ -111,8 +110,10 @@ void DrawList::AddRenderer(MeshRenderer& renderer, const DrawView& view) {
   bool transparent = material->transparent();
   // A morphed mesh may reach beyond its rest shape's box: it is never left out.
   bool inPicture = morphed || MayShow(view.camera, model, renderer.mesh->bounds());
-  bool castShadows = renderer.castShadows && !transparent && (morphed || MayShow(view.sun, model, renderer.mesh->bounds()));
-  float depth = transparent ? glm::dot(renderer.WorldBounds().center() - view.eye, view.forward) : 0.0f;  // only sorted ones
+  bool castShadows =
+      renderer.castShadows && !transparent && (morphed || MayShow(view.sun, model, renderer.mesh->bounds()));
+  float depth =
+      transparent ? glm::dot(renderer.WorldBounds().center() - view.eye, view.forward) : 0.0f;  // only sorted ones
   Add({renderer.mesh, SurfaceOf(*material), morphed, inPicture, castShadows, depth, 0, {model, material->color()}},
       transparent);
 }

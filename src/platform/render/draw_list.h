@@ -10,8 +10,8 @@
 // where neighbours share mesh and surface. A renderer with blend-shape weights is a batch
 // of its own (its mesh is morphed). What lies wholly outside the camera's view is left
 // out of the picture, and what lies wholly outside the shadow map's box out of the map.
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -44,16 +44,16 @@ struct DrawBatch {
   const Mesh* mesh = nullptr;
   Surface surface;
   const SkinnedMeshRenderer* morphed = nullptr;  // set: draw this renderer's morphed mesh
-  uint32_t first = 0;  // into DrawList::instances
+  uint32_t first = 0;                            // into DrawList::instances
   uint32_t count = 0;
 };
 
 // Where a frame is seen from. A clip matrix left unset sees everything.
 struct DrawView {
-  glm::vec3 eye{0.0f};                 // the camera's position and view direction, which
+  glm::vec3 eye{0.0f};                  // the camera's position and view direction, which
   glm::vec3 forward{0.0f, 0.0f, 1.0f};  // order the transparent instances
-  std::optional<glm::mat4> camera;     // world to the camera's clip space
-  std::optional<glm::mat4> sun;        // world to the shadow map's clip space
+  std::optional<glm::mat4> camera;      // world to the camera's clip space
+  std::optional<glm::mat4> sun;         // world to the shadow map's clip space
 };
 
 class DrawList {
@@ -63,7 +63,7 @@ class DrawList {
 
   const std::vector<DrawInstance>& Instances() const { return instances_; }
   const std::vector<DrawBatch>& Opaque() const { return opaque_; }
-  const std::vector<DrawBatch>& Transparent() const { return transparent_; }  // in drawing order
+  const std::vector<DrawBatch>& Transparent() const { return transparent_; }      // in drawing order
   const std::vector<DrawBatch>& ShadowCasters() const { return shadowCasters_; }  // their surface unset
 
  private:

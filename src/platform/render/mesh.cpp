@@ -14,7 +14,10 @@ uint64_t NextMeshId() {
 Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : vertices(other.vertices), indices(other.indices), blendShapes(other.blendShapes), id_(NextMeshId()),
+    : vertices(other.vertices),
+      indices(other.indices),
+      blendShapes(other.blendShapes),
+      id_(NextMeshId()),
       bounds_(other.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {

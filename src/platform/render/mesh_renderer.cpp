@@ -9,7 +9,9 @@ namespace engine {
 
 BEEYARD_COMPONENT(MeshRenderer);
 
-void MeshRenderer::ShownIn(const Scene& scene, std::vector<MeshRenderer*>& out) { ShownOf<MeshRenderer>().In(scene, out); }
+void MeshRenderer::ShownIn(const Scene& scene, std::vector<MeshRenderer*>& out) {
+  ShownOf<MeshRenderer>().In(scene, out);
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   material_ = std::move(material);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core/component_type.h"
-#include "platform/render/shown_slot.h"
 #include "platform/render/bounds.h"
+#include "platform/render/shown_slot.h"
 
 namespace engine {
 

@@ -65,7 +65,8 @@ void AddRevolution(Mesh& m, const std::vector<float>& y, const std::vector<float
 // Makes every triangle face the way its vertex normals point, and sets the bounds.
 Mesh Finish(Mesh m) {
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                     &c = m.vertices[m.indices[t + 2]];
     glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
     if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(m.indices[t + 1], m.indices[t + 2]);
   }
@@ -128,7 +129,8 @@ Mesh Cylinder(float radius, float height, int segments, bool smoothSides) {
   } else {
     for (int s = 0; s < segments; ++s) {
       float a0 = AngleOf(s, segments), a1 = AngleOf(s + 1, segments);
-      glm::vec3 p0(radius * std::cos(a0), 0.0f, radius * std::sin(a0)), p1(radius * std::cos(a1), 0.0f, radius * std::sin(a1));
+      glm::vec3 p0(radius * std::cos(a0), 0.0f, radius * std::sin(a0)),
+          p1(radius * std::cos(a1), 0.0f, radius * std::sin(a1));
       glm::vec3 n = glm::normalize(p0 + p1);
       glm::vec3 up(0.0f, h, 0.0f);
       AddQuad(m, p0 - up, p1 - up, p1 + up, p0 + up, n);
@@ -144,9 +146,8 @@ Mesh Cone(float radius, float height, int segments) {
   float h = height * 0.5f;
   float slope = radius / height;  // the side normal leans up by this much per unit outward
   Mesh m;
-  AddRevolution(m, {h, -h}, {0.0f, radius}, segments, [slope](size_t, float a) {
-    return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a)));
-  });
+  AddRevolution(m, {h, -h}, {0.0f, radius}, segments,
+                [slope](size_t, float a) { return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a))); });
   AddCap(m, radius, -h, segments, -1.0f);
   return Finish(std::move(m));
 }

@@ -44,9 +44,9 @@ void ParticleBurst::Update() {
     p.position += p.velocity * dt;
     p.age += dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [this](const Particle& p) { return p.age >= lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [this](const Particle& p) { return p.age >= lifetime; }),
+      particles_.end());
 }
 
 float ParticleBurst::Share(const Particle& p) const { return lifetime > 0.0f ? math::Clamp01(p.age / lifetime) : 1.0f; }
@@ -64,6 +64,8 @@ void ParticleBurst::OnEnable() { ShownOf<ParticleBurst>().Add(this); }
 
 void ParticleBurst::OnDisable() { ShownOf<ParticleBurst>().Remove(this); }
 
-void ParticleBurst::ShownIn(const Scene& scene, std::vector<ParticleBurst*>& out) { ShownOf<ParticleBurst>().In(scene, out); }
+void ParticleBurst::ShownIn(const Scene& scene, std::vector<ParticleBurst*>& out) {
+  ShownOf<ParticleBurst>().In(scene, out);
+}
 
 }  // namespace engine

@@ -19,11 +19,11 @@ class Scene;
 class ParticleBurst : public Component {
  public:
   int32_t count = 12;
-  float lifetime = 0.8f;     // seconds
-  float speed = 3.0f;        // world units per second, along `direction`
+  float lifetime = 0.8f;  // seconds
+  float speed = 3.0f;     // world units per second, along `direction`
   glm::vec3 direction{0.0f, 1.0f, 0.0f};
-  float spread = 0.6f;       // random sideways part of the start velocity, as a share of `speed`
-  float gravity = 9.0f;      // world units per second squared, downwards
+  float spread = 0.6f;   // random sideways part of the start velocity, as a share of `speed`
+  float gravity = 9.0f;  // world units per second squared, downwards
   float startSize = 0.15f;
   float endSize = 0.0f;
   Color startColor{1.0f, 1.0f, 1.0f, 1.0f};

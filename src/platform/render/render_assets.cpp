@@ -48,8 +48,8 @@ class Entry {
     const json* v = Find(key);
     int n = v ? ReadInt(*v, At(key)) : fallback;
     if (n < least || n > most) {
-      throw LoadError{At(key), std::string("'") + key + "' must be from " + std::to_string(least) + " to " +
-                                   std::to_string(most)};
+      throw LoadError{
+          At(key), std::string("'") + key + "' must be from " + std::to_string(least) + " to " + std::to_string(most)};
     }
     return n;
   }

@@ -11,10 +11,14 @@ constexpr QualityLevel kSteps[QualityGovernor::kLevels] = {
 }  // namespace
 
 bool ParseQualityMode(std::string_view text, QualityMode& out) {
-  if (text == "auto") out = QualityMode::Auto;
-  else if (text == "high") out = QualityMode::High;
-  else if (text == "low") out = QualityMode::Low;
-  else return false;
+  if (text == "auto")
+    out = QualityMode::Auto;
+  else if (text == "high")
+    out = QualityMode::High;
+  else if (text == "low")
+    out = QualityMode::Low;
+  else
+    return false;
   return true;
 }
 

@@ -18,8 +18,8 @@ enum class QualityMode { Auto, High, Low };
 bool ParseQualityMode(std::string_view text, QualityMode& out);
 
 struct QualityLevel {
-  int samples = 4;         // multisampling of the scene (0: none)
-  float sceneScale = 1.0f;  // of the screen's resolution, for the scene only
+  int samples = 4;           // multisampling of the scene (0: none)
+  float sceneScale = 1.0f;   // of the screen's resolution, for the scene only
   int shadowMapSize = 2048;  // texels along each side
 };
 
@@ -37,9 +37,9 @@ class QualityGovernor {
   QualityLevel Level() const;
 
  private:
-  static constexpr int kWindow = 10;          // frames judged together (their median)
-  static constexpr float kSlow = 1.25f;       // a window slower than this many intervals steps down
-  static constexpr float kFirstCalm = 4.0f;   // seconds at a level before trying one up
+  static constexpr int kWindow = 10;         // frames judged together (their median)
+  static constexpr float kSlow = 1.25f;      // a window slower than this many intervals steps down
+  static constexpr float kFirstCalm = 4.0f;  // seconds at a level before trying one up
   static constexpr float kLongestCalm = 64.0f;
 
   void Step(int to);

@@ -14,8 +14,8 @@ class AssetStore;
 
 // Reads one named asset into the store. `pointer` is the asset's JSON location; a reader
 // reports a problem by throwing LoadError (load_error.h), helped by json_values.h.
-using AssetReader = std::function<void(const std::string& name, const nlohmann::json& value,
-                                       const std::string& pointer, AssetStore& store)>;
+using AssetReader = std::function<void(const std::string& name, const nlohmann::json& value, const std::string& pointer,
+                                       AssetStore& store)>;
 
 // Sections are read in the order they were registered.
 bool RegisterAssetSection(const std::string& section, AssetReader reader);

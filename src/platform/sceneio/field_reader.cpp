@@ -43,9 +43,7 @@ void FieldReader::ReadValue(const FieldInfo& field, void* address, const json& v
     case FieldKind::Material:
       *static_cast<std::shared_ptr<Material>*>(address) = ReadAsset<Material>(value, pointer, "materials");
       break;
-    case FieldKind::Mesh:
-      *static_cast<const Mesh**>(address) = ReadAsset<Mesh>(value, pointer, "meshes").get();
-      break;
+    case FieldKind::Mesh: *static_cast<const Mesh**>(address) = ReadAsset<Mesh>(value, pointer, "meshes").get(); break;
     case FieldKind::AnimationClip:
       *static_cast<const AnimationClip**>(address) = ReadAsset<AnimationClip>(value, pointer, "clips").get();
       break;

@@ -33,7 +33,8 @@ int HexDigit(char c) {
 }
 
 glm::vec4 ReadHexColor(const std::string& text, const std::string& pointer) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(pointer, "a colour text must read #rrggbb or #rrggbbaa");
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+    Fail(pointer, "a colour text must read #rrggbb or #rrggbbaa");
   glm::vec4 color(1.0f);
   for (size_t channel = 0; channel * 2 + 1 < text.size(); ++channel) {
     int hi = HexDigit(text[channel * 2 + 1]), lo = HexDigit(text[channel * 2 + 2]);

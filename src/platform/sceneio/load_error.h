@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/private_header.h"
 #include <string>
+#include "platform/private_header.h"
 
 namespace engine {
 

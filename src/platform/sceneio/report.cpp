@@ -29,7 +29,9 @@ std::string Report::Pointer(std::string_view key) const {
 }
 
 namespace {
-nlohmann::json& At(nlohmann::json& root, const std::string& pointer) { return root[nlohmann::json::json_pointer(pointer)]; }
+nlohmann::json& At(nlohmann::json& root, const std::string& pointer) {
+  return root[nlohmann::json::json_pointer(pointer)];
+}
 }  // namespace
 
 void Report::Set(std::string_view key, double value) { At(tree_->root, Pointer(key)) = value; }

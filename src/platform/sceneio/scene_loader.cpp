@@ -122,9 +122,11 @@ class Loader {
   // Each file is read once: a file included twice would load its objects twice, and files
   // that include each other several times over would be read without end.
   void CheckFirstInclusion(const Include& included, const std::string& includer) {
-    auto [first, isFirst] = firstInclusion_.emplace(FileKey(included.path), "by " + includer + " at " + included.pointer);
+    auto [first, isFirst] =
+        firstInclusion_.emplace(FileKey(included.path), "by " + includer + " at " + included.pointer);
     if (!isFirst) {
-      throw LoadError{included.pointer, "'" + included.path + "' is already part of the scene (included " + first->second + ")"};
+      throw LoadError{included.pointer,
+                      "'" + included.path + "' is already part of the scene (included " + first->second + ")"};
     }
   }
 
@@ -184,7 +186,8 @@ class Loader {
     if (depth > kMaxDepth) throw LoadError{pointer, "objects are nested too deeply"};
     if (!data.is_object()) throw LoadError{pointer, "an object must be a JSON object"};
     for (const auto& [key, value] : data.items()) {
-      static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+      static const char* known[] = {"name",     "tag",   "layer",      "active",  "position",
+                                    "rotation", "scale", "components", "children"};
       if (key == "parent" && (depth > 0 || isTemplate)) {
         throw LoadError{pointer + "/parent", "only an entry at the top of 'objects' may name a parent"};
       }
@@ -316,17 +319,20 @@ json Loader::Parse(const std::string& path) {
   } catch (const json::parse_error& e) {
     std::string what = e.what();
     size_t detail = what.find("syntax error");
-    throw FileError{path, {ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1),
-                           "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"}};
+    throw FileError{path,
+                    {ParseErrorLocation(text, e.byte == 0 ? 0 : e.byte - 1),
+                     "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail)) + ")"}};
   } catch (const json::exception& e) {
     // A number beyond a double's range; the parser gives no position, but names the number.
     std::string what = e.what();
     size_t detail = what.find("] ");
-    throw FileError{path, {"", "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail + 2)) + ")"}};
+    throw FileError{path,
+                    {"", "not valid JSON (" + (detail == std::string::npos ? what : what.substr(detail + 2)) + ")"}};
   }
 }
 
-SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {}) {
+SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read,
+                     const BeforeCreation& beforeCreation = {}) {
   scene.BeginLoad();
   try {
     Loader loader(scene, std::move(read));

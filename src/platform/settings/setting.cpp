@@ -38,9 +38,12 @@ std::string ReadSettingsFile() { return ReadRegularFile(SettingsFilePath(), kMax
 // Where a missing setting was looked for, as the warning names it. A page in a browser
 // has neither environment variables of its own nor a settings file.
 std::string PlacesLookedIn() {
+  // The formatter would break the JavaScript inside.
+  // clang-format off
 #ifdef __EMSCRIPTEN__
   if (EM_ASM_INT({ return typeof window !== 'undefined'; })) return "a page has no settings file";
 #endif
+  // clang-format on
   return "environment variable or " + SettingsFilePath();
 }
 

@@ -74,7 +74,8 @@ void Prefs::Impl::Read() {
   std::free(text);
   std::string problem = contents.is_object() ? contents.value("problem", "") : "unreadable contents";
   const bool memoryOnly = state == kMemoryOnly || !contents.is_object();
-  if (memoryOnly) LogWarning("cannot open save " + path + " (" + problem + "); progress will not be saved this session");
+  if (memoryOnly)
+    LogWarning("cannot open save " + path + " (" + problem + "); progress will not be saved this session");
   if (!contents.is_object()) return;
   bool skipped = false;
   for (const auto& item : contents["values"].items()) {

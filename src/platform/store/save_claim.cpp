@@ -33,7 +33,8 @@ bool ReadOnly(const std::string& path, const struct stat& file) {
   if (WriteProtected(path, file)) return true;
   std::string folder = fs::path(path).parent_path().string();
   struct stat status {};
-  return stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || WriteProtected(folder.empty() ? "." : folder, status);
+  return stat(folder.empty() ? "." : folder.c_str(), &status) != 0 ||
+         WriteProtected(folder.empty() ? "." : folder, status);
 }
 
 std::string CreateFolders(const std::string& path) {
@@ -104,7 +105,8 @@ SaveClaim ClaimSave(const std::string& path) {
       return Failed(ClaimStatus::Unavailable, std::string("cannot be locked: ") + std::strerror(errno));
     }
     // The lock holds the file that was opened: it must still be the one at the path.
-    struct stat opened {}, now {};
+    struct stat opened {
+    }, now{};
     if (fstat(claim.fd_, &opened) != 0 || stat(path.c_str(), &now) != 0 || opened.st_dev != now.st_dev ||
         opened.st_ino != now.st_ino) {
       continue;

@@ -41,18 +41,15 @@ Problem FromSqlite(sqlite3* db, int rc) {
   std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Unavailable("in use by another program");
+    case SQLITE_LOCKED: return Unavailable("in use by another program");
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_FULL:
     case SQLITE_NOMEM:
-    case SQLITE_NOLFS:
-      return Unavailable(why);
-    default:
-      return Damage(why);
+    case SQLITE_NOLFS: return Unavailable(why);
+    default: return Damage(why);
   }
 }
 

@@ -27,7 +27,7 @@ enum class OpenStatus {
 
 struct OpenedSave {
   OpenStatus status = OpenStatus::Ok;
-  std::string problem;   // why, when not Ok; safe to log
+  std::string problem;  // why, when not Ok; safe to log
   // The content was read and is ours, even if the file then could not be made writable:
   // `values` holds all that is stored, and writing the file later loses nothing.
   bool read = false;

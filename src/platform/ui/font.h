@@ -38,7 +38,7 @@ class Font {
  public:
   explicit Font(const FontAtlas& atlas);
 
-  const Glyph* Find(uint32_t codepoint) const;  // the replacement glyph '?' when absent
+  const Glyph* Find(uint32_t codepoint) const;         // the replacement glyph '?' when absent
   float Kerning(uint32_t left, uint32_t right) const;  // per unit of font size
   float Ascent() const { return atlas_.ascent; }       // per unit of font size
   float Descent() const { return atlas_.descent; }

@@ -10,7 +10,7 @@ namespace engine {
 class UIButton : public Component {
  public:
   Ref<GameObject> target;
-  std::string handler;                   // for example "UIManager.Plant_B_Press"; empty: none
+  std::string handler;                        // for example "UIManager.Plant_B_Press"; empty: none
   Color pressedTint{0.8f, 0.8f, 0.8f, 1.0f};  // multiplies the image colour while held
 
   void Press();
@@ -18,7 +18,9 @@ class UIButton : public Component {
   std::string Validate() const override;
 
   static void Reflect(Fields<UIButton>& f) {
-    f.Field("target", &UIButton::target).Field("handler", &UIButton::handler).Field("pressedTint", &UIButton::pressedTint);
+    f.Field("target", &UIButton::target)
+        .Field("handler", &UIButton::handler)
+        .Field("pressedTint", &UIButton::pressedTint);
   }
 
  private:

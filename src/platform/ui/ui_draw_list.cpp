@@ -89,7 +89,8 @@ void UiDrawList::AddElement(const Transform& t, const Font& font) {
   glm::vec2 size = rect ? rect->PixelSize() : glm::vec2(0.0f);
   if (const UIImage* image = object.GetComponent<UIImage>(); image && image->enabled() && rect) {
     Color color = image->color;
-    if (const UIButton* button = object.GetComponent<UIButton>(); button && button->IsHeld()) color *= button->pressedTint;
+    if (const UIButton* button = object.GetComponent<UIButton>(); button && button->IsHeld())
+      color *= button->pressedTint;
     AddShape(centre, size, CornerOf(*image, size, t.LossyScale().y), color);
   }
   if (const UIText* text = object.GetComponent<UIText>(); text && text->enabled() && !text->text.empty()) {

@@ -23,7 +23,7 @@ struct UiVertex {
   glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
   glm::vec2 local{0.0f};     // shapes: pixels from the quad's centre; glyphs: atlas uv
   Color color{1.0f};
-  glm::vec4 shape{0.0f};     // shapes: half width, half height, corner radius, 0; glyphs: 0, 0, 0, 1
+  glm::vec4 shape{0.0f};  // shapes: half width, half height, corner radius, 0; glyphs: 0, 0, 0, 1
 };
 
 class UiDrawList {

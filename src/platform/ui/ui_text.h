@@ -12,7 +12,7 @@ class UIText : public Component {
   float fontSize = 32.0f;  // canvas units
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   std::string align = "center";  // "left", "center" or "right"
-  bool shrinkToFit = false;       // a text wider than its rectangle is drawn smaller to fit
+  bool shrinkToFit = false;      // a text wider than its rectangle is drawn smaller to fit
 
   void SetText(std::string value) { text = std::move(value); }
   std::string Validate() const override;

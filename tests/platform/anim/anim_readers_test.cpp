@@ -23,7 +23,8 @@ TEST(AnimReadersTest, ClipsAndControllersArriveAsWritten) {
       "states": [{"name": "Fly"}, {"name": "Collect", "clip": "collect", "speed": 2, "loop": false}],
       "default": "Collect",
       "transitions": [{"from": "any", "to": "Fly", "when": {"is_collecting": false}, "trigger": "buy_trigger", "exitTime": 0.5}]}}
-  })", "anim.scene.json");
+  })",
+                                         "anim.scene.json");
   ASSERT_TRUE(result.ok) << result.error;
   auto clip = scene.Assets().Find<AnimationClip>("collect");
   ASSERT_TRUE(clip);

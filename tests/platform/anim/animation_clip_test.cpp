@@ -30,7 +30,8 @@ TEST(AnimationClipTest, CurvesHoldTheirEndsAndBlendOrStepBetweenKeys) {
   struct Case {
     float time;
     float linearX, steppedX, activeX;
-  } cases[] = {{0.0f, 0, 0, 1}, {0.5f, 0, 0, 1}, {1.0f, 1, 0, 0}, {1.25f, 1.5f, 0, 0}, {1.5f, 2, 2, 0}, {9.0f, 2, 2, 0}};
+  } cases[] = {{0.0f, 0, 0, 1},     {0.5f, 0, 0, 1}, {1.0f, 1, 0, 0},
+               {1.25f, 1.5f, 0, 0}, {1.5f, 2, 2, 0}, {9.0f, 2, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     EXPECT_FLOAT_EQ(AnimationClip::Sample(linear, c.time).x, c.linearX);

@@ -28,7 +28,9 @@ class LimbIKTest : public ::testing::Test {
     ik->chainLength = 2;
   }
 
-  static bool Finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+  static bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+  }
   static glm::quat Identity() { return glm::identity<glm::quat>(); }
 
   testing_support::SceneFixture fixture;

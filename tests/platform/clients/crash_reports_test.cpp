@@ -95,7 +95,8 @@ TEST(CrashReports, ADeathInAFrameLeavesAReportNamingTheEngineFunctions) {
 
 TEST(CrashReports, OnlyTheNewestFewAreKept) {
   TempDir dir;
-  for (int i = 10; i < 17; ++i) dir.Write("crash-17000000" + std::to_string(i) + "-1.txt", "what: report " + std::to_string(i));
+  for (int i = 10; i < 17; ++i)
+    dir.Write("crash-17000000" + std::to_string(i) + "-1.txt", "what: report " + std::to_string(i));
   dir.Write("notes.txt", "not a report");
   std::vector<std::string> reports = engine::TakeCrashReports(dir.Path());
   ASSERT_EQ(reports.size(), 5u);

@@ -106,7 +106,8 @@ TEST_F(LogSenderTest, NetworkErrorsAnd5xxAreRetriedAfterGrowingWaits) {
   // Each wait is between half and the whole of a doubling time, so no wait is shorter
   // than the one before (a few milliseconds of scheduling aside).
   std::vector<double> gaps;
-  for (size_t i = 1; i < 5; ++i) gaps.push_back(std::chrono::duration<double, std::milli>(requests[i].at - requests[i - 1].at).count());
+  for (size_t i = 1; i < 5; ++i)
+    gaps.push_back(std::chrono::duration<double, std::milli>(requests[i].at - requests[i - 1].at).count());
   EXPECT_GE(gaps[0], 18.0);
   for (size_t i = 1; i < gaps.size(); ++i) EXPECT_GE(gaps[i], gaps[i - 1] - 8.0) << "gap " << i;
   EXPECT_GE(gaps.back(), 140.0);

@@ -57,9 +57,9 @@ TEST_F(LifecycleTest, LoadedSceneWakesEverythingBeforeAnyStartThenUpdatesInCreat
   EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   gEvents.clear();
   fixture.Step(2);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                               "b.LateUpdate", "a.Update", "b.Update", "a.LateUpdate",
-                                               "b.LateUpdate"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+                                      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndOnlyThen) {
@@ -77,7 +77,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndOnlyThen) {
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
-  ASSERT_TRUE(fixture.Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})"));
+  ASSERT_TRUE(fixture.Load(
+      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})"));
   EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Awake"}));
   fixture.Step();
   EXPECT_EQ(gEvents.size(), 1u);

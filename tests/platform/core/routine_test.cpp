@@ -39,7 +39,6 @@ class Runner : public Component {
     nothing->SetActive(false);
     log.push_back("unreachable");
   }
-
 };
 
 // Starts a routine from its first Update, as game components do.

@@ -94,10 +94,22 @@ TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
     recording.BeginFrame(frame, frameTimes[frame - 1]);
     live.BeginFrame();
     switch (frame) {
-      case 1: live.Down(0, {10.1f, 20.2f}); live.Move(3, {1, 1}); break;  // finger 3 is not down: nothing
-      case 2: live.Down(0, {11.5f, 20.2f}); live.Down(1, {300, 400}); break;  // a held finger's down moves it
-      case 3: live.Up(0, {12.0f, 21.0f}); live.Down(0, {50, 60}); break;  // lifted and down again
-      case 4: live.Cancel(1); live.Cancel(1); break;
+      case 1:
+        live.Down(0, {10.1f, 20.2f});
+        live.Move(3, {1, 1});
+        break;  // finger 3 is not down: nothing
+      case 2:
+        live.Down(0, {11.5f, 20.2f});
+        live.Down(1, {300, 400});
+        break;  // a held finger's down moves it
+      case 3:
+        live.Up(0, {12.0f, 21.0f});
+        live.Down(0, {50, 60});
+        break;  // lifted and down again
+      case 4:
+        live.Cancel(1);
+        live.Cancel(1);
+        break;
       case 5: live.Move(0, {1.0f / 3.0f, 2.0f / 3.0f}); break;
     }
     seen.push_back(live.Touches());

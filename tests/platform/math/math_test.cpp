@@ -200,10 +200,8 @@ TEST(VectorSlerpTest, TurnsAlongTheArcAndBlendsLength) {
 
 TEST(MoveTowardsTest, StepsAtMostMaxDistanceAndLandsExactly) {
   const StepCase cases[] = {
-      {{0, 0, 0}, {0, 3, 4}, 2.5f, {0, 1.5f, 2}},
-      {{1, 1, 1}, {1, 1, 1.25f}, 5, {1, 1, 1.25f}},
-      {{0, 0, 0}, {0, 3, 4}, 5, {0, 3, 4}},
-      {{0, 0, 0}, {0, 3, 4}, 0, {0, 0, 0}},
+      {{0, 0, 0}, {0, 3, 4}, 2.5f, {0, 1.5f, 2}}, {{1, 1, 1}, {1, 1, 1.25f}, 5, {1, 1, 1.25f}},
+      {{0, 0, 0}, {0, 3, 4}, 5, {0, 3, 4}},       {{0, 0, 0}, {0, 3, 4}, 0, {0, 0, 0}},
       {{2, 2, 2}, {2, 2, 2}, 0, {2, 2, 2}},
   };
   for (const StepCase& c : cases) {
@@ -218,8 +216,8 @@ TEST(MoveTowardsTest, StepsAtMostMaxDistanceAndLandsExactly) {
 
 TEST(SamePositionTest, ComparesSquaredDistanceWith1eMinus10) {
   EXPECT_TRUE(SamePosition({1, 2, 3}, {1, 2, 3}));
-  EXPECT_TRUE(SamePosition({0, 0, 0}, {0, 0, 9e-6f}));    // 8.1e-11
-  EXPECT_FALSE(SamePosition({0, 0, 0}, {0, 0, 1.1e-5f}));  // 1.21e-10
+  EXPECT_TRUE(SamePosition({0, 0, 0}, {0, 0, 9e-6f}));           // 8.1e-11
+  EXPECT_FALSE(SamePosition({0, 0, 0}, {0, 0, 1.1e-5f}));        // 1.21e-10
   EXPECT_FALSE(SamePosition({0, 0, 0}, {6e-6f, 6e-6f, 6e-6f}));  // 1.08e-10 over three axes
 }
 
@@ -246,9 +244,8 @@ TEST(PingPongTest, RisesAndFallsWithPeriodTwiceTheLength) {
     float t, length, expected;
   };
   const Case cases[] = {
-      {0, 2, 0},   {1, 2, 1},     {2, 2, 2}, {3, 2, 1},   {4, 2, 0}, {5, 2, 1},
-      {6.5f, 2, 1.5f}, {-1, 2, 1}, {-3.5f, 2, 0.5f}, {0.3f, 0.5f, 0.3f}, {0.8f, 0.5f, 0.2f},
-      {3, 0, 0},   {3, -1, 0},
+      {0, 2, 0},  {1, 2, 1},        {2, 2, 2},          {3, 2, 1},          {4, 2, 0}, {5, 2, 1},  {6.5f, 2, 1.5f},
+      {-1, 2, 1}, {-3.5f, 2, 0.5f}, {0.3f, 0.5f, 0.3f}, {0.8f, 0.5f, 0.2f}, {3, 0, 0}, {3, -1, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(PingPong(c.t, c.length), c.expected, 1e-6f) << "t " << c.t << " length " << c.length;

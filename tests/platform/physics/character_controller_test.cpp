@@ -67,7 +67,8 @@ TEST_F(CharacterTest, WalkingDiagonallyIntoAWallSlidesAlongIt) {
 }
 
 TEST_F(CharacterTest, SlidesIntoACornerAndStaysThere) {
-  Load(WalkerAnd(R"(, {"name": "Side", "position": [2.1, 0, 0], "components": [{"type": "BoxCollider", "size": [0.2, 4, 40]}]})"));
+  Load(WalkerAnd(
+      R"(, {"name": "Side", "position": [2.1, 0, 0], "components": [{"type": "BoxCollider", "size": [0.2, 4, 40]}]})"));
   Walk({0.1f, 0.0f, 0.1f}, 60);
   EXPECT_LE(Position().x, 2.0f - kRadius + 1e-3f);
   EXPECT_NEAR(Position().x, 2.0f - kRadius - walker->skinWidth, 1e-2f);
@@ -109,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     InTheWay, Blockers,
     ::testing::Values(
         BlockerCase{"solid", R"({"name": "B", "position": [0, 0, 2], "components": [{"type": "BoxCollider"}]})", true},
-        BlockerCase{"trigger", R"({"name": "B", "position": [0, 0, 2], "components": [{"type": "BoxCollider", "isTrigger": true}]})",
-                    false},
+        BlockerCase{
+            "trigger",
+            R"({"name": "B", "position": [0, 0, 2], "components": [{"type": "BoxCollider", "isTrigger": true}]})",
+            false},
         BlockerCase{"dynamic",
                     R"({"name": "B", "position": [0, 0, 2], "components": [{"type": "Rigidbody", "useGravity": false},
                       {"type": "BoxCollider"}]})",
@@ -119,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"name": "B", "position": [0, 0, 2], "components": [{"type": "Rigidbody", "isKinematic": true},
                       {"type": "BoxCollider"}]})",
                     true},
-        BlockerCase{"its own child", R"(child:{"name": "B", "position": [0, 0, 1], "components": [{"type": "BoxCollider"}]})",
-                    false}),
+        BlockerCase{"its own child",
+                    R"(child:{"name": "B", "position": [0, 0, 1], "components": [{"type": "BoxCollider"}]})", false}),
     [](const auto& param) {
       std::string name = param.param.name;
       std::replace(name.begin(), name.end(), ' ', '_');

@@ -50,7 +50,8 @@ TEST_F(WorldLifetime, AWorldMadeAfterLoadingTakesInTheCollidersAlreadyThere) {
   world = std::make_unique<PhysicsWorld>(*scene);
   EXPECT_EQ(scene->Service<PhysicsWorld>(), world.get());
   Frame();
-  EXPECT_EQ(PhysicsLog::Take(), (std::vector<std::string>{"Volume enter Walker", "Walker enter Volume", "Volume enter Hand"}));
+  EXPECT_EQ(PhysicsLog::Take(),
+            (std::vector<std::string>{"Volume enter Walker", "Walker enter Volume", "Volume enter Hand"}));
 }
 
 TEST_F(WorldLifetime, TheSceneMayGoFirst) {

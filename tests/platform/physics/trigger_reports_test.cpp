@@ -50,7 +50,8 @@ TEST_F(TriggerTest, EnterOnceThenStayEveryStepThenExitOnLeavingOnBothObjects) {
   fixture.Step(1, kOneStep);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume enter Mover", "Mover enter Volume"}));
   fixture.Step(2, kOneStep);
-  EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume stay Mover", "Mover stay Volume", "Volume stay Mover", "Mover stay Volume"}));
+  EXPECT_EQ(PhysicsLog::Take(),
+            (Lines{"Volume stay Mover", "Mover stay Volume", "Volume stay Mover", "Mover stay Volume"}));
   Place("Mover", {5, 0, 0});
   fixture.Step(3, kOneStep);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume exit Mover", "Mover exit Volume"}));
@@ -104,10 +105,8 @@ TEST_P(StepsPerFrame, EachStepReportsOnceWithTheStepTimeAndTheFrameTimeComesBack
 
 INSTANTIATE_TEST_SUITE_P(Accumulator, StepsPerFrame,
                          ::testing::Values(StepCase{1.0f / 60.0f, {0, 1, 1, 1, 1, 1, 0, 1}},
-                                           StepCase{1.0f / 30.0f, {1, 2, 2, 1, 2, 2}},
-                                           StepCase{0.02f, {1, 1, 1, 1}},
-                                           StepCase{0.005f, {0, 0, 0, 1, 0}},
-                                           StepCase{1.0f / 3.0f, {16, 17, 17}},
+                                           StepCase{1.0f / 30.0f, {1, 2, 2, 1, 2, 2}}, StepCase{0.02f, {1, 1, 1, 1}},
+                                           StepCase{0.005f, {0, 0, 0, 1, 0}}, StepCase{1.0f / 3.0f, {16, 17, 17}},
                                            StepCase{1.0f, {16, 17, 17}}));
 
 // A side that leaves by being switched off, deactivated or destroyed says nothing more,
@@ -138,13 +137,15 @@ TEST_P(LeavingSilently, NoExitNoStayAndAFreshEnterWhenBack) {
   collider->SetEnabled(true);
   side.SetActive(true);
   fixture.Step(2, kOneStep);
-  EXPECT_EQ(Sorted(PhysicsLog::Take()), (Lines{"Mover enter Volume", "Mover stay Volume", "Volume enter Mover", "Volume stay Mover"}));
+  EXPECT_EQ(Sorted(PhysicsLog::Take()),
+            (Lines{"Mover enter Volume", "Mover stay Volume", "Volume enter Mover", "Volume stay Mover"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherSide, LeavingSilently,
-                         ::testing::Values(LeaveCase{"Mover", Leave::DisableCollider}, LeaveCase{"Mover", Leave::DeactivateObject},
-                                           LeaveCase{"Mover", Leave::Destroy}, LeaveCase{"Volume", Leave::DisableCollider},
-                                           LeaveCase{"Volume", Leave::DeactivateObject}, LeaveCase{"Volume", Leave::Destroy}));
+INSTANTIATE_TEST_SUITE_P(
+    EitherSide, LeavingSilently,
+    ::testing::Values(LeaveCase{"Mover", Leave::DisableCollider}, LeaveCase{"Mover", Leave::DeactivateObject},
+                      LeaveCase{"Mover", Leave::Destroy}, LeaveCase{"Volume", Leave::DisableCollider},
+                      LeaveCase{"Volume", Leave::DeactivateObject}, LeaveCase{"Volume", Leave::Destroy}));
 
 TEST_F(TriggerTest, AColliderHiddenByAnEarlierReportHearsNothingMoreInThatStep) {
   Load(R"({"objects": [
@@ -185,12 +186,12 @@ TEST_P(HandlerActs, AThrowingHandlerStopsOnlyItselfAndADestroyedSideHearsNoMore)
   EXPECT_EQ(PhysicsLog::Take(), GetParam().nextStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InsideAReport, HandlerActs,
-    ::testing::Values(HandlerCase{false,
-                                  {"Volume enter Mover", "Volume enter Mover", "Mover enter Volume"},
-                                  {"Volume stay Mover", "Volume stay Mover", "Mover stay Volume"}},
-                      HandlerCase{true, {"Volume enter Mover"}, {}}));
+INSTANTIATE_TEST_SUITE_P(InsideAReport, HandlerActs,
+                         ::testing::Values(HandlerCase{false,
+                                                       {"Volume enter Mover", "Volume enter Mover",
+                                                        "Mover enter Volume"},
+                                                       {"Volume stay Mover", "Volume stay Mover", "Mover stay Volume"}},
+                                           HandlerCase{true, {"Volume enter Mover"}, {}}));
 
 // Two colliders without a body never meet; a child of a body counts as part of it and
 // never meets its own body.
@@ -264,23 +265,35 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true})", R"("scale": 4, )"), {2.3f, 0, 0}, true},
         ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true})", R"("scale": 4, )"), {2.7f, 0, 0}, false},
         ShapeCase{VOLUME(R"({"type": "SphereCollider", "isTrigger": true, "radius": 1})", R"("scale": [1, 2, 1], )"),
-                  {0, 0, 2.3f}, true},
-        ShapeCase{VOLUME(R"({"type": "SphereCollider", "isTrigger": true, "radius": 1})", R"("scale": 2, )"), {2.7f, 0, 0},
-                  false},
-        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4})", ""), {0, 2.3f, 0},
+                  {0, 0, 2.3f},
                   true},
-        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4})", ""), {1.2f, 0, 0},
+        ShapeCase{VOLUME(R"({"type": "SphereCollider", "isTrigger": true, "radius": 1})", R"("scale": 2, )"),
+                  {2.7f, 0, 0},
                   false},
-        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4, "direction": 0})", ""),
-                  {2.3f, 0, 0}, true},
-        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4, "direction": 0})", ""),
-                  {0, 1.2f, 0}, false},
+        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4})", ""),
+                  {0, 2.3f, 0},
+                  true},
+        ShapeCase{VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4})", ""),
+                  {1.2f, 0, 0},
+                  false},
+        ShapeCase{
+            VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4, "direction": 0})", ""),
+            {2.3f, 0, 0},
+            true},
+        ShapeCase{
+            VOLUME(R"({"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 4, "direction": 0})", ""),
+            {0, 1.2f, 0},
+            false},
         ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "center": [3, 0, 0]})", ""), {3, 0, 0}, true},
         ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "center": [3, 0, 0]})", ""), {0, 0, 0}, false},
-        ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 1]})", R"("rotation": [0, 90, 0], )"),
-                  {0, 0, 2.3f}, true},
-        ShapeCase{VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 1]})", R"("rotation": [0, 90, 0], )"),
-                  {2.3f, 0, 0}, false}));
+        ShapeCase{
+            VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 1]})", R"("rotation": [0, 90, 0], )"),
+            {0, 0, 2.3f},
+            true},
+        ShapeCase{
+            VOLUME(R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 1]})", R"("rotation": [0, 90, 0], )"),
+            {2.3f, 0, 0},
+            false}));
 #undef VOLUME
 
 // Bodies against volumes as the game pairs them, placed where a quick yes/no could part from
@@ -299,7 +312,8 @@ class BodyShapes : public TriggerTest, public ::testing::WithParamInterface<Body
 TEST_P(BodyShapes, OverlapIsBulletsAnswer) {
   const BodyCase& c = GetParam();
   std::string scene = std::string(R"({"objects": [{"name": "Volume", )") + c.volume + R"(,
-    {"name": "Body", "position": [-9, 9, 9], "components": [{"type": "Rigidbody", "isKinematic": true}, )" + c.body + "]}]}";
+    {"name": "Body", "position": [-9, 9, 9], "components": [{"type": "Rigidbody", "isKinematic": true}, )" +
+                      c.body + "]}]}";
   Load(scene.c_str());
   Place("Body", c.bodyAt);
   fixture.Step(2, kOneStep);
@@ -309,27 +323,41 @@ TEST_P(BodyShapes, OverlapIsBulletsAnswer) {
 constexpr const char* kCapsule = R"({"type": "CapsuleCollider", "radius": 0.5, "height": 2})";
 constexpr const char* kLyingCapsule = R"({"type": "CapsuleCollider", "radius": 0.5, "height": 4, "direction": 0})";
 constexpr const char* kUnitBox = R"({"type": "BoxCollider"})";
-#define BOX_VOLUME(extra) R"()" extra R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "PhysicsLog"}]})"
+#define BOX_VOLUME(extra) \
+  R"()" extra             \
+  R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "PhysicsLog"}]})"
 INSTANTIATE_TEST_SUITE_P(
     Volumes, BodyShapes,
     ::testing::Values(
         BodyCase{"capsule through the box", kCapsule, BOX_VOLUME(""), {0.3f, 0, 0}, true},
         BodyCase{"capsule's rim in the box", kCapsule, BOX_VOLUME(""), {1.4f, 0, 0}, true},
         BodyCase{"capsule clear of the box", kCapsule, BOX_VOLUME(""), {1.6f, 0, 0}, false},
-        BodyCase{"capsule within the box's sharp corner, clear of the rounded one", kCapsule, BOX_VOLUME(""),
-                 {1.35f, 0, 1.35f}, false},
+        BodyCase{"capsule within the box's sharp corner, clear of the rounded one",
+                 kCapsule,
+                 BOX_VOLUME(""),
+                 {1.35f, 0, 1.35f},
+                 false},
         BodyCase{"capsule within the rounded corner", kCapsule, BOX_VOLUME(""), {1.3f, 0, 1.3f}, true},
-        BodyCase{"capsule at a turned box's sharp edge only", kCapsule, BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
-                 {1.9f, 0, 0}, false},
-        BodyCase{"capsule at a turned box's rounded edge", kCapsule, BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
-                 {1.85f, 0, 0}, true},
-        BodyCase{"lying capsule through a thin slab", kLyingCapsule,
-                 R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 0.05, 2]}, {"type": "PhysicsLog"}]})",
-                 {0, 0.2f, 0}, true},
+        BodyCase{"capsule at a turned box's sharp edge only",
+                 kCapsule,
+                 BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
+                 {1.9f, 0, 0},
+                 false},
+        BodyCase{"capsule at a turned box's rounded edge",
+                 kCapsule,
+                 BOX_VOLUME(R"("rotation": [0, 45, 0], )"),
+                 {1.85f, 0, 0},
+                 true},
+        BodyCase{
+            "lying capsule through a thin slab",
+            kLyingCapsule,
+            R"("components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 0.05, 2]}, {"type": "PhysicsLog"}]})",
+            {0, 0.2f, 0},
+            true},
         BodyCase{"box face to face, touching", kUnitBox, BOX_VOLUME(""), {1.5f, 0, 0}, false},
         BodyCase{"box a hair into the face", kUnitBox, BOX_VOLUME(""), {1.49f, 0, 0}, true},
-        BodyCase{"box into a turned box's edge", kUnitBox,
-                 BOX_VOLUME(R"("rotation": [0, 45, 0], )"), {1.88f, 0, 0}, true}));
+        BodyCase{
+            "box into a turned box's edge", kUnitBox, BOX_VOLUME(R"("rotation": [0, 45, 0], )"), {1.88f, 0, 0}, true}));
 #undef BOX_VOLUME
 
 // A volume that grows and shrinks around a body that stands still: the body hears it come

@@ -38,9 +38,9 @@ TEST_P(CameraShape, KeepsTheWidthOfTheDesignShapeOnTallerScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraShape,
-                         ::testing::Values(ScreenCase{540, 960, 1.4f, 1.0f, 1.0f},      // the design shape
-                                           ScreenCase{1280, 720, 1.4f, 0.658f, 1.0f},   // wider: the height holds
-                                           ScreenCase{1080, 2340, 0.0f, 1.0f, 0.9103f}, // taller: the width holds
+                         ::testing::Values(ScreenCase{540, 960, 1.4f, 1.0f, 1.0f},       // the design shape
+                                           ScreenCase{1280, 720, 1.4f, 0.658f, 1.0f},    // wider: the height holds
+                                           ScreenCase{1080, 2340, 0.0f, 1.0f, 0.9103f},  // taller: the width holds
                                            // taller, and wider still by 1.4 times the shapes' difference
                                            ScreenCase{1080, 2340, 1.4f, 0.8996f, 0.8279f}));
 

@@ -35,7 +35,8 @@ std::string Scene(int cells) {
     "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
                         "blendShapes": [{"name": "scrape", "scale": [1, 0.1, 1]}]},
                "Cube": {"shape": "box"}},
-    "objects": [)" + objects + R"(
+    "objects": [)" +
+         objects + R"(
       {"name": "Near", "position": [0, 0, 2], "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Glass"}]},
       {"name": "Far", "position": [0, 0, 20], "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Glass"}]},
       {"name": "Mid", "position": [0, 0, 8], "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Tint"}]},

@@ -38,7 +38,10 @@ std::vector<Shape> Shapes() {
       {"faceted cylinder", shapes::Cylinder(0.5f, 1.0f, 8, false), {1, 1, 1}, 2.0f * std::sqrt(2.0f) * 0.25f, 1e-3f},
       {"cone", shapes::Cone(0.5f, 1.0f, 24), {1, 1, 1}, pi * 0.25f / 3.0f, 0.02f},
       {"capsule", shapes::Capsule(0.5f, 2.0f, 24), {1, 2, 1}, pi * 0.25f * 1.0f + 4.0f / 3.0f * pi * 0.125f, 0.05f},
-      {"hex prism", shapes::HexPrism(0.5f, 0.4f), {std::sqrt(3.0f) * 0.5f, 0.4f, 1.0f}, 1.5f * std::sqrt(3.0f) * 0.25f * 0.4f,
+      {"hex prism",
+       shapes::HexPrism(0.5f, 0.4f),
+       {std::sqrt(3.0f) * 0.5f, 0.4f, 1.0f},
+       1.5f * std::sqrt(3.0f) * 0.25f * 0.4f,
        1e-3f},
   };
 }

@@ -31,9 +31,9 @@ TEST(RenderQuality, ModesAreReadFromTheirNames) {
     bool ok;
     QualityMode mode;
   };
-  for (const Case& c : {Case{"auto", true, QualityMode::Auto}, Case{"high", true, QualityMode::High},
-                        Case{"low", true, QualityMode::Low}, Case{"High", false, {}}, Case{"", false, {}},
-                        Case{"medium", false, {}}}) {
+  for (const Case& c :
+       {Case{"auto", true, QualityMode::Auto}, Case{"high", true, QualityMode::High},
+        Case{"low", true, QualityMode::Low}, Case{"High", false, {}}, Case{"", false, {}}, Case{"medium", false, {}}}) {
     QualityMode mode = QualityMode::Auto;
     EXPECT_EQ(ParseQualityMode(c.text, mode), c.ok) << c.text;
     if (c.ok) {

@@ -154,7 +154,8 @@ TEST(SceneLoader, AnEntryMayHangUnderAnObjectOfAnEarlierFile) {
        "farm.json: at /templates/0/parent: only an entry at the top of 'objects' may name a parent"},
       {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "parent": "A"}]}]})",
        "farm.json: at /objects/1/children/0/parent: only an entry at the top of 'objects' may name a parent"},
-      {R"({"objects": [{"name": "H", "parent": 3}]})", "farm.json: at /objects/0/parent: expected a text, found number"},
+      {R"({"objects": [{"name": "H", "parent": 3}]})",
+       "farm.json: at /objects/0/parent: expected a text, found number"},
   };
   for (const Case& c : cases) {
     SceneLoadResult r = LoadText(c.text);

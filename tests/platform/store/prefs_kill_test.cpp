@@ -139,7 +139,8 @@ TEST_F(SaveKillTest, TwoCopiesOnOneSaveLeaveOnlyTheOwnersValues) {
   for (int round = 0; round < 30; ++round) {
     Copy copies[2] = {StartCopy(path, 0, 2), StartCopy(path, 1, 2)};
     int32_t first[2];
-    for (int k = 0; k < 2; ++k) first[k] = LastReport(copies[k].reports, 0, Clock::now() + std::chrono::seconds(5), true);
+    for (int k = 0; k < 2; ++k)
+      first[k] = LastReport(copies[k].reports, 0, Clock::now() + std::chrono::seconds(5), true);
     ASSERT_TRUE((first[0] == kRefused) != (first[1] == kRefused)) << "round " << round << ": one owner, one refused";
     const int owner = first[0] == kRefused ? 1 : 0;
     const int victim = std::uniform_int_distribution<int>(0, 1)(random);

@@ -254,19 +254,20 @@ TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
   EXPECT_EQ(ReadFile(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, UntouchableSaveTest,
-    testing::Values(UntouchableCase{"SaveInUse",
-                                    [](const std::string& path) {
-                                      WriteSave(path);
-                                      return std::make_shared<LockHolder>(path);
-                                    }},
-                    UntouchableCase{"EmptyFileInUse",
-                                    [](const std::string& path) {
-                                      std::ofstream{path};
-                                      return std::make_shared<LockHolder>(path);
-                                    }}),
-    [](const testing::TestParamInfo<UntouchableCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, UntouchableSaveTest,
+                         testing::Values(UntouchableCase{"SaveInUse",
+                                                         [](const std::string& path) {
+                                                           WriteSave(path);
+                                                           return std::make_shared<LockHolder>(path);
+                                                         }},
+                                         UntouchableCase{"EmptyFileInUse",
+                                                         [](const std::string& path) {
+                                                           std::ofstream{path};
+                                                           return std::make_shared<LockHolder>(path);
+                                                         }}),
+                         [](const testing::TestParamInfo<UntouchableCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(PrefsTest, SaveFolderThatCannotBeMadeKeepsPlayingAndSavesOnceItCan) {
   const std::string blocker = dir_.File("data");
@@ -372,8 +373,9 @@ const ForeignCase kForeignFiles[] = {
      }},
     {"AnotherProgramsIdOnATableLikeOurs",
      [](const std::string& path) {
-       RunSql(path, "PRAGMA application_id=305419896; "
-                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+       RunSql(path,
+              "PRAGMA application_id=305419896; "
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
      }},
 };
 
@@ -414,7 +416,9 @@ TEST_P(ForeignFileTest, InTheGamesFolderIsMovedAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, testing::ValuesIn(kForeignFiles),
-                         [](const testing::TestParamInfo<ForeignCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<ForeignCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(PrefsTest, RefusesPathsWhereNoSaveCanBe) {
   const std::string folder = dir_.File("notes");

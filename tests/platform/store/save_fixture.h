@@ -31,7 +31,8 @@ inline void RunSql(const std::string& path, const std::string& sql, bool keepLog
 inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    files[entry.path().string()] = entry.is_regular_file() ? testing_support::ReadFile(entry.path().string()) : "(folder)";
+    files[entry.path().string()] =
+        entry.is_regular_file() ? testing_support::ReadFile(entry.path().string()) : "(folder)";
   }
   return files;
 }

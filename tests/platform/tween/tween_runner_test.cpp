@@ -63,7 +63,9 @@ TEST_F(TweenTest, EasesShapeTheValueAtHalfTime) {
     Ease ease;
     float overshoot;
     float expected;  // fraction of the change at p = 0.5
-  } cases[] = {{Ease::Linear, 0, 0.5f}, {Ease::OutQuad, 0, 0.75f}, {Ease::OutCirc, 0, 0.8660254f},
+  } cases[] = {{Ease::Linear, 0, 0.5f},
+               {Ease::OutQuad, 0, 0.75f},
+               {Ease::OutCirc, 0, 0.8660254f},
                {Ease::OutBack, 10.0f, 1.0f + 0.25f * (10.0f - 11.0f * 0.5f)}};
   for (const Case& c : cases) {
     Transform& t = Object("Probe");
@@ -236,7 +238,9 @@ TEST_F(TweenTest, FadeChangesOnlyTheRenderersOwnMaterialsAlpha) {
 TEST_F(TweenTest, AFailingCallbackIsReportedAndTheOthersGoOn) {
   Transform& a = Object("A");
   Transform& b = Object("B");
-  Tweens::Move(a, {1, 0, 0}, 0.1f).OnComplete([] { throw NullReferenceError("a Transform reference points at nothing"); });
+  Tweens::Move(a, {1, 0, 0}, 0.1f).OnComplete([] {
+    throw NullReferenceError("a Transform reference points at nothing");
+  });
   Tweens::Move(b, {1, 0, 0}, 0.1f).OnComplete([&] { events.push_back("b"); });
   testing::internal::CaptureStderr();
   Frames(6);

@@ -24,7 +24,9 @@ TEST(CanvasLayout, AnchorsAreSharesOfTheSafeArea) {
       {{}, 2.0f, {200, 2240}, {920, 350}},  // 1080x2340 without insets: 2 pixels to a unit
       // A notch at the top and the home bar at the bottom: 2340 - 140 - 100 = 2100 high still fits
       // 960 units at 2; the sides lose 20 pixels each, so 1040 across and a scale of 1040 / 540.
-      {{20, 20, 140, 100}, 1040.0f / 540.0f, {20 + 100 * 1040.0f / 540.0f, 2340 - 140 - 50 * 1040.0f / 540.0f},
+      {{20, 20, 140, 100},
+       1040.0f / 540.0f,
+       {20 + 100 * 1040.0f / 540.0f, 2340 - 140 - 50 * 1040.0f / 540.0f},
        {1060 - 80 * 1040.0f / 540.0f, 100 + 175 * 1040.0f / 540.0f}},
   };
   for (const Case& c : cases) {

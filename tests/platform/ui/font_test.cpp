@@ -48,13 +48,15 @@ TEST(Font, ReadsUtf8AndTurnsMalformedBytesIntoReplacements) {
   const uint32_t bad = 0xFFFD;
   for (const Case& c : std::vector<Case>{
            {"A9", {'A', '9'}},
-           {"\xc3\x97", {0xD7}},                 // two bytes
-           {"\xe2\x86\x92", {0x2192}},           // three bytes
-           {"\xf0\x9f\x90\x9d", {0x1F41D}},      // four bytes
-           {"\xc0\xaf", {bad, bad}},             // overlong lead, then a lone continuation
-           {"\xe2\x86", {bad}},                  // cut short
-           {"\xed\xa0\x80", {bad}},              // a surrogate
-           {"\xff" "A", {bad, 'A'}},
+           {"\xc3\x97", {0xD7}},             // two bytes
+           {"\xe2\x86\x92", {0x2192}},       // three bytes
+           {"\xf0\x9f\x90\x9d", {0x1F41D}},  // four bytes
+           {"\xc0\xaf", {bad, bad}},         // overlong lead, then a lone continuation
+           {"\xe2\x86", {bad}},              // cut short
+           {"\xed\xa0\x80", {bad}},          // a surrogate
+           {"\xff"
+            "A",
+            {bad, 'A'}},
        }) {
     std::vector<uint32_t> read;
     for (size_t i = 0; i < c.text.size();) read.push_back(NextCodepoint(c.text, i));

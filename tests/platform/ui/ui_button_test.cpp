@@ -13,8 +13,8 @@ namespace {
 
 std::string ButtonScene(const std::string& handler) {
   return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Button", "components": [{"type": "UIRect"}, {"type": "UIImage"}, {"type": "UIButton")" + handler +
-         "}]}]}]}";
+    {"name": "Button", "components": [{"type": "UIRect"}, {"type": "UIImage"}, {"type": "UIButton")" +
+         handler + "}]}]}]}";
 }
 
 TEST(UIButtonHandler, AButtonWithoutAHandlerLoadsAndItsPressDoesNothing) {
