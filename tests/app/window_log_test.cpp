@@ -21,15 +21,17 @@ TEST(WindowLog, AWindowWritesItsLinesToTheLogFileNotTheTerminal) {
   env.Set("XDG_STATE_HOME", dir.File("state"));
   std::string display = std::to_string(500 + getpid() % 400);
   auto window = RunBeeyardUnder({"xvfb-run", "-a", "-n", display, "-s", "-screen 0 1280x1024x24"},
-                                {"--autoplay", "--frames", "600", "--dt", "0.0166667", "--size", "270x480", "--mute",
+                                {"--autoplay", "--frames", "600", "--dt", "0.11", "--size", "270x480", "--mute",
                                  "--save", dir.File("window.db")});
   ASSERT_EQ(window.exitCode, 0) << window.err;
   EXPECT_EQ(window.out, "");
   EXPECT_EQ(window.err, "");
-  auto headless = testing_support::RunBeeyard(
-      {"--headless", "--autoplay", "--frames", "600", "--size", "270x480", "--save", dir.File("headless.db")});
+  auto headless = testing_support::RunBeeyard({"--headless", "--autoplay", "--frames", "600", "--dt", "0.11", "--size",
+                                               "270x480", "--save", dir.File("headless.db")});
   std::string log = ReadFile(dir.File("state/beeyard/beeyard.log"));
   ASSERT_NE(headless.out, "");
+  // 600 frames of 0.11 s pass a game minute, so the bot's progress line is among them.
+  EXPECT_NE(log.find("autoplay: minute 1: "), std::string::npos);
   EXPECT_EQ(WarningLines(log, false), WarningLines(headless.out, false))
       << "the lines of a headless run of the same play";
   EXPECT_EQ(WarningLines(log, true), WarningLines(headless.err, true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "progress/player_stats.h"
@@ -56,9 +57,12 @@ void Bot::PrintProgress() {
   minutesPrinted_ = minute;
   const game::PlayerStats* stats = game::PlayerStats::instance.Get();
   if (!stats) return;
-  std::printf("autoplay: minute %ld: coins %d, bees %d, level %d, jars %d (HoneyJar %d, HoneyJar2 %d), doing: %s\n",
-              minute, stats->GetMoneyCount(), stats->bee_count, stats->upgrdLvl,
-              tally_.jarsPickedUp + tally_.jars2PickedUp, tally_.jarsPickedUp, tally_.jars2PickedUp, Doing());
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "autoplay: minute %ld: coins %d, bees %d, level %d, jars %d (HoneyJar %d, HoneyJar2 %d), doing: %s",
+                minute, stats->GetMoneyCount(), stats->bee_count, stats->upgrdLvl,
+                tally_.jarsPickedUp + tally_.jars2PickedUp, tally_.jarsPickedUp, tally_.jars2PickedUp, Doing());
+  engine::LogProgramLine(line);
 }
 
 }  // namespace app::autoplay

@@ -2,7 +2,7 @@
 // The autoplay bot: plays the farm from a first launch by touch alone, like a person
 // holding the phone. Every frame it looks at the screen (FarmView), lets the current
 // errand act through its one finger, and, when that errand is over, asks the planner for
-// the next. Once a game minute it prints a progress line, "autoplay: ...", on stdout.
+// the next. Once a game minute it prints a progress line, "autoplay: ...", where the game's log lines go.
 // While it plays it is a service of the scene, so the report can tell what it did.
 #include <memory>
 #include <string>

@@ -46,6 +46,8 @@ void LogError(std::string_view line) {
 
 void SetLogEnabled(bool enabled) { gEnabled = enabled; }
 
+void LogProgramLine(std::string_view line) { gWriter->Write(LogKind::Game, {}, line); }
+
 LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
 LogCapture::~LogCapture() { gCapture = previous_; }
 

@@ -17,6 +17,11 @@ void LogError(std::string_view line);
 // Game lines can be switched off (benchmarks) or captured (tests).
 void SetLogEnabled(bool enabled);
 
+// A line of the program's own (the autoplay bot's progress), not the game's: it goes where
+// the game's lines go (standard output headless, the log file in a window), whether or not
+// those are switched off or captured.
+void LogProgramLine(std::string_view line);
+
 enum class LogKind { Game, Warning, Error };
 
 // Where the log's lines go. `prefix` is "warning: " or "error: " for diagnostics and
