@@ -18,13 +18,12 @@ void Answer(std::string callback, std::string text) {
 
 }  // namespace
 
-std::string AttributionBody(const char* event, const std::string& installId, const AttributionExchange& exchange) {
+HttpRequest AttributionRequest(const AttributionPost& post, const AttributionExchange& exchange) {
   nlohmann::json campaign = nlohmann::json::object();
   for (const auto& parameter : exchange.campaign) campaign[parameter.first] = parameter.second;
-  nlohmann::json body = {{"event", event},           {"install_id", installId},
-                         {"app_id", exchange.appId}, {"platform", PlatformName()},
-                         {"version", GameVersion()}, {"campaign", campaign}};
-  return body.dump();
+  nlohmann::json body = {{"event", post.event},        {"install_id", post.installId}, {"app_id", exchange.appId},
+                         {"platform", PlatformName()}, {"version", GameVersion()},     {"campaign", campaign}};
+  return {exchange.url, {exchange.keyHeader}, body.dump(), exchange.timings.timeoutMs};
 }
 
 std::string NewInstallId() {

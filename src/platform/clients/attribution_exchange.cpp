@@ -23,10 +23,7 @@ void Exchange(const AttributionExchange& exchange, const std::atomic<bool>& give
   if (!warning.empty()) PostToFrame([warning] { LogWarning("attribution client: " + warning); });
   AttributionPost post = PlanAttribution(*outbox, exchange);
   if (!post.event) return;
-  HttpRequest request{exchange.url,
-                      {exchange.keyHeader},
-                      AttributionBody(post.event, post.installId, exchange),
-                      exchange.timings.timeoutMs};
+  HttpRequest request = AttributionRequest(post, exchange);
   HttpAnswer answer = PostAndWait(request, giveUp);
   if (!giveUp) AnswerAttribution(post, answer, *outbox);
 }

@@ -35,9 +35,6 @@ void CancelAttributionExchange();
 // utm_* parameters; none on the desktop.
 CampaignParameters LaunchCampaign();
 
-// The body of an install record ("install") or an app open ("app_open").
-std::string AttributionBody(const char* event, const std::string& installId, const AttributionExchange& exchange);
-
 // An anonymous random id for this install: 128 bits as 32 hex digits.
 std::string NewInstallId();
 
@@ -49,6 +46,9 @@ struct AttributionPost {
   std::string installId;
 };
 AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& exchange);
+// The request that makes the post: the install record ("install") or the app open
+// ("app_open") as its JSON body, the developer key in its header.
+HttpRequest AttributionRequest(const AttributionPost& post, const AttributionExchange& exchange);
 // Hands the service's answer, or what went wrong, to the callback of its name with the
 // frame's next answers; a taken install record is marked reported.
 void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox);

@@ -35,10 +35,7 @@ void Exchange(const std::shared_ptr<Running>& running) {
   const AttributionExchange& exchange = running->exchange;
   AttributionPost post = PlanAttribution(*outbox, exchange);
   if (!post.event) return;
-  HttpRequest request{exchange.url,
-                      {exchange.keyHeader},
-                      AttributionBody(post.event, post.installId, exchange),
-                      exchange.timings.timeoutMs};
+  HttpRequest request = AttributionRequest(post, exchange);
   std::weak_ptr<Running> alive = running;
   PostInBackground(request, [alive, post, outbox](const HttpAnswer& answer) {
     std::shared_ptr<Running> still = alive.lock();
