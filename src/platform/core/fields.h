@@ -26,95 +26,36 @@ class AnimatorController;
 // A colour with alpha, 0..1 per channel.
 using Color = glm::vec4;
 
+// A table reads best one entry a line.
+// clang-format off
 enum class FieldKind : uint8_t {
-  Bool,
-  Int,
-  Float,
-  String,
-  Vec2,
-  Vec3,
-  Rgba,
-  Rotation,  // rotation: Euler degrees in data
-  ObjectRef,
-  TransformRef,
-  ComponentRef,
-  Material,
-  Mesh,
-  AnimationClip,
-  AnimatorController,
+  Bool, Int, Float, String, Vec2, Vec3, Rgba, Rotation,  // rotation: Euler degrees in data
+  ObjectRef, TransformRef, ComponentRef,
+  Material, Mesh, AnimationClip, AnimatorController,
 };
 
-template <class T>
-struct FieldKindOf;
-template <>
-struct FieldKindOf<bool> {
-  static constexpr FieldKind kind = FieldKind::Bool;
-};
-template <>
-struct FieldKindOf<int32_t> {
-  static constexpr FieldKind kind = FieldKind::Int;
-};
-template <>
-struct FieldKindOf<float> {
-  static constexpr FieldKind kind = FieldKind::Float;
-};
-template <>
-struct FieldKindOf<std::string> {
-  static constexpr FieldKind kind = FieldKind::String;
-};
-template <>
-struct FieldKindOf<glm::vec2> {
-  static constexpr FieldKind kind = FieldKind::Vec2;
-};
-template <>
-struct FieldKindOf<glm::vec3> {
-  static constexpr FieldKind kind = FieldKind::Vec3;
-};
-template <>
-struct FieldKindOf<glm::vec4> {
-  static constexpr FieldKind kind = FieldKind::Rgba;
-};
-template <>
-struct FieldKindOf<glm::quat> {
-  static constexpr FieldKind kind = FieldKind::Rotation;
-};
-template <>
-struct FieldKindOf<Ref<GameObject>> {
-  static constexpr FieldKind kind = FieldKind::ObjectRef;
-};
-template <>
-struct FieldKindOf<Ref<Transform>> {
-  static constexpr FieldKind kind = FieldKind::TransformRef;
-};
-template <class C>
-struct FieldKindOf<Ref<C>> {
-  static constexpr FieldKind kind = FieldKind::ComponentRef;
-};
-template <>
-struct FieldKindOf<std::shared_ptr<Material>> {
-  static constexpr FieldKind kind = FieldKind::Material;
-};
-template <>
-struct FieldKindOf<const Mesh*> {
-  static constexpr FieldKind kind = FieldKind::Mesh;
-};
-template <>
-struct FieldKindOf<const AnimationClip*> {
-  static constexpr FieldKind kind = FieldKind::AnimationClip;
-};
-template <>
-struct FieldKindOf<const AnimatorController*> {
+template <class T> struct FieldKindOf;
+template <> struct FieldKindOf<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldKindOf<int32_t> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldKindOf<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldKindOf<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldKindOf<glm::vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
+template <> struct FieldKindOf<glm::vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldKindOf<glm::vec4> { static constexpr FieldKind kind = FieldKind::Rgba; };
+template <> struct FieldKindOf<glm::quat> { static constexpr FieldKind kind = FieldKind::Rotation; };
+template <> struct FieldKindOf<Ref<GameObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <> struct FieldKindOf<Ref<Transform>> { static constexpr FieldKind kind = FieldKind::TransformRef; };
+template <class C> struct FieldKindOf<Ref<C>> { static constexpr FieldKind kind = FieldKind::ComponentRef; };
+template <> struct FieldKindOf<std::shared_ptr<Material>> { static constexpr FieldKind kind = FieldKind::Material; };
+template <> struct FieldKindOf<const Mesh*> { static constexpr FieldKind kind = FieldKind::Mesh; };
+template <> struct FieldKindOf<const AnimationClip*> { static constexpr FieldKind kind = FieldKind::AnimationClip; };
+template <> struct FieldKindOf<const AnimatorController*> {
   static constexpr FieldKind kind = FieldKind::AnimatorController;
 };
 
-template <class T>
-struct ListElement {
-  using type = void;
-};
-template <class T>
-struct ListElement<std::vector<T>> {
-  using type = T;
-};
+template <class T> struct ListElement { using type = void; };
+template <class T> struct ListElement<std::vector<T>> { using type = T; };
+// clang-format on
 
 class Component;
 
