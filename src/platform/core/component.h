@@ -9,6 +9,8 @@
 //   OnDestroy    when its object is freed at the end of the frame
 // Hooks are public so the registry can tell at compile time which ones a type overrides
 // and keep per-frame lists of only those.
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -27,6 +29,13 @@ class Component {
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components live in recycled blocks: the storage of a destroyed one is kept for the
+  // next of a similar size, so cloning and destroying in play do not go to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

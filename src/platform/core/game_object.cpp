@@ -1,10 +1,31 @@
 #include "platform/core/game_object.h"
 
+#include <memory>
+
 #include "platform/core/scene.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+void GameObject::Renew(std::string_view name) {
+  std::string keptName = std::move(name_);
+  std::string keptTag = std::move(tag_);
+  std::vector<Component*> keptComponents = std::move(components_);
+  std::vector<Transform*> keptChildren = std::move(transform_.children_);
+  Scene& scene = *scene_;
+  // Rebuilt in place, so that every member, present or added later, starts as new.
+  std::destroy_at(this);
+  std::construct_at(this, scene, std::string());
+  keptName.assign(name);
+  name_.swap(keptName);
+  keptTag.assign(tag_);
+  tag_.swap(keptTag);
+  keptComponents.clear();
+  components_.swap(keptComponents);
+  keptChildren.clear();
+  transform_.children_.swap(keptChildren);
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -64,10 +64,14 @@ class GameObject {
   friend class Transform;
   void RefreshActiveInHierarchy();
   void NoteMoved();
+  // A freed object made new again, as if just constructed with `name`; its name, tag,
+  // component list and child list keep their storage for the next use.
+  void Renew(std::string_view name);
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
 
   Scene* scene_;
   Handle handle_;
+  Handle clonedFrom_;  // the original of a clone, so that its storage serves that original's next clones
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -85,19 +85,15 @@ void Scene::SetServiceEntry(const void* key, void* service) {
 
 // ---- creation ------------------------------------------------------------------------
 
-GameObject* Scene::CreateObject(std::string name, Transform* parent) {
-  return NewObject(std::move(name), parent, false);
-}
+GameObject* Scene::CreateObject(std::string name, Transform* parent) { return NewObject(name, parent, false); }
 
-GameObject* Scene::CreateTemplate(std::string name, Transform* parent) {
-  return NewObject(std::move(name), parent, true);
-}
+GameObject* Scene::CreateTemplate(std::string name, Transform* parent) { return NewObject(name, parent, true); }
 
-GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
+GameObject* Scene::NewObject(std::string_view name, Transform* parent, bool isTemplate, const GameObject* cloneOf) {
   uint32_t index = TakeSlot(objects_, freeObjectSlots_);
   ObjectSlot& slot = objects_[index];
   slot.generation = gNextGeneration++;
-  slot.object = std::make_unique<GameObject>(*this, std::move(name));
+  slot.object = ReuseOrMakeObject(name, cloneOf);
   GameObject* object = slot.object.get();
   object->handle_ = {index, slot.generation};
   object->isTemplate_ = isTemplate || (parent && parent->gameObject().IsTemplate());
@@ -108,6 +104,26 @@ GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   } else {
     object->RefreshActiveInHierarchy();
   }
+  return object;
+}
+
+// Objects are recycled: a clone takes a freed clone of the same original first, then any
+// freed object; only when there is none does the heap make a new one.
+std::unique_ptr<GameObject> Scene::ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf) {
+  if (cloneOf && &cloneOf->scene() != this) cloneOf = nullptr;
+  FreeObjects* pool = &freeObjects_;
+  if (cloneOf && !objects_[cloneOf->handle_.index].freedClones.empty()) {
+    pool = &objects_[cloneOf->handle_.index].freedClones;
+  }
+  std::unique_ptr<GameObject> object;
+  if (pool->empty()) {
+    object = std::make_unique<GameObject>(*this, std::string(name));
+  } else {
+    object = std::move(pool->back());
+    pool->pop_back();
+    object->Renew(name);
+  }
+  if (cloneOf) object->clonedFrom_ = cloneOf->handle_;
   return object;
 }
 

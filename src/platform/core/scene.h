@@ -94,9 +94,13 @@ class Scene {
   bool DefersCreationSteps() const { return loading_ || cloning_ > 0; }
 
  private:
+  using FreeObjects = std::vector<std::unique_ptr<GameObject>>;
   struct ObjectSlot {
     uint32_t generation = 0;
     std::unique_ptr<GameObject> object;
+    // Freed clones of this object, kept for its next clones: the same name, tag and
+    // number of components and children fit them without growing anything.
+    FreeObjects freedClones;
   };
   struct ComponentSlot {
     uint32_t generation = 0;
@@ -117,7 +121,9 @@ class Scene {
   };
   void SetServiceEntry(const void* key, void* service);
 
-  GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
+  GameObject* NewObject(std::string_view name, Transform* parent, bool isTemplate, const GameObject* cloneOf = nullptr);
+  std::unique_ptr<GameObject> ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf);
+  void KeepFreed(std::unique_ptr<GameObject> object);
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
   void FinishClone(CloneMap& map);
@@ -132,6 +138,7 @@ class Scene {
   Scene* previous_ = nullptr;
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjectSlots_;
+  FreeObjects freeObjects_;  // freed objects that are no live object's clones
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponentSlots_;
   size_t liveObjects_ = 0;

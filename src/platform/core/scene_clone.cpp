@@ -61,7 +61,7 @@ void Scene::FinishClone(CloneMap& map) {
 }
 
 GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
-  GameObject* copy = NewObject(original.name_, parent, false);
+  GameObject* copy = NewObject(original.name_, parent, false, &original);
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
   copy->activeSelf_ = original.activeSelf_;

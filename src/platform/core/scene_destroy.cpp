@@ -85,9 +85,18 @@ void Scene::FreeTree(GameObject& root) {
   uint32_t index = root.handle_.index;
   ObjectSlot& slot = objects_[index];
   slot.generation = 0;
-  slot.object.reset();
+  KeepFreed(std::move(slot.object));
+  // Kept for clones of this object, which are no more: any new object may take them.
+  for (auto& clone : slot.freedClones) freeObjects_.push_back(std::move(clone));
+  slot.freedClones.clear();
   freeObjectSlots_.push_back(index);
   --liveObjects_;
+}
+
+void Scene::KeepFreed(std::unique_ptr<GameObject> object) {
+  const Handle original = object->clonedFrom_;
+  FreeObjects& pool = ObjectAt(original) ? objects_[original.index].freedClones : freeObjects_;
+  pool.push_back(std::move(object));
 }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ class Transform {
 
  private:
   friend class Scene;
+  friend class GameObject;
   void UpdateWorld() const;
   void MarkMoved();
   void DetachFromParent();
