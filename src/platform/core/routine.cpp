@@ -1,61 +1,21 @@
 #include "platform/core/routine.h"
 
-#include <array>
 #include <exception>
-#include <new>
 #include <string>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
 #include "platform/core/time.h"
 
 namespace engine {
 namespace {
-
-// Free lists of coroutine frames in 64-byte classes. Frames are recycled, never returned
-// to the heap, so a game that keeps starting routines stops allocating once warm.
-class FramePool {
- public:
-  static constexpr size_t kGranule = 64;
-  static constexpr size_t kClasses = 32;  // frames up to 2 KiB; larger ones use the heap
-
-  void* Take(size_t size) {
-    size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator new(size);
-    if (Node* n = free_[c]) {
-      free_[c] = n->next;
-      return n;
-    }
-    return ::operator new((c + 1) * kGranule);
-  }
-
-  void Give(void* frame, size_t size) {
-    size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator delete(frame);
-    auto* n = static_cast<Node*>(frame);
-    n->next = free_[c];
-    free_[c] = n;
-  }
-
- private:
-  struct Node {
-    Node* next;
-  };
-  static size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
-  std::array<Node*, kClasses> free_{};
-};
-
-FramePool& Pool() {
-  static FramePool* pool = new FramePool;  // outlives every scene, frames included
-  return *pool;
-}
-
 constexpr double kTimeEpsilon = 1e-6;  // sums of frame times drift in the last digits
-
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Pool().Take(size); }
-void Routine::promise_type::operator delete(void* frame, std::size_t size) { Pool().Give(frame, size); }
+// Frames are recycled, so a game that keeps starting routines stops allocating once warm.
+void* Routine::promise_type::operator new(std::size_t size) { return SharedBlocks().Take(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) { SharedBlocks().Give(frame, size); }
 
 void Routine::promise_type::unhandled_exception() {
   try {

@@ -17,8 +17,8 @@ class Material {
   // A new material with every property of `source`.
   static std::shared_ptr<Material> Copy(const Material& source);
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const;
+  void SetName(std::string name);
 
   // The main colour; its alpha shows only on transparent materials.
   Color color() const { return color_; }
@@ -37,7 +37,8 @@ class Material {
   void SetGloss(float gloss) { gloss_ = gloss; }
 
  private:
-  std::string name_;
+  // Copies share their source's name, so copying a material in play allocates nothing.
+  std::shared_ptr<const std::string> name_;
   Color color_{1.0f, 1.0f, 1.0f, 1.0f};
   bool transparent_ = false;
   bool unlit_ = false;
