@@ -13,11 +13,11 @@
 // run, and the one started last writes last. The handle is for configuring the tween
 // right away; do not keep it.
 #include <cstdint>
-#include <functional>
 
 #include <glm/glm.hpp>
 
 #include "platform/tween/ease.h"
+#include "platform/tween/tween_callback.h"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ class Tween {
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
   // Called once, in the tween update, after the last loop has ended. The callback may start
   // tweens (they join the next update) and destroy objects.
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnComplete(TweenCallback callback);
 
  private:
   friend class TweenRunner;

@@ -57,7 +57,7 @@ Transform* LiveTarget(Handle owner) {
   return object && !object->IsBeingDestroyed() ? &object->transform() : nullptr;
 }
 
-void RunGuarded(const std::function<void()>& callback) {
+void RunGuarded(TweenCallback& callback) {
   try {
     callback();
   } catch (const std::exception& e) {
@@ -152,7 +152,7 @@ void TweenRunner::Finish(uint32_t index) {
   Record& r = records_[index];
   r.live = false;
   // Moved out first: the callback may start tweens, and the pool may move under `r`.
-  std::function<void()> callback = std::move(r.onComplete);
+  TweenCallback callback = std::move(r.onComplete);
   r.onComplete = nullptr;
   if (callback) RunGuarded(callback);
 }
@@ -183,7 +183,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
   if (auto* r = TweenRunner::Find(*this)) r->onComplete = std::move(callback);
   return *this;
 }

@@ -4,7 +4,6 @@
 // were started. Tweens started during an update (from a completion callback) join the
 // next one.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,7 +57,7 @@ class TweenRunner : public FrameStage {
     int loopsLeft = 1;  // negative: endless
     LoopType loopType = LoopType::Restart;
     double elapsed = 0.0;
-    std::function<void()> onComplete;
+    TweenCallback onComplete;
   };
 
   static Record* Find(const Tween& tween);  // null once it has ended, or for a tween that does nothing
