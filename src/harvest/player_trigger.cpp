@@ -1,7 +1,5 @@
 #include "harvest/player_trigger.h"
 
-#include <vector>
-
 #include "common/names.h"
 #include "garden/flower.h"
 #include "platform/physics/collider.h"
@@ -24,9 +22,9 @@ constexpr float kShrinkTime = 0.25f;
 // A jar being picked up meets no volume any more, so it pays once however often it would
 // touch one again on its way up.
 void MarkTaken(GameObject& jar) {
-  std::vector<Collider*> colliders;
-  jar.GetComponents(colliders);
-  for (Collider* c : colliders) c->SetEnabled(false);
+  for (Component* c : jar.Components()) {
+    if (auto* collider = ComponentAs<Collider>(c)) collider->SetEnabled(false);
+  }
 }
 }  // namespace
 

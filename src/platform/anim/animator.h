@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/component_type.h"
 
 namespace engine {
@@ -55,9 +56,10 @@ class Animator : public Component {
   void ApplyPose();
 
   std::vector<std::pair<std::string, bool>> bools_;
-  std::vector<std::string> triggers_;  // set and not yet consumed by a transition
+  // Pooled: animators are cloned with flowers and bees, and these lists come and go with them.
+  std::vector<std::string, PooledAllocator<std::string>> triggers_;  // set and not yet consumed
   const AnimatorController* boundTo_ = nullptr;
-  std::vector<Handle> targets_;  // per curve of every state: its object, or its renderer
+  std::vector<Handle, PooledAllocator<Handle>> targets_;  // per curve of every state: its object, or its renderer
   int state_ = -1;
   float stateTime_ = 0.0f;
   bool justEntered_ = false;  // the state's first pose is its time 0

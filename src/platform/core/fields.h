@@ -54,7 +54,7 @@ template <> struct FieldKindOf<const AnimatorController*> {
 };
 
 template <class T> struct ListElement { using type = void; };
-template <class T> struct ListElement<std::vector<T>> { using type = T; };
+template <class T, class A> struct ListElement<std::vector<T, A>> { using type = T; };
 // clang-format on
 
 class Component;

@@ -48,7 +48,7 @@ int Mesh::FindBlendShape(const std::string& name) const {
   return -1;
 }
 
-void Mesh::Blend(const std::vector<float>& weights, std::vector<MeshVertex>& out) const {
+void Mesh::Blend(std::span<const float> weights, std::vector<MeshVertex>& out) const {
   out.assign(vertices.begin(), vertices.end());
   size_t shapes = std::min(weights.size(), blendShapes.size());
   for (size_t s = 0; s < shapes; ++s) {

@@ -4,6 +4,7 @@
 // the generators of mesh_shapes.h, named in the scene's "meshes" section, and shared by
 // every renderer that shows them; the GL backend uploads each one once.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class Mesh {
   int FindBlendShape(const std::string& name) const;  // -1 when absent
   // The vertices with the blend shapes mixed in: weight w (clamped to 0..100) adds w/100
   // of each shape's offsets; missing weights count as 0. `out` is resized to fit.
-  void Blend(const std::vector<float>& weights, std::vector<MeshVertex>& out) const;
+  void Blend(std::span<const float> weights, std::vector<MeshVertex>& out) const;
 
  private:
   uint64_t id_;

@@ -4,6 +4,7 @@
 // its own rather than in an instanced group.
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace engine {
@@ -18,7 +19,9 @@ class SkinnedMeshRenderer : public MeshRenderer {
   // mesh has no blend shape for is ignored.
   void SetBlendShapeWeight(int index, float weight);
 
-  const std::vector<float>& BlendShapeWeights() const { return blendShapeWeights; }
+  // Pooled: honey cells are cloned and scraped in play, each with its own weights.
+  using Weights = std::vector<float, PooledAllocator<float>>;
+  const Weights& BlendShapeWeights() const { return blendShapeWeights; }
   bool HasBlendShapeWeights() const;  // any weight above 0
   // Changes whenever a weight changes, so a drawer knows when to re-blend.
   uint64_t WeightsVersion() const { return weightsVersion_; }
@@ -29,7 +32,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
   }
 
  private:
-  std::vector<float> blendShapeWeights;
+  Weights blendShapeWeights;
   uint64_t weightsVersion_ = 0;
 };
 

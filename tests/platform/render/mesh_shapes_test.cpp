@@ -101,7 +101,7 @@ TEST(BlendShapes, WeightsMixTheShapeInClampedToAHundred) {
   };
   // The top (y 0.15) goes to 0.15 * 0.1 - 0.1 = -0.085 at full weight.
   for (Case c : {Case{0, 0.15f}, Case{50, 0.0325f}, Case{100, -0.085f}, Case{250, -0.085f}, Case{-20, 0.15f}}) {
-    m.Blend({c.weight}, out);
+    m.Blend(std::vector<float>{c.weight}, out);
     float top = -1.0f;
     for (const MeshVertex& v : out) top = std::max(top, v.position.y);
     EXPECT_NEAR(top, c.topY, 1e-5f) << "weight " << c.weight;
