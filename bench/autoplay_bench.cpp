@@ -1,7 +1,8 @@
 // Heap allocations of the whole game loop as the autoplay bot plays it from a first launch:
 // eleven game minutes, counted after the first (the warm-up), with the game's log switched
 // off. The bot's own allocations (its view of the farm, its plans) are counted apart, as
-// "bot_allocs"; "allocs" is everything else, the game and the engine.
+// "bot_allocs"; "allocs" is everything else, the game and the engine. Bullet takes its
+// memory apart from operator new: "bullet_allocs" counts the blocks it took from the heap.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -39,6 +41,7 @@ void BM_AutoplayAllocations(benchmark::State& state) {
     for (long i = 0; i < kGameMinute; ++i) session->Step(kFrame);
     state.ResumeTiming();
     const size_t before = bench_support::gAllocations, botBefore = botAllocations;
+    const size_t bulletBefore = engine::PhysicsWorld::BulletHeapAllocations();
     size_t allocatingFrames = 0;
     for (long i = 0; i < kMeasuredMinutes * kGameMinute; ++i) {
       const size_t frameStart = bench_support::gAllocations, botStart = botAllocations;
@@ -46,12 +49,14 @@ void BM_AutoplayAllocations(benchmark::State& state) {
       allocatingFrames += bench_support::gAllocations - frameStart != botAllocations - botStart;
     }
     state.PauseTiming();
+    const size_t bullet = engine::PhysicsWorld::BulletHeapAllocations() - bulletBefore;
     const size_t bot_ = botAllocations - botBefore;
     const double game = static_cast<double>(bench_support::gAllocations - before - bot_);
     state.counters["allocs"] = game;
     state.counters["allocs/frame"] = game / (kMeasuredMinutes * kGameMinute);
     state.counters["bot_allocs"] = static_cast<double>(bot_);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["bullet_allocs"] = static_cast<double>(bullet);
     bot.reset();
     session.reset();
     state.ResumeTiming();

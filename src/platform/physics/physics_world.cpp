@@ -3,6 +3,7 @@
 #include "platform/core/asset_store.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/world_impl.h"
 
@@ -41,7 +42,8 @@ PhysicsWorld::Impl::~Impl() {
   }
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {
+// Bullet allocates nothing before the first world, so its memory pool goes in first.
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_((UseBulletMemoryPool(), std::make_unique<Impl>(scene))) {
   auto token = std::make_shared<SceneToken>();
   scene.Assets().Add<SceneToken>("physics world", token);
   impl_->sceneAlive = token;
@@ -50,6 +52,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) 
     if (c->IsActiveAndEnabled()) Add(*c);
   }
 }
+
+size_t PhysicsWorld::BulletHeapAllocations() { return engine::BulletHeapAllocations(); }
 
 PhysicsWorld::~PhysicsWorld() {
   Scene& scene = impl_->scene;

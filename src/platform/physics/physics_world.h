@@ -8,6 +8,7 @@
 // A collider that is switched off, deactivated or destroyed leaves its pairs without an
 // exit, and one switched on again inside another reports a fresh enter. Inside a report
 // Time::deltaTime() is the step time.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,9 @@ class PhysicsWorld : public FrameStage {
   void RunStage() override;  // the frame's steps
   void Step();               // one fixed step
   uint64_t StepCount() const;
+  // Blocks Bullet has taken from the heap since the program started; blocks it reused from
+  // those its colliders and contacts gave back are not counted.
+  static size_t BulletHeapAllocations();
 
   // For the physics components.
   void Add(Collider& collider);

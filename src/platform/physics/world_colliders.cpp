@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 // Shared by every world, so an entry of a world that is gone never matches a new one.
 uint32_t gNextGeneration = 1;
+constexpr size_t kUsualVolumesMet = 16;
 
 const Collider* FirstSolidCollider(const GameObject& o) {
   for (Component* comp : o.Components()) {
@@ -47,7 +48,8 @@ void PhysicsWorld::Add(Collider& collider) {
   uint32_t slot;
   if (w.freeSlots.empty()) {
     slot = static_cast<uint32_t>(w.proxies.size());
-    w.proxies.emplace_back();
+    // Room for the volumes a body usually meets, kept with the slot for whoever takes it next.
+    w.proxies.emplace_back().volumeHits.reserve(kUsualVolumesMet);
   } else {
     slot = w.freeSlots.back();
     w.freeSlots.pop_back();

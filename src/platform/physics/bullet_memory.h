@@ -1,0 +1,13 @@
+#pragma once
+// Bullet's memory: every allocation Bullet makes goes through a pool of recycled blocks, so
+// colliders and contacts that come and go in play reuse the memory of those that went.
+// Installed by the first physics world, before Bullet allocates anything.
+#include <cstddef>
+
+namespace engine {
+
+void UseBulletMemoryPool();
+// Blocks Bullet has taken from the heap so far (those reused from the pool not counted).
+size_t BulletHeapAllocations();
+
+}  // namespace engine
