@@ -67,6 +67,8 @@ class GameObject {
   // A freed object made new again, as if just constructed with `name`; its name, tag,
   // component list and child list keep their storage for the next use.
   void Renew(std::string_view name);
+  // Whether this freed object's name, tag and lists are large enough for a clone of `original`.
+  bool CanBeCloneOf(const GameObject& original, std::string_view name) const;
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
 
   Scene* scene_;

@@ -108,23 +108,33 @@ GameObject* Scene::NewObject(std::string_view name, Transform* parent, bool isTe
 }
 
 // Objects are recycled: a clone takes a freed clone of the same original first, then any
-// freed object; only when there is none does the heap make a new one.
+// other freed object, then a freed clone of another original that it fits without growing
+// anything; only when there is none does the heap make a new object.
 std::unique_ptr<GameObject> Scene::ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf) {
   if (cloneOf && &cloneOf->scene() != this) cloneOf = nullptr;
   FreeObjects* pool = &freeObjects_;
   if (cloneOf && !objects_[cloneOf->handle_.index].freedClones.empty()) {
     pool = &objects_[cloneOf->handle_.index].freedClones;
   }
+  if (pool->empty()) pool = cloneOf ? FittingFreedClones(name, *cloneOf) : nullptr;
   std::unique_ptr<GameObject> object;
-  if (pool->empty()) {
-    object = std::make_unique<GameObject>(*this, std::string(name));
-  } else {
+  if (pool) {
     object = std::move(pool->back());
     pool->pop_back();
     object->Renew(name);
+  } else {
+    object = std::make_unique<GameObject>(*this, std::string(name));
   }
   if (cloneOf) object->clonedFrom_ = cloneOf->handle_;
   return object;
+}
+
+Scene::FreeObjects* Scene::FittingFreedClones(std::string_view name, const GameObject& original) {
+  for (auto it = lenders_.rbegin(); it != lenders_.rend(); ++it) {
+    FreeObjects& freed = objects_[*it].freedClones;
+    if (!freed.empty() && freed.back()->CanBeCloneOf(original, name)) return &freed;
+  }
+  return nullptr;
 }
 
 Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ComponentType& type) {

@@ -101,6 +101,7 @@ class Scene {
     // Freed clones of this object, kept for its next clones: the same name, tag and
     // number of components and children fit them without growing anything.
     FreeObjects freedClones;
+    bool inLenders = false;  // listed in lenders_
   };
   struct ComponentSlot {
     uint32_t generation = 0;
@@ -124,6 +125,7 @@ class Scene {
   GameObject* NewObject(std::string_view name, Transform* parent, bool isTemplate, const GameObject* cloneOf = nullptr);
   std::unique_ptr<GameObject> ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf);
   void KeepFreed(std::unique_ptr<GameObject> object);
+  FreeObjects* FittingFreedClones(std::string_view name, const GameObject& original);
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
   void FinishClone(CloneMap& map);
@@ -138,7 +140,8 @@ class Scene {
   Scene* previous_ = nullptr;
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjectSlots_;
-  FreeObjects freeObjects_;  // freed objects that are no live object's clones
+  FreeObjects freeObjects_;        // freed objects that are no live object's clones
+  std::vector<uint32_t> lenders_;  // slots that have had freed clones, which may serve other originals
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponentSlots_;
   size_t liveObjects_ = 0;

@@ -1,5 +1,6 @@
 // Instantiate: a deep copy of an object with its children and components, whose references
 // into the copied tree point at the copies.
+#include <bit>
 #include <cstring>
 
 #include "platform/core/component_type.h"
@@ -8,6 +9,15 @@
 namespace engine {
 
 using HandleMap = std::vector<std::pair<Handle, Handle>>;  // original -> copy
+
+namespace {
+// A recycled object's lists may have served a smaller original: grown in powers of two, they
+// soon fit whatever they are reused for.
+template <class T>
+void ReserveRounded(std::vector<T>& list, size_t size) {
+  if (list.capacity() < size) list.reserve(std::bit_ceil(size));
+}
+}  // namespace
 
 // The clone map of this depth of cloning, emptied, for as long as the lease lasts.
 class Scene::CloneMapLease {
@@ -70,7 +80,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   copy->transform().localPosition_ = from.localPosition_;
   copy->transform().localRotation_ = from.localRotation_;
   copy->transform().localScale_ = from.localScale_;
-  copy->transform().children_.reserve(from.children_.size());
+  ReserveRounded(copy->transform().children_, from.children_.size());
+  ReserveRounded(copy->components_, original.components_.size());
   copy->transform().MarkMoved();
   map.objects.emplace_back(original.handle_, copy->handle_);
   for (const Component* c : original.components_) {

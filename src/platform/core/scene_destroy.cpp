@@ -95,8 +95,16 @@ void Scene::FreeTree(GameObject& root) {
 
 void Scene::KeepFreed(std::unique_ptr<GameObject> object) {
   const Handle original = object->clonedFrom_;
-  FreeObjects& pool = ObjectAt(original) ? objects_[original.index].freedClones : freeObjects_;
-  pool.push_back(std::move(object));
+  if (!ObjectAt(original)) {
+    freeObjects_.push_back(std::move(object));
+    return;
+  }
+  ObjectSlot& slot = objects_[original.index];
+  slot.freedClones.push_back(std::move(object));
+  if (!slot.inLenders) {
+    slot.inLenders = true;
+    lenders_.push_back(original.index);
+  }
 }
 
 }  // namespace engine

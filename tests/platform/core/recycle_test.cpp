@@ -31,11 +31,15 @@ class RecycleTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fixture.Load(R"({
       "templates": [{"name": "Cell", "tag": "Respawn", "layer": "Cells", "components": [{"type": "Keeper", "count": 4}],
-        "children": [{"name": "Lid"}]}],
-      "objects": [{"name": "Comb", "components": [{"type": "Keeper", "cellTemplate": "templates/Cell"}]}]
+        "children": [{"name": "Lid"}]},
+        {"name": "Jar", "components": [{"type": "Extra"}]}],
+      "objects": [{"name": "Comb", "components": [{"type": "Keeper", "cellTemplate": "templates/Cell"}]},
+        {"name": "Shelf", "components": [{"type": "Keeper", "cellTemplate": "templates/Jar"}]}]
     })"));
     cellTemplate = fixture.Find("Comb")->GetComponent<Keeper>()->cellTemplate.Get();
+    jarTemplate = fixture.Find("Shelf")->GetComponent<Keeper>()->cellTemplate.Get();
     ASSERT_NE(cellTemplate, nullptr);
+    ASSERT_NE(jarTemplate, nullptr);
   }
   GameObject* Clone() { return fixture.scene().Instantiate(*cellTemplate, {1, 2, 3}, {1, 0, 0, 0}); }
   void DestroyNow(GameObject* object) {
@@ -45,6 +49,7 @@ class RecycleTest : public ::testing::Test {
 
   testing_support::SceneFixture fixture;
   GameObject* cellTemplate = nullptr;
+  GameObject* jarTemplate = nullptr;
 };
 
 TEST_F(RecycleTest, ReferencesToADestroyedCloneStayNullWhenItsStorageIsReused) {
@@ -103,6 +108,16 @@ TEST_F(RecycleTest, AnObjectBuiltInFreedStorageStartsAsNew) {
   EXPECT_EQ(plain->transform().ChildCount(), 0);
   EXPECT_EQ(plain->transform().Parent(), nullptr);
   EXPECT_EQ(plain->transform().LocalPosition(), glm::vec3(0));
+
+  // So does a clone of another original, when the freed clone's lists are large enough.
+  GameObject* jar = fixture.scene().Instantiate(*jarTemplate, nullptr);
+  ASSERT_EQ(jar, second);
+  EXPECT_EQ(jar->Name(), "Jar");
+  EXPECT_EQ(jar->Tag(), "Untagged");
+  EXPECT_EQ(jar->Layer(), 0);
+  ASSERT_EQ(jar->Components().size(), 1u);
+  EXPECT_NE(jar->GetComponent<Extra>(), nullptr);
+  EXPECT_EQ(jar->transform().ChildCount(), 0);
 }
 
 }  // namespace
