@@ -66,13 +66,14 @@ std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession>
 // scene has not touched it.
 bool GameSession::Load(const SessionOptions& options, std::string& error) {
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
-  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path, [this, &options]() {
+  auto openSave = [this, &options]() {
     std::string savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
     prefs_ = engine::Prefs::Open(savePath);
     engine::BeginClientsSession(savePath);
     scene_->SetService<engine::Prefs>(&*prefs_);
     return prefs_->RefusalReason();
-  });
+  };
+  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
   if (!result.ok) error = result.error;
   return result.ok;
 }

@@ -15,6 +15,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/game_control.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sceneio/scene_prefetch.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween_runner.h"
 
@@ -26,6 +27,9 @@ struct SessionOptions {
   int width = 540;
   int height = 960;
   uint64_t seed = 1;
+  // The scene's files, when something started reading them ahead (on scenePath, or the
+  // default farm's path when that is empty).
+  engine::ScenePrefetch* prefetch = nullptr;
 };
 
 std::string DefaultScenePath();

@@ -17,6 +17,7 @@
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
 #include "platform/render/screenshot.h"
+#include "platform/sceneio/scene_prefetch.h"
 #include "platform/settings/setting.h"
 
 namespace app {
@@ -103,6 +104,9 @@ int RunWindow(const Options& given) {
   const bool keepsPlace = KeepsPlace(given);
   if (keepsPlace) TakeRememberedSize(options);
   TakeRecordedSettings(script, options);
+  // The scene's files are read and parsed while the window and its GL context are made.
+  std::unique_ptr<engine::ScenePrefetch> prefetch =
+      engine::ScenePrefetch::Start(options.scenePath.empty() ? DefaultScenePath() : options.scenePath);
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
@@ -110,8 +114,10 @@ int RunWindow(const Options& given) {
   engine::AudioScope audio(options.mute || !options.screenshotPath.empty());  // captures stay silent
 
   glm::ivec2 pixels = window->PixelSize();
-  SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed};
+  SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed, prefetch.get()};
   std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
+  sessionOptions.prefetch = nullptr;  // a new game reads the files again
+  prefetch.reset();
   if (!session) return Fail(error);
   std::unique_ptr<engine::SceneRenderer> renderer =
       engine::SceneRenderer::Create(session->scene(), RendererQuality(options), error);

@@ -18,15 +18,14 @@
 #include "platform/sceneio/json_values.h"
 #include "platform/sceneio/load_error.h"
 #include "platform/sceneio/object_paths.h"
+#include "platform/sceneio/scene_files.h"
+#include "platform/sceneio/scene_prefetch.h"
 
 namespace engine {
 namespace {
 using namespace json_values;
 
 constexpr int kMaxDepth = 64;
-constexpr int kMaxIncludeDepth = 8;
-// One bound for all the files of a scene together.
-constexpr size_t kMaxSceneBytes = 64u << 20;
 
 // A problem in one of the files of a scene.
 struct FileError {
@@ -38,7 +37,8 @@ using FileReader = std::function<std::string(const std::string& path)>;
 
 class Loader {
  public:
-  Loader(Scene& scene, FileReader read) : scene_(scene), read_(std::move(read)) {}
+  Loader(Scene& scene, FileReader read, ScenePrefetch* prefetch)
+      : scene_(scene), read_(std::move(read)), prefetch_(prefetch) {}
 
   // Reads a file and, before its own content, the files it includes.
   void AddFile(const std::string& path, int depth) {
@@ -87,27 +87,24 @@ class Loader {
   };
 
   json Parse(const std::string& path);
+  void CountBytes(const std::string& path, size_t bytes);
 
   struct Include {
     std::string path;
     std::string pointer;  // where the including file names it
   };
 
-  // Paths relative to the including file, without '..': a scene is one folder of files.
   static std::vector<Include> Includes(const json& root, const std::string& path) {
     std::vector<Include> out;
     auto it = root.find("include");
     if (it == root.end()) return out;
     if (!it->is_array()) throw LoadError{"/include", "'include' must be an array of file names"};
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (size_t i = 0; i < it->size(); ++i) {
       std::string at = "/include/" + std::to_string(i);
       std::string name = ReadString((*it)[i], at);
-      std::filesystem::path relative(name);
-      bool escapes = relative.is_absolute() || name.empty() ||
-                     std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-      if (escapes) throw LoadError{at, "'" + name + "' must be a path inside the scene's folder"};
-      out.push_back({(folder / relative).string(), at});
+      std::optional<std::string> included = IncludedPath(path, name);
+      if (!included) throw LoadError{at, "'" + name + "' must be a path inside the scene's folder"};
+      out.push_back({*included, at});
     }
     return out;
   }
@@ -279,6 +276,7 @@ class Loader {
 
   Scene& scene_;
   FileReader read_;
+  ScenePrefetch* prefetch_;  // null: every file is read here
   std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
   const Document* document_ = nullptr;
   std::set<std::string> assetNames_;
@@ -308,12 +306,20 @@ std::string ReadSceneFile(const std::string& path) {
   return std::move(file.text);
 }
 
-json Loader::Parse(const std::string& path) {
-  std::string text = read_(path);
-  sceneBytes_ += text.size();
+void Loader::CountBytes(const std::string& path, size_t bytes) {
+  sceneBytes_ += bytes;
   if (sceneBytes_ > kMaxSceneBytes) {
     throw FileError{path, {"", "the scene's files together are larger than " + SizeText(kMaxSceneBytes)}};
   }
+}
+
+json Loader::Parse(const std::string& path) {
+  if (std::unique_ptr<PrefetchedFile> file = prefetch_ ? prefetch_->Take(path) : nullptr) {
+    CountBytes(path, file->bytes);
+    return std::move(file->root);
+  }
+  std::string text = read_(path);
+  CountBytes(path, text.size());
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -331,11 +337,11 @@ json Loader::Parse(const std::string& path) {
   }
 }
 
-SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read,
-                     const BeforeCreation& beforeCreation = {}) {
+SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {},
+                     ScenePrefetch* prefetch = nullptr) {
   scene.BeginLoad();
   try {
-    Loader loader(scene, std::move(read));
+    Loader loader(scene, std::move(read), prefetch);
     loader.AddFile(path, 0);
     loader.Finish();
   } catch (const FileError& e) {
@@ -352,8 +358,17 @@ SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read,
 
 }  // namespace
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation) {
-  return Load(scene, path, ReadSceneFile, beforeCreation);
+std::optional<std::string> IncludedPath(const std::string& includer, const std::string& name) {
+  std::filesystem::path relative(name);
+  bool escapes = relative.is_absolute() || name.empty() ||
+                 std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+  if (escapes) return std::nullopt;
+  return (std::filesystem::path(includer).parent_path() / relative).string();
+}
+
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation,
+                              ScenePrefetch* prefetch) {
+  return Load(scene, path, ReadSceneFile, beforeCreation, prefetch);
 }
 
 SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Scene;
+class ScenePrefetch;
 
 struct SceneLoadResult {
   bool ok = false;
@@ -31,7 +32,9 @@ struct SceneLoadResult {
 // with nothing run, and becomes the result's error.
 using BeforeCreation = std::function<std::string()>;
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {});
+// With `prefetch` (started on the same path), files come parsed from it where it could read them.
+SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {},
+                              ScenePrefetch* prefetch = nullptr);
 SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
 
 }  // namespace engine
