@@ -93,6 +93,17 @@ void RememberPlace(const engine::Window& window) {
   if (!stored) engine::LogWarning("the window's size could not be kept in " + engine::SettingsFilePath());
 }
 
+// The game's last act: the window and its GL context go with the process. Tearing them down
+// first would only free what the end of the process frees anyway, and costs the driver as long
+// as a frame. Everything that keeps something (the save, the log, a recording, the report) is
+// closed before, as the other locals of RunWindow end before this one.
+engine::Window* gWindowLeftOpen = nullptr;  // still reachable: a leak checker does not flag it
+
+struct WindowLeftToProcessEnd {
+  std::unique_ptr<engine::Window>& window;
+  ~WindowLeftToProcessEnd() { gWindowLeftOpen = window.release(); }
+};
+
 }  // namespace
 
 int RunWindow(const Options& given) {
@@ -110,6 +121,7 @@ int RunWindow(const Options& given) {
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
   if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
+  WindowLeftToProcessEnd leftOpen{window};
   if (keepsPlace) TakeRememberedPosition(*window);
   engine::AudioScope audio(options.mute || !options.screenshotPath.empty());  // captures stay silent
 
