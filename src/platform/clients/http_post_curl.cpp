@@ -1,9 +1,11 @@
 // The desktop's POST on libcurl: one easy handle per request, on the calling worker thread.
+// The library is opened when the clients first post, not when the game starts: most runs
+// never post, and it brings two dozen libraries of its own to be loaded and linked first.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "platform/clients/http_post.h"
 
@@ -12,11 +14,63 @@ namespace {
 
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
+// The calls the POST makes, found in the library once it is open.
+struct Curl {
+  CURLcode (*global_init)(long flags);
+  CURL* (*easy_init)();
+  void (*easy_cleanup)(CURL* curl);
+  CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
+  CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
+  const char* (*easy_strerror)(CURLcode code);
+  curl_slist* (*slist_append)(curl_slist* list, const char* text);
+  void (*slist_free_all)(curl_slist* list);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM* multi, CURL* curl);
+  CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* curl);
+  CURLMcode (*multi_perform)(CURLM* multi, int* running);
+  CURLMcode (*multi_poll)(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready);
+  CURLMsg* (*multi_info_read)(CURLM* multi, int* queued);
+  CURLMcode (*multi_cleanup)(CURLM* multi);
+};
+
+template <typename Call>
+bool Find(void* library, const char* name, Call& call) {
+  call = reinterpret_cast<Call>(dlsym(library, name));
+  return call != nullptr;
+}
+
+Curl Bound(void* library) {
+  Curl c{};
+  bool found = Find(library, "curl_global_init", c.global_init) && Find(library, "curl_easy_init", c.easy_init) &&
+               Find(library, "curl_easy_cleanup", c.easy_cleanup) && Find(library, "curl_easy_setopt", c.easy_setopt) &&
+               Find(library, "curl_easy_getinfo", c.easy_getinfo) &&
+               Find(library, "curl_easy_strerror", c.easy_strerror) &&
+               Find(library, "curl_slist_append", c.slist_append) &&
+               Find(library, "curl_slist_free_all", c.slist_free_all) && Find(library, "curl_multi_init", c.multi_init) &&
+               Find(library, "curl_multi_add_handle", c.multi_add_handle) &&
+               Find(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+               Find(library, "curl_multi_perform", c.multi_perform) && Find(library, "curl_multi_poll", c.multi_poll) &&
+               Find(library, "curl_multi_info_read", c.multi_info_read) &&
+               Find(library, "curl_multi_cleanup", c.multi_cleanup);
+  return found ? c : Curl{};
+}
+
+// Null when the library cannot be opened or started: then nothing is sent. Opened and
+// started (curl_global_init, which is not thread-safe) once, by the first request.
+const Curl* OpenCurl() {
+  static const Curl curl = [] {
+    void* library = dlopen(BEEYARD_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    Curl c = library ? Bound(library) : Curl{};
+    return c.global_init && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? c : Curl{};
+  }();
+  return curl.global_init ? &curl : nullptr;
+}
+
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { OpenCurl()->easy_cleanup(curl); }
 };
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { OpenCurl()->slist_free_all(list); }
 };
 
 size_t KeepAnswer(char* data, size_t size, size_t count, void* answer) {
@@ -27,7 +81,7 @@ size_t KeepAnswer(char* data, size_t size, size_t count, void* answer) {
 }
 
 struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { OpenCurl()->multi_cleanup(multi); }
 };
 
 // How often a waiting request looks at its cancel flag: a game that quits or stops sharing
@@ -35,27 +89,21 @@ struct MultiDeleter {
 constexpr int kCancelCheckMs = 10;
 
 // Runs the transfer to its end, or until `cancel`; the result of the transfer.
-CURLcode Perform(CURL* c, const std::atomic<bool>& cancel) {
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+CURLcode Perform(const Curl& api, CURL* c, const std::atomic<bool>& cancel) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(api.multi_init());
+  if (!multi || api.multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
   while (running > 0 && !cancel.load()) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
-    if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
+    if (api.multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (running > 0) api.multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
   }
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+  while (CURLMsg* message = api.multi_info_read(multi.get(), &queued)) {
     if (message->msg == CURLMSG_DONE) result = message->data.result;
   }
-  curl_multi_remove_handle(multi.get(), c);
+  api.multi_remove_handle(multi.get(), c);
   return result;
-}
-
-// curl_global_init is not thread-safe: the first request does it, under a lock.
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
@@ -66,35 +114,35 @@ HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& canc
     answer.error = "not an http or https address";
     return answer;
   }
-  InitCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const Curl* api = OpenCurl();
+  std::unique_ptr<CURL, CurlDeleter> curl(api ? api->easy_init() : nullptr);
   if (!curl) {
     answer.error = "the HTTP library could not start";
     return answer;
   }
-  curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
-  for (const std::string& header : request.headers) list = curl_slist_append(list, header.c_str());
+  curl_slist* list = api->slist_append(nullptr, "Content-Type: application/json");
+  for (const std::string& header : request.headers) list = api->slist_append(list, header.c_str());
   std::unique_ptr<curl_slist, HeaderListDeleter> headers(list);
   char error[CURL_ERROR_SIZE] = "";
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.c_str());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepAnswer);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  CURLcode result = Perform(c, cancel);
+  api->easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  api->easy_setopt(c, CURLOPT_POSTFIELDS, request.body.c_str());
+  api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  api->easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
+  api->easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepAnswer);
+  api->easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
+  api->easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  CURLcode result = Perform(*api, c, cancel);
   if (result != CURLE_OK) {
-    answer.error = result == CURLE_ABORTED_BY_CALLBACK ? "given up" : error[0] ? error : curl_easy_strerror(result);
+    answer.error = result == CURLE_ABORTED_BY_CALLBACK ? "given up" : error[0] ? error : api->easy_strerror(result);
     answer.body.clear();
     return answer;
   }
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
+  api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
   return answer;
 }
 
