@@ -31,7 +31,8 @@ class Animator : public Component {
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const;
   // Every bool parameter with its value, in the order they were first set or declared.
-  const std::vector<std::pair<std::string, bool>>& Bools() const { return bools_; }
+  using BoolList = std::vector<std::pair<std::string, bool>, PooledAllocator<std::pair<std::string, bool>>>;
+  const BoolList& Bools() const { return bools_; }
 
   // Playback, advanced by the animation system.
   void Tick(float deltaTime);
@@ -55,8 +56,8 @@ class Animator : public Component {
   void Enter(int state);
   void ApplyPose();
 
-  std::vector<std::pair<std::string, bool>> bools_;
-  // Pooled: animators are cloned with flowers and bees, and these lists come and go with them.
+  // Pooled: animators are cloned with flowers and bees, and their lists come and go with them.
+  BoolList bools_;
   std::vector<std::string, PooledAllocator<std::string>> triggers_;  // set and not yet consumed
   const AnimatorController* boundTo_ = nullptr;
   std::vector<Handle, PooledAllocator<Handle>> targets_;  // per curve of every state: its object, or its renderer

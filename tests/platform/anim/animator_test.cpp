@@ -117,7 +117,7 @@ TEST_F(AnimatorTest, TriggerWithoutATransitionFromTheCurrentStateWaitsForOne) {
 }
 
 TEST_F(AnimatorTest, BoolTransitionFollowsTheDeclaredParameter) {
-  EXPECT_EQ(Anim(flower).Bools(), (std::vector<std::pair<std::string, bool>>{{"dry", false}}));
+  EXPECT_EQ(Anim(flower).Bools(), (Animator::BoolList{{"dry", false}}));
   Anim(flower).SetTrigger("grow");
   Frames(70);
   Anim(flower).SetBool("dry", false);
