@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // sums of frame times drift in the last digits
+// Room for the routines of a busy farm (fades, flights, flows), so that the lists reach
+// their size at start-up rather than in play.
+constexpr size_t kUsualRoutines = 512;
 }  // namespace
 
 // Frames are recycled, so a game that keeps starting routines stops allocating once warm.
@@ -38,6 +41,11 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   p.wait = Routine::promise_type::Wait::Seconds;
   p.suspendedFrame = Time::frameCount();
   p.resumeTime = Time::time() + static_cast<double>(seconds);
+}
+
+RoutineScheduler::RoutineScheduler() {
+  running_.reserve(kUsualRoutines);
+  started_.reserve(kUsualRoutines);
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }

@@ -24,6 +24,14 @@ struct ContactReport {
 
 class ContactPairs {
  public:
+  // Room for the pairs of a grown farm, so the lists reach their size at start-up.
+  static constexpr size_t kUsualPairs = 256;
+  ContactPairs() {
+    previous_.reserve(kUsualPairs);
+    current_.reserve(kUsualPairs);
+    reports_.reserve(kUsualPairs);
+  }
+
   // Starts collecting this step's pairs.
   void BeginStep() { current_.clear(); }
   // A pair touching in this step; either side may come first. Each pair is added once.

@@ -12,6 +12,10 @@ namespace {
 constexpr float kGravity = -9.81f;
 // Bullet keeps resting bodies a hair apart from what holds them up: that still touches.
 constexpr float kTouchingDistance = 0.005f;
+// Room for the colliders of a grown farm, so that the world's lists reach their size at
+// start-up rather than in play.
+constexpr size_t kUsualColliders = 1024;
+constexpr size_t kUsualBodies = 64;
 
 // Owned by the scene's asset store: once it has expired, the scene is gone.
 struct SceneToken {};
@@ -34,6 +38,12 @@ PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner) {
   // Only what moves gets its bounding box refreshed; Sync does it for moved static colliders.
   world.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  proxies.reserve(kUsualColliders);
+  freeSlots.reserve(kUsualColliders);
+  bodySlots.reserve(kUsualBodies);
+  added.reserve(kUsualColliders);
+  volumeQuery.found.reserve(kUsualVolumesMet);
+  hits.reserve(kUsualVolumesMet);
 }
 
 PhysicsWorld::Impl::~Impl() {

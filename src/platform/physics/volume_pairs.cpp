@@ -85,6 +85,8 @@ void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
     hits.push_back({id, overlapping});
     if (overlapping) pairs.Add({bodySlot, body.generation}, id, true);
   }
+  // Grown by doubling: a body that meets one more volume each check must not allocate each time.
+  if (hits.size() > body.volumeHits.capacity()) body.volumeHits.reserve(2 * hits.size());
   body.volumeHits.assign(hits.begin(), hits.end());
 }
 

@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 // Shared by every world, so an entry of a world that is gone never matches a new one.
 uint32_t gNextGeneration = 1;
-constexpr size_t kUsualVolumesMet = 16;
 
 const Collider* FirstSolidCollider(const GameObject& o) {
   for (Component* comp : o.Components()) {

@@ -46,6 +46,9 @@ struct Proxy {
   std::vector<VolumeHit> volumeHits;          // a body's: the volumes its last check met
 };
 
+// Room kept for the volumes a body usually meets in one check.
+inline constexpr size_t kUsualVolumesMet = 16;
+
 inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }
 
 struct Classification {

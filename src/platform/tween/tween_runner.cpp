@@ -16,6 +16,10 @@ namespace engine {
 namespace {
 using Channel = TweenRunner::Channel;
 
+// Room for the tweens of a busy farm (spinning coins, lifted jars, fades), so that the
+// lists reach their size at start-up rather than in play.
+constexpr size_t kUsualTweens = 128;
+
 // Frame times are floats: twelve frames of 1/60 s must finish a 0.2 s tween, not thirteen.
 constexpr double kFinishTolerance = 1e-6;
 
@@ -66,7 +70,13 @@ void RunGuarded(TweenCallback& callback) {
 }
 }  // namespace
 
-TweenRunner::TweenRunner(Scene& scene) : scene_(scene) { scene_.SetService<TweenRunner>(this); }
+TweenRunner::TweenRunner(Scene& scene) : scene_(scene) {
+  records_.reserve(kUsualTweens);
+  free_.reserve(kUsualTweens);
+  running_.reserve(kUsualTweens);
+  joining_.reserve(kUsualTweens);
+  scene_.SetService<TweenRunner>(this);
+}
 
 TweenRunner::~TweenRunner() {
   if (scene_.Service<TweenRunner>() == this) scene_.SetService<TweenRunner>(nullptr);
