@@ -4,10 +4,12 @@
 // at three quarters and at half the screen's resolution with a shadow map of half the
 // size (the interface is always drawn at full resolution, so text stays sharp).
 //
-// In auto mode the governor steps down when frames keep taking clearly longer than the
-// display's interval, and tries one step up after a calm spell; a step up that does not
-// hold is undone at once and the next try waits twice as long, so the picture does not
-// flicker between two steps.
+// In auto mode the governor steps down when frames keep taking longer than the display's
+// interval (the median of a window of frames, so a single hitch does not count; a margin
+// of a few percent keeps frames paced by a vsync'd display, which arrive at the interval
+// give or take the timer's jitter, from counting as slow), and tries one step up after a
+// calm spell; a step up that does not hold is undone at once and the next try waits twice
+// as long, so the picture does not flicker between two steps.
 #include <string_view>
 
 namespace engine {
@@ -38,7 +40,7 @@ class QualityGovernor {
 
  private:
   static constexpr int kWindow = 10;         // frames judged together (their median)
-  static constexpr float kSlow = 1.25f;      // a window slower than this many intervals steps down
+  static constexpr float kSlow = 1.05f;      // a window slower than this many intervals steps down
   static constexpr float kFirstCalm = 4.0f;  // seconds at a level before trying one up
   static constexpr float kLongestCalm = 64.0f;
 

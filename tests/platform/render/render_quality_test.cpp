@@ -73,6 +73,24 @@ TEST(RenderQuality, SlowFramesStepDownInOrderAndFastOnesClimbBack) {
   EXPECT_EQ(g.LevelIndex(), 0);
 }
 
+TEST(RenderQuality, FramesJustOverTheIntervalStepDownThosePacedAtItDoNot) {
+  struct Case {
+    const char* what;
+    float frame[2];  // frames alternate between the two
+    bool stepsDown;
+  };
+  for (const Case& c : {
+           Case{"a frame an eighth over the interval", {1.13f * kInterval, 1.13f * kInterval}, true},
+           Case{"a frame a tenth over, with jitter", {1.08f * kInterval, 1.12f * kInterval}, true},
+           Case{"paced by vsync, with the timer's jitter", {0.97f * kInterval, 1.03f * kInterval}, false},
+           Case{"well within the interval", {0.5f * kInterval, 0.5f * kInterval}, false},
+       }) {
+    QualityGovernor g(QualityMode::Auto);
+    for (int i = 0; i < 10; ++i) g.FrameTook(c.frame[i % 2], kInterval);
+    EXPECT_EQ(g.LevelIndex(), c.stepsDown ? 1 : 0) << c.what;
+  }
+}
+
 TEST(RenderQuality, OneHitchInAWindowDoesNotStepDown) {
   QualityGovernor g(QualityMode::Auto);
   for (int i = 0; i < 100; ++i) g.FrameTook(i % 10 == 3 ? 0.5f : kInterval, kInterval);
