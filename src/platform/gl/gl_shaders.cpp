@@ -145,6 +145,7 @@ layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 uniform vec2 uScreen;
+uniform bool uUpsideDown;
 out vec2 vLocal;
 out vec4 vColor;
 out vec4 vShape;
@@ -153,6 +154,7 @@ void main() {
   vColor = aColor;
   vShape = aShape;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  if (uUpsideDown) gl_Position.y = -gl_Position.y;
 }
 )";
 

@@ -17,6 +17,7 @@ bool UiPass::Init(const Font& font, std::string& error) {
   program_.Use();
   glUniform1i(program_.Uniform("uAtlas"), 0);
   screen_ = program_.Uniform("uScreen");
+  upsideDown_ = program_.Uniform("uUpsideDown");
 
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -44,7 +45,7 @@ bool UiPass::Init(const Font& font, std::string& error) {
   return true;
 }
 
-int UiPass::Draw(const UiDrawList& list, int width, int height) {
+int UiPass::Draw(const UiDrawList& list, int width, int height, bool upsideDown) {
   const std::vector<UiVertex>& vertices = list.Vertices();
   if (vertices.empty()) return 0;
   glDisable(GL_DEPTH_TEST);
@@ -53,6 +54,7 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(upsideDown_, upsideDown ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);

@@ -14,12 +14,13 @@ class UiPass {
   ~UiPass();
   // Needs the font for its atlas; false with `error` when the shaders do not build.
   bool Init(const Font& font, std::string& error);
-  // Returns the number of draw calls made (0 or 1).
-  int Draw(const UiDrawList& list, int width, int height);
+  // Returns the number of draw calls made (0 or 1). `upsideDown`: into a target stored
+  // bottom row first (see SceneTarget).
+  int Draw(const UiDrawList& list, int width, int height, bool upsideDown);
 
  private:
   Program program_;
-  GLint screen_ = -1;
+  GLint screen_ = -1, upsideDown_ = -1;
   GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
 };
 

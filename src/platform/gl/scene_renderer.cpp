@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
@@ -45,6 +46,8 @@ struct SceneUniforms {
 struct View {
   glm::mat4 viewProjection{1.0f};
   glm::mat4 inverseViewProjection{1.0f};
+  glm::mat4 drawnViewProjection{1.0f};  // as the programs draw it: upside down into a target stored so
+  glm::mat4 drawnInverse{1.0f};
   glm::vec3 eye{0.0f};
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec3 zenith{0.0f}, horizon{0.0f};
@@ -121,6 +124,8 @@ View SceneRenderer::Impl::MakeView(const Camera& camera, int width, int height) 
   glm::mat4 projection = camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
   v.viewProjection = projection * camera.ViewMatrix();
   v.inverseViewProjection = glm::inverse(v.viewProjection);
+  v.drawnViewProjection = v.viewProjection;
+  v.drawnInverse = v.inverseViewProjection;
   v.eye = camera.transform().Position();
   v.forward = camera.transform().Forward();
   v.zenith = Rgb(camera.backgroundColor);
@@ -149,21 +154,30 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
   if (const Camera* camera = Camera::main()) {
     DrawScene(*camera, width, height, stats);
   } else {
+    target.Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   uiList.Build(scene, font);
-  stats.drawCalls += ui.Draw(uiList, width, height);
+  stats.drawCalls += ui.Draw(uiList, width, height, target.UpsideDown());
+  // The multisampled picture, interface included, is resolved into the window last.
+  if (target.Multisampled()) target.Present({width, height}, emptyVao);
 }
 
 void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height, RenderStats& stats) {
   const DirectionalLight* sceneLight = DirectionalLight::In(scene);
   const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
   glm::vec3 sunForward = sceneLight ? sceneLight->transform().Forward() : kFallbackSunForward;
-  View view = MakeView(camera, width, height);
   QualityLevel level = quality.Level();
+  View view = MakeView(camera, width, height);
+  if (level.samples > 0) {
+    // The multisampled target is drawn upside down, as the window's own multisampled frame
+    // is stored, so edges pick the same samples and the picture the same colours as there.
+    view.drawnViewProjection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * view.viewProjection;
+    view.drawnInverse = glm::inverse(view.drawnViewProjection);
+  }
   if (shadowMap->Size() != level.shadowMapSize) shadowMap = std::make_unique<gl::ShadowMap>(level.shadowMapSize);
   shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
   drawList.Build(scene, {view.eye, view.forward, view.viewProjection, shadowMap->LightViewProjection()});
@@ -173,17 +187,22 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
                GL_STREAM_DRAW);
   ShadowPass(light, stats);
 
-  // The top step draws into the window's own (multisampled) frame; the others into the target.
-  bool direct = level.samples > 0;
+  // A step without multisampling at the window's resolution draws straight into the window;
+  // the others into the target.
   glm::ivec2 window(width, height);
+  bool direct = level.samples == 0 && level.sceneScale == 1.0f;
   if (direct) {
+    target.Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+  } else if (level.samples > 0) {
+    target.Begin(window, level.samples);
   } else {
-    target.Begin(glm::max(glm::ivec2(glm::vec2(window) * level.sceneScale + 0.5f), glm::ivec2(1)));
+    target.Begin(glm::max(glm::ivec2(glm::vec2(window) * level.sceneScale + 0.5f), glm::ivec2(1)), 0);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
   SetSceneUniforms(light, sunForward, view);
+  glFrontFace(target.UpsideDown() ? GL_CCW : GL_CW);  // turned over, the outward faces wind the other way
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
@@ -197,7 +216,7 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   DrawBatches(drawList.Transparent(), false, stats);
   glDepthMask(GL_TRUE);
   meshes->ReleaseUnused(frame);
-  if (!direct) {
+  if (!direct && !target.Multisampled()) {
     target.Present(window, emptyVao);
     ++stats.drawCalls;
   }
@@ -224,7 +243,7 @@ void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   skyProgram.Use();
-  glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(view.inverseViewProjection));
+  glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(view.drawnInverse));
   glUniform3fv(skyZenith, 1, glm::value_ptr(view.zenith));
   glUniform3fv(skyHorizon, 1, glm::value_ptr(view.horizon));
   glBindVertexArray(emptyVao);
@@ -236,7 +255,7 @@ void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
 
 void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view) {
   sceneProgram.Use();
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.drawnViewProjection));
   glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap->Texture());

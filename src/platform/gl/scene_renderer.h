@@ -1,8 +1,10 @@
 #pragma once
 // The window's draw stage: the scene through the main camera (the sun's shadow map, the
 // opaque batches, the sky behind them, then the transparent ones farthest first), then
-// world labels and the interface. The scene goes straight to the window at the top
-// quality step, else through a target of its own at the step's resolution.
+// world labels and the interface. At the top quality step scene and interface are drawn
+// multisampled into a target of their own, then resolved into the window; without
+// multisampling the scene goes straight to the window at full resolution, else through a
+// target at the step's resolution stretched over the window.
 // Needs a current GL 3.3 context; only window mode makes one.
 #include <memory>
 #include <string>

@@ -30,14 +30,16 @@ struct Window::Impl {
 
 namespace {
 
-void RequestContext(int samples) {
+// One sample a pixel: the renderer multisamples in a target of its own when its quality
+// step asks for it, so a step without multisampling saves all of its cost.
+void RequestContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -54,16 +56,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   }
   auto impl = std::make_unique<Impl>();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // Smooth edges when the driver offers them; plain edges otherwise.
-  for (int samples : {4, 0}) {
-    RequestContext(samples);
-    impl->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
-    if (impl->context) break;
-    if (impl->window) SDL_DestroyWindow(impl->window);
-    impl->window = nullptr;
-  }
+  RequestContext();
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
     error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
     return nullptr;

@@ -111,7 +111,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int, int, std::st
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  attributes.antialias = EM_FALSE;  // the renderer multisamples in a target of its own
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.enableExtensionsByDefault = EM_FALSE;
   auto impl = std::make_unique<Impl>();
