@@ -2,7 +2,7 @@
 // eleven game minutes, counted after the first (the warm-up), with the game's log switched
 // off. The bot's own allocations (its view of the farm, its plans) are counted apart, as
 // "bot_allocs"; "allocs" is everything else, the game and the engine. Bullet takes its
-// memory apart from operator new: "bullet_allocs" counts the blocks it took from the heap.
+// memory apart from operator new: "bullet_allocs" counts the times it went to the heap.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "platform/core/block_pool.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void* BlockPool::Take(size_t size) {
@@ -12,8 +14,12 @@ void* BlockPool::Take(size_t size) {
     free_[c] = b->next;
     return b;
   }
+  const size_t bytes = c == 0 ? kGranule : c * kGranule;
+  const size_t count = std::max<size_t>(1, kSlabBytes / bytes);
   ++heapBlocks_;
-  return heapTake_(c == 0 ? kGranule : c * kGranule);
+  auto* slab = static_cast<unsigned char*>(heapTake_(bytes * count));
+  for (size_t i = 1; i < count; ++i) free_[c] = ::new (slab + i * bytes) FreeBlock{free_[c]};
+  return slab;
 }
 
 void BlockPool::Give(void* block, size_t size) noexcept {

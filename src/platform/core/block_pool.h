@@ -2,8 +2,10 @@
 // Recycled blocks of memory in size classes, for the small things the game makes and drops
 // in play (coroutine frames, material copies, animators' lists, Bullet's objects). A block
 // given back goes on its class's free list and the next request of that class takes it, so
-// a game that keeps making and dropping such things stops going to the heap once warm.
-// Blocks are kept, never handed back to the heap. One thread only (the game's).
+// a game that keeps making and dropping such things stops going to the heap once warm. An
+// empty class takes a slab of several blocks at once, so a farm that grows goes to the
+// heap a few times rather than once for every new thing. Blocks are kept, never handed
+// back to the heap. One thread only (the game's).
 #include <array>
 #include <cstddef>
 #include <new>
@@ -13,7 +15,8 @@ namespace engine {
 class BlockPool {
  public:
   static constexpr size_t kGranule = alignof(std::max_align_t);
-  static constexpr size_t kClasses = 256;  // blocks up to 4 KiB; larger ones come and go on the heap
+  static constexpr size_t kClasses = 256;  // blocks under 4 KiB; larger ones come and go on the heap
+  static constexpr size_t kSlabBytes = 4096;
 
   using HeapTake = void* (*)(size_t size);
   using HeapGive = void (*)(void* block);
@@ -21,7 +24,7 @@ class BlockPool {
 
   void* Take(size_t size);
   void Give(void* block, size_t size) noexcept;
-  size_t HeapBlocks() const { return heapBlocks_; }  // blocks taken from the heap so far
+  size_t HeapBlocks() const { return heapBlocks_; }  // slabs and large blocks taken from the heap so far
 
  private:
   struct FreeBlock {

@@ -7,7 +7,7 @@
 namespace engine {
 
 void UseBulletMemoryPool();
-// Blocks Bullet has taken from the heap so far (those reused from the pool not counted).
+// Times Bullet's pool has gone to the heap so far (blocks reused from the pool not counted).
 size_t BulletHeapAllocations();
 
 }  // namespace engine

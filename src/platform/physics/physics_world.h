@@ -37,8 +37,9 @@ class PhysicsWorld : public FrameStage {
   void RunStage() override;  // the frame's steps
   void Step();               // one fixed step
   uint64_t StepCount() const;
-  // Blocks Bullet has taken from the heap since the program started; blocks it reused from
-  // those its colliders and contacts gave back are not counted.
+  // Times Bullet's memory has gone to the heap since the program started (for a slab of
+  // blocks, or one large block); blocks reused from those its colliders and contacts gave
+  // back are not counted.
   static size_t BulletHeapAllocations();
 
   // For the physics components.

@@ -3,6 +3,7 @@
 // moves under a parent.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,23 @@ TEST_F(TweenTest, ATargetDestroyedByItsOwnCallbackEndsItsOtherTweens) {
   Tweens::Move(coin, {3, 3, 3}, 0.1f).OnComplete([&] { fixture.scene().Destroy(&coin.gameObject()); });
   Frames(7);
   EXPECT_EQ(runner.ActiveCount(), 0u);
+}
+
+// Callbacks live inside the runner's records, which move when the pool grows: each must
+// still run once, and what it captured must be let go of once, whether it ran or not.
+TEST_F(TweenTest, CallbacksRunOnceAndReleaseTheirCapturesAsThePoolGrows) {
+  auto token = std::make_shared<int>(0);
+  Transform& doomed = Object("Doomed");
+  Tweens::Move(doomed, {1, 0, 0}, 0.1f).OnComplete([token] { ++*token; });
+  std::vector<int> calls(300, 0);
+  for (int i = 0; i < 300; ++i) {
+    Tweens::Move(Object("Coin"), {1, 0, 0}, 0.1f).OnComplete([token, &calls, i] { ++calls[i]; });
+  }
+  fixture.scene().Destroy(&doomed.gameObject());
+  Frames(10);
+  EXPECT_EQ(calls, std::vector<int>(300, 1));
+  EXPECT_EQ(*token, 0);
+  EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST_F(TweenTest, IncrementalRotationLoopsKeepAddingTheSameTurn) {
