@@ -1,5 +1,7 @@
 #include "platform/ui/ui_button.h"
 
+#include <string_view>
+
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 
@@ -13,7 +15,8 @@ UIButton::Resolved UIButton::Resolve(std::string* problem) const {
     *problem = "handler '" + handler + "' must read Type.Method";
     return {};
   }
-  std::string typeName = handler.substr(0, dot), method = handler.substr(dot + 1);
+  // Views, not copies: a press in play builds no strings.
+  const std::string_view name = handler, typeName = name.substr(0, dot), method = name.substr(dot + 1);
   const ComponentType* type = ComponentRegistry::Get().Find(typeName);
   const HandlerInfo* info = type ? type->FindHandler(method) : nullptr;
   if (!info) {
@@ -23,7 +26,7 @@ UIButton::Resolved UIButton::Resolve(std::string* problem) const {
   GameObject* object = target.Get();
   Component* component = object ? object->GetComponent(*type) : nullptr;
   if (!component) {
-    *problem = "the target of handler '" + handler + "' has no " + typeName;
+    *problem = "the target of handler '" + handler + "' has no " + std::string(typeName);
     return {};
   }
   return {component, info};
