@@ -55,7 +55,7 @@ bool CoresCross(const btCollisionObject& a, const btCollisionObject& b) {
   return false;
 }
 
-const VolumeHit* LastHit(const std::vector<VolumeHit>& hits, Handle volume) {
+const VolumeHit* LastHit(const VolumeHits& hits, Handle volume) {
   auto it = std::find_if(hits.begin(), hits.end(), [volume](const VolumeHit& h) { return h.volume == volume; });
   return it == hits.end() ? nullptr : &*it;
 }

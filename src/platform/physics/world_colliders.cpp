@@ -47,8 +47,7 @@ void PhysicsWorld::Add(Collider& collider) {
   uint32_t slot;
   if (w.freeSlots.empty()) {
     slot = static_cast<uint32_t>(w.proxies.size());
-    // Room for the volumes a body usually meets, kept with the slot for whoever takes it next.
-    w.proxies.emplace_back().volumeHits.reserve(kUsualVolumesMet);
+    w.proxies.emplace_back();
   } else {
     slot = w.freeSlots.back();
     w.freeSlots.pop_back();

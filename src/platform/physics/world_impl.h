@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_pairs.h"
@@ -32,6 +33,9 @@ struct VolumeHit {
   bool overlapping;
 };
 
+// Pooled: bodies come and go in play, and each keeps its own list.
+using VolumeHits = std::vector<VolumeHit, PooledAllocator<VolumeHit>>;
+
 // One collider taking part in the world.
 struct Proxy {
   uint32_t generation = 0;  // 0: a free slot
@@ -43,10 +47,10 @@ struct Proxy {
   std::unique_ptr<btConvexShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
   uint64_t movedAt = 0;                       // the world's pair checks done when it last moved
-  std::vector<VolumeHit> volumeHits;          // a body's: the volumes its last check met
+  VolumeHits volumeHits;                      // a body's: the volumes its last check met
 };
 
-// Room kept for the volumes a body usually meets in one check.
+// Room for the volumes a body usually meets in one check.
 inline constexpr size_t kUsualVolumesMet = 16;
 
 inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }
