@@ -19,6 +19,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shadow_casters.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -65,6 +66,7 @@ struct SceneRenderer::Impl {
   GLuint instanceBuffer = 0, emptyVao = 0;
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::ShadowMap> shadowMap;
+  ShadowCasterRecord shadowCasters;  // what the map holds
   gl::UiPass ui;
   gl::SceneTarget target;
   QualityGovernor quality;
@@ -178,7 +180,10 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
     view.drawnViewProjection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * view.viewProjection;
     view.drawnInverse = glm::inverse(view.drawnViewProjection);
   }
-  if (shadowMap->Size() != level.shadowMapSize) shadowMap = std::make_unique<gl::ShadowMap>(level.shadowMapSize);
+  if (shadowMap->Size() != level.shadowMapSize) {
+    shadowMap = std::make_unique<gl::ShadowMap>(level.shadowMapSize);
+    shadowCasters.Forget();
+  }
   shadowMap->Fit(view.inverseViewProjection, view.nearClip, view.farClip, light.shadowDistance, sunForward);
   drawList.Build(scene, {view.eye, view.forward, view.viewProjection, shadowMap->LightViewProjection()});
   const std::vector<DrawInstance>& instances = drawList.Instances();
@@ -222,10 +227,17 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   }
 }
 
-// The map was fitted to the view before the draw list was built.
+// The map was fitted to the view before the draw list was built. When nothing that casts
+// moved and the map stayed put, it already holds what the pass would draw.
 void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, RenderStats& stats) {
+  static const std::vector<DrawBatch> kNone;
+  bool casts = light.shadowStrength > 0.0f;
+  if (shadowCasters.Unchanged(shadowMap->LightViewProjection(), casts ? drawList.ShadowCasters() : kNone,
+                              drawList.Instances())) {
+    return;
+  }
   shadowMap->BeginPass();
-  if (light.shadowStrength <= 0.0f) return;
+  if (!casts) return;
   shadowProgram.Use();
   glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
   glEnable(GL_DEPTH_TEST);
