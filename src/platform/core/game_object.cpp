@@ -27,12 +27,6 @@ void GameObject::Renew(std::string_view name) {
   transform_.children_.swap(keptChildren);
 }
 
-bool GameObject::CanBeCloneOf(const GameObject& original, std::string_view name) const {
-  return name_.capacity() >= name.size() && tag_.capacity() >= original.tag_.size() &&
-         components_.capacity() >= original.components_.size() &&
-         transform_.children_.capacity() >= original.transform_.children_.size();
-}
-
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -67,13 +67,14 @@ class GameObject {
   // A freed object made new again, as if just constructed with `name`; its name, tag,
   // component list and child list keep their storage for the next use.
   void Renew(std::string_view name);
-  // Whether this freed object's name, tag and lists are large enough for a clone of `original`.
-  bool CanBeCloneOf(const GameObject& original, std::string_view name) const;
+  // Whether this freed object's lists hold so many components and children without growing.
+  bool ListsHold(size_t components, size_t children) const {
+    return components_.capacity() >= components && transform_.children_.capacity() >= children;
+  }
   Component* Attach(std::unique_ptr<Component> component, const ComponentType& type);
 
   Scene* scene_;
   Handle handle_;
-  Handle clonedFrom_;  // the original of a clone, so that its storage serves that original's next clones
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

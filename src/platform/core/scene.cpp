@@ -93,7 +93,8 @@ GameObject* Scene::NewObject(std::string_view name, Transform* parent, bool isTe
   uint32_t index = TakeSlot(objects_, freeObjectSlots_);
   ObjectSlot& slot = objects_[index];
   slot.generation = gNextGeneration++;
-  slot.object = ReuseOrMakeObject(name, cloneOf);
+  slot.object = cloneOf ? ReuseOrMakeObject(name, cloneOf->components_.size(), cloneOf->transform_.children_.size())
+                        : ReuseOrMakeObject(name, 0, 0);
   GameObject* object = slot.object.get();
   object->handle_ = {index, slot.generation};
   object->isTemplate_ = isTemplate || (parent && parent->gameObject().IsTemplate());
@@ -107,34 +108,21 @@ GameObject* Scene::NewObject(std::string_view name, Transform* parent, bool isTe
   return object;
 }
 
-// Objects are recycled: a clone takes a freed clone of the same original first, then any
-// other freed object, then a freed clone of another original that it fits without growing
-// anything; only when there is none does the heap make a new object.
-std::unique_ptr<GameObject> Scene::ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf) {
-  if (cloneOf && &cloneOf->scene() != this) cloneOf = nullptr;
-  FreeObjects* pool = &freeObjects_;
-  if (cloneOf && !objects_[cloneOf->handle_.index].freedClones.empty()) {
-    pool = &objects_[cloneOf->handle_.index].freedClones;
+// Objects are recycled: a new one takes the freed object with the smallest lists that hold
+// what it needs (its original's components and children, for a clone); only when none fits
+// does the heap make a new object.
+std::unique_ptr<GameObject> Scene::ReuseOrMakeObject(std::string_view name, size_t components, size_t children) {
+  for (size_t k = ListClass(components); k < kListClasses; ++k) {
+    for (size_t c = ListClass(children); c < kListClasses; ++c) {
+      FreeObjects& freed = freeObjects_[k][c];
+      if (freed.empty() || !freed.back()->ListsHold(components, children)) continue;
+      std::unique_ptr<GameObject> object = std::move(freed.back());
+      freed.pop_back();
+      object->Renew(name);
+      return object;
+    }
   }
-  if (pool->empty()) pool = cloneOf ? FittingFreedClones(name, *cloneOf) : nullptr;
-  std::unique_ptr<GameObject> object;
-  if (pool) {
-    object = std::move(pool->back());
-    pool->pop_back();
-    object->Renew(name);
-  } else {
-    object = std::make_unique<GameObject>(*this, std::string(name));
-  }
-  if (cloneOf) object->clonedFrom_ = cloneOf->handle_;
-  return object;
-}
-
-Scene::FreeObjects* Scene::FittingFreedClones(std::string_view name, const GameObject& original) {
-  for (auto it = lenders_.rbegin(); it != lenders_.rend(); ++it) {
-    FreeObjects& freed = objects_[*it].freedClones;
-    if (!freed.empty() && freed.back()->CanBeCloneOf(original, name)) return &freed;
-  }
-  return nullptr;
+  return std::make_unique<GameObject>(*this, std::string(name));
 }
 
 Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ComponentType& type) {

@@ -2,6 +2,9 @@
 // The Scene owns every object and component. Handles resolve against the current scene
 // (there is one at a time). It runs the object-level frame steps for the loop: starting
 // new components, the updates, the after-update steps and the deferred destruction.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <exception>
 #include <memory>
 #include <string>
@@ -94,14 +97,9 @@ class Scene {
   bool DefersCreationSteps() const { return loading_ || cloning_ > 0; }
 
  private:
-  using FreeObjects = std::vector<std::unique_ptr<GameObject>>;
   struct ObjectSlot {
     uint32_t generation = 0;
     std::unique_ptr<GameObject> object;
-    // Freed clones of this object, kept for its next clones: the same name, tag and
-    // number of components and children fit them without growing anything.
-    FreeObjects freedClones;
-    bool inLenders = false;  // listed in lenders_
   };
   struct ComponentSlot {
     uint32_t generation = 0;
@@ -123,9 +121,8 @@ class Scene {
   void SetServiceEntry(const void* key, void* service);
 
   GameObject* NewObject(std::string_view name, Transform* parent, bool isTemplate, const GameObject* cloneOf = nullptr);
-  std::unique_ptr<GameObject> ReuseOrMakeObject(std::string_view name, const GameObject* cloneOf);
+  std::unique_ptr<GameObject> ReuseOrMakeObject(std::string_view name, size_t components, size_t children);
   void KeepFreed(std::unique_ptr<GameObject> object);
-  FreeObjects* FittingFreedClones(std::string_view name, const GameObject& original);
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
   void FinishClone(CloneMap& map);
@@ -140,8 +137,12 @@ class Scene {
   Scene* previous_ = nullptr;
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjectSlots_;
-  FreeObjects freeObjects_;        // freed objects that are no live object's clones
-  std::vector<uint32_t> lenders_;  // slots that have had freed clones, which may serve other originals
+  // Freed objects kept for reuse, by the capacity of their component list and of their
+  // child list (classes 0, 1, 2-3, 4-7...), so a new object takes one whose lists fit.
+  static constexpr size_t kListClasses = 8;
+  static size_t ListClass(size_t capacity) { return std::min<size_t>(std::bit_width(capacity), kListClasses - 1); }
+  using FreeObjects = std::vector<std::unique_ptr<GameObject>>;
+  std::array<std::array<FreeObjects, kListClasses>, kListClasses> freeObjects_;  // [components][children]
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponentSlots_;
   size_t liveObjects_ = 0;

@@ -86,25 +86,14 @@ void Scene::FreeTree(GameObject& root) {
   ObjectSlot& slot = objects_[index];
   slot.generation = 0;
   KeepFreed(std::move(slot.object));
-  // Kept for clones of this object, which are no more: any new object may take them.
-  for (auto& clone : slot.freedClones) freeObjects_.push_back(std::move(clone));
-  slot.freedClones.clear();
   freeObjectSlots_.push_back(index);
   --liveObjects_;
 }
 
 void Scene::KeepFreed(std::unique_ptr<GameObject> object) {
-  const Handle original = object->clonedFrom_;
-  if (!ObjectAt(original)) {
-    freeObjects_.push_back(std::move(object));
-    return;
-  }
-  ObjectSlot& slot = objects_[original.index];
-  slot.freedClones.push_back(std::move(object));
-  if (!slot.inLenders) {
-    slot.inLenders = true;
-    lenders_.push_back(original.index);
-  }
+  FreeObjects& freed =
+      freeObjects_[ListClass(object->components_.capacity())][ListClass(object->transform_.children_.capacity())];
+  freed.push_back(std::move(object));
 }
 
 }  // namespace engine

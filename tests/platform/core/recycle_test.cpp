@@ -109,7 +109,7 @@ TEST_F(RecycleTest, AnObjectBuiltInFreedStorageStartsAsNew) {
   EXPECT_EQ(plain->transform().Parent(), nullptr);
   EXPECT_EQ(plain->transform().LocalPosition(), glm::vec3(0));
 
-  // So does a clone of another original, when the freed clone's lists are large enough.
+  // So does a clone of another original whose components and children the freed lists hold.
   GameObject* jar = fixture.scene().Instantiate(*jarTemplate, nullptr);
   ASSERT_EQ(jar, second);
   EXPECT_EQ(jar->Name(), "Jar");
