@@ -46,20 +46,13 @@ size_t SizeClass(size_t size) { return (size + kStep - 1) / kStep; }
 
 // Under the address sanitizer a pooled block stays poisoned, so a use after destruction is
 // still caught even though the memory is never handed back.
-void Poison(void* block, size_t size) {
 #ifdef BEEYARD_ASAN
-  ASAN_POISON_MEMORY_REGION(block, size);
+void Poison(void* block, size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
+void Unpoison(void* block, size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }
 #else
-  (void)block, (void)size;
+void Poison(void*, size_t) {}
+void Unpoison(void*, size_t) {}
 #endif
-}
-void Unpoison(void* block, size_t size) {
-#ifdef BEEYARD_ASAN
-  ASAN_UNPOISON_MEMORY_REGION(block, size);
-#else
-  (void)block, (void)size;
-#endif
-}
 }  // namespace
 
 void* Component::operator new(std::size_t size) {
@@ -77,7 +70,7 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
   if (!block) return;
   const size_t sizeClass = SizeClass(size);
   if (sizeClass > kPooledClasses) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
@@ -88,8 +81,8 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
 
 void* Component::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
 
-void Component::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-  ::operator delete(block, size, alignment);
+void Component::operator delete(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
 }
 
 }  // namespace engine
