@@ -44,10 +44,13 @@ FreeBlock* gFreeBlocks[kPooledClasses + 1] = {};  // the game's components live 
 
 size_t SizeClass(size_t size) { return (size + kStep - 1) / kStep; }
 
-// Under the address sanitizer a pooled block stays poisoned, so a use after destruction is
-// still caught even though the memory is never handed back.
+// Under the address sanitizer a pooled block stays poisoned past its link, so a use after
+// destruction is still caught although the memory is never handed back, and the leak
+// checker, which reads no poisoned memory, still finds every block through the links.
 #ifdef BEEYARD_ASAN
-void Poison(void* block, size_t size) { ASAN_POISON_MEMORY_REGION(block, size); }
+void Poison(void* block, size_t size) {
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock), size - sizeof(FreeBlock));
+}
 void Unpoison(void* block, size_t size) { ASAN_UNPOISON_MEMORY_REGION(block, size); }
 #else
 void Poison(void*, size_t) {}
