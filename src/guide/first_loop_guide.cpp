@@ -197,11 +197,10 @@ FirstLoopGuide::Pointer FirstLoopGuide::JarHint() {
   const glm::vec3 player = PlayerController::instance->transform().Position();
   Pointer nearest;
   float best = 0.0f;
-  for (const BoxCollider* c : gameObject().scene().FindObjectsOfType<BoxCollider>()) {
-    const GameObject& o = c->gameObject();
-    if (!c->enabled() || !(o.CompareTag(tags::HoneyJar) || o.CompareTag(tags::HoneyJar2))) continue;
-    const float d = glm::distance(o.transform().Position(), player);
-    if (!nearest.atPlace || d < best) nearest = {nullptr, true, o.transform().Position()}, best = d;
+  for (const BoxCollider* jar : StandingJars()) {
+    const glm::vec3 at = jar->transform().Position();
+    const float d = glm::distance(at, player);
+    if (!nearest.atPlace || d < best) nearest = {nullptr, true, at}, best = d;
   }
   return nearest;
 }
@@ -251,12 +250,14 @@ glm::vec3 FirstLoopGuide::AFullCell() const {
   return *std::min_element(full.begin(), full.end(), [](glm::vec3 a, glm::vec3 b) { return a.y < b.y; });
 }
 
-bool FirstLoopGuide::JarsStanding() const {
-  for (const BoxCollider* c : gameObject().scene().FindObjectsOfType<BoxCollider>()) {
+// A jar picked up has its collider switched off while it flies to the player.
+const std::vector<BoxCollider*>& FirstLoopGuide::StandingJars() {
+  gameObject().scene().FindObjectsOfType(jars_);
+  std::erase_if(jars_, [](const BoxCollider* c) {
     const GameObject& o = c->gameObject();
-    if (c->enabled() && (o.CompareTag(tags::HoneyJar) || o.CompareTag(tags::HoneyJar2))) return true;
-  }
-  return false;
+    return !c->enabled() || !(o.CompareTag(tags::HoneyJar) || o.CompareTag(tags::HoneyJar2));
+  });
+  return jars_;
 }
 
 Prefs& FirstLoopGuide::Store() const {

@@ -11,6 +11,7 @@
 #include "guide/guide_step.h"
 
 namespace engine {
+class BoxCollider;
 class Prefs;
 class UIText;
 }  // namespace engine
@@ -62,7 +63,8 @@ class FirstLoopGuide : public Component {
   int FullCells() const;
   int CellsToScrape() const;
   glm::vec3 AFullCell() const;
-  bool JarsStanding() const;
+  const std::vector<BoxCollider*>& StandingJars();
+  bool JarsStanding() { return !StandingJars().empty(); }
   Prefs& Store() const;
 
   GuideStep step_ = GuideStep::Done;
@@ -72,6 +74,7 @@ class FirstLoopGuide : public Component {
   Ref<CollectUITrigger> station_;
   Ref<HoneyComb> comb_;
   std::string said_;  // the line being built, kept to reuse its room
+  std::vector<BoxCollider*> jars_;  // StandingJars' list, kept to reuse its room
 };
 
 }  // namespace game

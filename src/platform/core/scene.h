@@ -53,6 +53,9 @@ class Scene {
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;  // creation order, active objects only
+  // The same into `out` (emptied first), so a caller that asks every frame reuses its list.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const;
   size_t ObjectCount() const { return liveObjects_; }
 
   // Loading: creation steps wait until EndLoad, which runs them in creation order.
@@ -203,11 +206,17 @@ T* Scene::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
   std::vector<T*> out;
+  FindObjectsOfType(out);
+  return out;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
   for (Component* c : allComponents_) {
     if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;
     if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   }
-  return out;
 }
 
 template <class F>
