@@ -30,8 +30,8 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  // Components live in recycled blocks: the storage of a destroyed one is kept for the
-  // next of a similar size, so cloning and destroying in play do not go to the heap.
+  // Components live in recycled blocks (block_pool.h): the storage of a destroyed one serves
+  // the next of a similar size, so cloning and destroying in play do not go to the heap.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
   static void* operator new(std::size_t size, std::align_val_t alignment);
