@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/scene.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+void* GameObject::operator new(std::size_t size) { return SharedBlocks().Take(size); }
+
+void GameObject::operator delete(void* block, std::size_t size) noexcept { SharedBlocks().Give(block, size); }
 
 void GameObject::Renew(std::string_view name) {
   std::string keptName = std::move(name_);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, its own active flag, a transform and components.
 // Objects are owned by the Scene; everything else refers to them through Ref<T>.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ class GameObject {
   GameObject(Scene& scene, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+
+  // Objects come from the game's block pool (block_pool.h), which takes their memory from
+  // the heap a slab at a time as the farm grows.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
