@@ -31,6 +31,7 @@ class BlockPool {
     FreeBlock* next;
   };
   static constexpr size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule; }
+  void PushFree(size_t sizeClass, void* block) noexcept;
 
   HeapTake heapTake_;
   HeapGive heapGive_;
