@@ -73,7 +73,7 @@ class FirstLoopGuide : public Component {
   Ref<BeeShop> shop_;
   Ref<CollectUITrigger> station_;
   Ref<HoneyComb> comb_;
-  std::string said_;  // the line being built, kept to reuse its room
+  std::string said_;                // the line being built, kept to reuse its room
   std::vector<BoxCollider*> jars_;  // StandingJars' list, kept to reuse its room
 };
 

@@ -41,17 +41,15 @@ bool Find(void* library, const char* name, Call& call) {
 
 Curl Bound(void* library) {
   Curl c{};
-  bool found = Find(library, "curl_global_init", c.global_init) && Find(library, "curl_easy_init", c.easy_init) &&
-               Find(library, "curl_easy_cleanup", c.easy_cleanup) && Find(library, "curl_easy_setopt", c.easy_setopt) &&
-               Find(library, "curl_easy_getinfo", c.easy_getinfo) &&
-               Find(library, "curl_easy_strerror", c.easy_strerror) &&
-               Find(library, "curl_slist_append", c.slist_append) &&
-               Find(library, "curl_slist_free_all", c.slist_free_all) && Find(library, "curl_multi_init", c.multi_init) &&
-               Find(library, "curl_multi_add_handle", c.multi_add_handle) &&
-               Find(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
-               Find(library, "curl_multi_perform", c.multi_perform) && Find(library, "curl_multi_poll", c.multi_poll) &&
-               Find(library, "curl_multi_info_read", c.multi_info_read) &&
-               Find(library, "curl_multi_cleanup", c.multi_cleanup);
+  bool found =
+      Find(library, "curl_global_init", c.global_init) && Find(library, "curl_easy_init", c.easy_init) &&
+      Find(library, "curl_easy_cleanup", c.easy_cleanup) && Find(library, "curl_easy_setopt", c.easy_setopt) &&
+      Find(library, "curl_easy_getinfo", c.easy_getinfo) && Find(library, "curl_easy_strerror", c.easy_strerror) &&
+      Find(library, "curl_slist_append", c.slist_append) && Find(library, "curl_slist_free_all", c.slist_free_all) &&
+      Find(library, "curl_multi_init", c.multi_init) && Find(library, "curl_multi_add_handle", c.multi_add_handle) &&
+      Find(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+      Find(library, "curl_multi_perform", c.multi_perform) && Find(library, "curl_multi_poll", c.multi_poll) &&
+      Find(library, "curl_multi_info_read", c.multi_info_read) && Find(library, "curl_multi_cleanup", c.multi_cleanup);
   return found ? c : Curl{};
 }
 

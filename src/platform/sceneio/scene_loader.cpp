@@ -276,7 +276,7 @@ class Loader {
 
   Scene& scene_;
   FileReader read_;
-  ScenePrefetch* prefetch_;  // null: every file is read here
+  ScenePrefetch* prefetch_;                           // null: every file is read here
   std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
   const Document* document_ = nullptr;
   std::set<std::string> assetNames_;

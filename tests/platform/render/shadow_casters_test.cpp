@@ -37,13 +37,26 @@ TEST(ShadowCasterRecord, KeepsTheMapOnlyWhileNothingThatCastsChanged) {
   for (const Case& c : {
            Case{"nothing", [](auto&, auto&) {}, true},
            Case{"a transparent thing, which casts none, moves",
-                [](auto& f, auto&) { f.Find("Pane")->transform().SetPosition({6, 1, 0}); }, true},
-           Case{"a caster moves", [](auto& f, auto&) { f.Find("Other")->transform().SetPosition({2, 0, 1}); }, false},
-           Case{"a caster hides", [](auto& f, auto&) { f.Find("Other")->SetActive(false); }, false},
-           Case{"a morphed caster changes shape",
-                [](auto& f, auto&) { f.Find("Cell")->template GetComponent<SkinnedMeshRenderer>()->SetBlendShapeWeight(0, 50); },
+                [](auto&f, auto&) {
+                  f.Find("Pane")->transform().SetPosition({6, 1, 0});
+                },
+                true},
+           Case{"a caster moves",
+                [](auto&f, auto&) {
+                  f.Find("Other")->transform().SetPosition({2, 0, 1});
+                },
                 false},
-           Case{"the map's box moves", [](auto&, auto& sun) { sun = glm::translate(sun, {0.5f, 0, 0}); }, false},
+           Case{"a caster hides", [](auto&f, auto&) { f.Find("Other")->SetActive(false); }, false},
+           Case{"a morphed caster changes shape",
+                [](auto&f, auto&) {
+                  f.Find("Cell")->template GetComponent<SkinnedMeshRenderer>()->SetBlendShapeWeight(0, 50);
+                },
+                false},
+           Case{"the map's box moves",
+                [](auto&, auto&sun) {
+                  sun = glm::translate(sun, {0.5f, 0, 0});
+                },
+                false},
        }) {
     testing_support::SceneFixture fixture;
     ASSERT_TRUE(fixture.Load(kScene));

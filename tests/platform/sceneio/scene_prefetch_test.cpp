@@ -30,8 +30,8 @@ std::string Objects(const std::string& labels) {
   std::string list;
   for (char label : labels) {
     if (!list.empty()) list += ", ";
-    list += std::string(R"({"name": ")") + label + R"(", "components": [{"type": "CreationProbe", "label": ")" +
-            label + R"("}]})";
+    list += std::string(R"({"name": ")") + label + R"(", "components": [{"type": "CreationProbe", "label": ")" + label +
+            R"("}]})";
   }
   return "[" + list + "]";
 }
@@ -78,11 +78,16 @@ TEST(ScenePrefetch, LoadsAsTheLoaderAloneDoes) {
       {"a main file that is not JSON", {{"main.json", "{\"include\": ["}}, false},
       {"a main file that is not an object", {{"main.json", "[1, 2]"}}, false},
       {"includes nested too deeply",
-       {{"main.json", R"({"include": ["main2.json"]})"}, {"main2.json", R"({"include": ["main3.json"]})"},
-        {"main3.json", R"({"include": ["main4.json"]})"}, {"main4.json", R"({"include": ["main5.json"]})"},
-        {"main5.json", R"({"include": ["main6.json"]})"}, {"main6.json", R"({"include": ["main7.json"]})"},
-        {"main7.json", R"({"include": ["main8.json"]})"}, {"main8.json", R"({"include": ["main9.json"]})"},
-        {"main9.json", R"({"include": ["main10.json"]})"}, {"main10.json", "{}"}},
+       {{"main.json", R"({"include": ["main2.json"]})"},
+        {"main2.json", R"({"include": ["main3.json"]})"},
+        {"main3.json", R"({"include": ["main4.json"]})"},
+        {"main4.json", R"({"include": ["main5.json"]})"},
+        {"main5.json", R"({"include": ["main6.json"]})"},
+        {"main6.json", R"({"include": ["main7.json"]})"},
+        {"main7.json", R"({"include": ["main8.json"]})"},
+        {"main8.json", R"({"include": ["main9.json"]})"},
+        {"main9.json", R"({"include": ["main10.json"]})"},
+        {"main10.json", "{}"}},
        false},
   };
   for (const Case& c : cases) {
