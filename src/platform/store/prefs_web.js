@@ -25,17 +25,23 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() { finish(null, null, 'the browser storage did not answer'); }, BeeyardSaves.kOpenTimeoutMs);
       // One tab owns a save, for as long as it is open: another tab plays from what the
       // owner has stored, says so, and saves nothing.
-      // A page that reloads may find its former self still letting go of the lock, so the
-      // lock is waited for a moment before another tab is taken to have it.
       if (typeof navigator !== 'object' || !navigator.locks) return BeeyardSaves.read(name, finish, false);
-      var waited = new AbortController();
-      setTimeout(function() { waited.abort(); }, BeeyardSaves.kLockWaitMs);
-      navigator.locks.request('beeyard-save:' + name, {signal: waited.signal}, function() {
+      var lock = 'beeyard-save:' + name;
+      var own = function() {
         BeeyardSaves.read(name, finish, false);
         return new Promise(function() {});  // held until the page goes away
-      }).catch(function() {
+      };
+      var elsewhere = function() {
         if (Module['onSaveElsewhere']) Module['onSaveElsewhere']();
         BeeyardSaves.read(name, finish, true);
+      };
+      // A free lock is taken however long a busy page takes to hear back. Only a held one is
+      // waited for, a moment: a page that reloads may find its former self still letting go.
+      navigator.locks.request(lock, {ifAvailable: true}, function(free) {
+        if (free) return own();
+        var waited = new AbortController();
+        setTimeout(function() { waited.abort(); }, BeeyardSaves.kLockWaitMs);
+        navigator.locks.request(lock, {signal: waited.signal}, own).catch(elsewhere);
       });
     },
 
