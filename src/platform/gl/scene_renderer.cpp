@@ -47,7 +47,7 @@ struct SceneUniforms {
 struct View {
   glm::mat4 viewProjection{1.0f};
   glm::mat4 inverseViewProjection{1.0f};
-  glm::mat4 drawnViewProjection{1.0f};  // as the programs draw it: upside down into a target stored so
+  glm::mat4 drawnViewProjection{1.0f};  // as the programs draw it: upside down into the 4x target
   glm::mat4 drawnInverse{1.0f};
   glm::vec3 eye{0.0f};
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
