@@ -40,10 +40,11 @@ size_t AnimationSystem::Count() const {
 void AnimationSystem::RunStage() {
   const float deltaTime = Time::deltaTime();
   running_ = true;
+  poses_.NewFrame();
   // By index and up to the count at the start: a pose that switches objects on may
   // enable more animators, which start next frame.
   for (size_t i = 0, n = animators_.size(); i < n; ++i) {
-    if (Animator* a = animators_[i]) a->Tick(deltaTime);
+    if (Animator* a = animators_[i]) a->Tick(deltaTime, poses_);
   }
   running_ = false;
   animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/anim/pose_cache.h"
 #include "platform/loop/frame_loop.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ class AnimationSystem : public FrameStage {
   Scene& scene_;
   // Entries of animators disabled while the stage runs become null and are dropped after it.
   std::vector<Animator*> animators_;
+  PoseCache poses_;
   bool running_ = false;
 };
 

@@ -18,6 +18,7 @@
 namespace engine {
 
 class AnimatorController;
+class PoseCache;
 struct AnimatorState;
 struct AnimatorTransition;
 
@@ -34,8 +35,8 @@ class Animator : public Component {
   using BoolList = std::vector<std::pair<std::string, bool>, PooledAllocator<std::pair<std::string, bool>>>;
   const BoolList& Bools() const { return bools_; }
 
-  // Playback, advanced by the animation system.
-  void Tick(float deltaTime);
+  // Playback, advanced by the animation system; the poses it writes come from `poses`.
+  void Tick(float deltaTime, PoseCache& poses);
   const AnimatorState* CurrentState() const;      // null before the first tick, or without states
   float StateTime() const { return stateTime_; }  // seconds in the current state, times its speed
 
@@ -54,7 +55,7 @@ class Animator : public Component {
   bool TakeTransition();
   bool Allows(const AnimatorTransition& t) const;
   void Enter(int state);
-  void ApplyPose();
+  void ApplyPose(PoseCache& poses);
 
   // Pooled: animators are cloned with flowers and bees, and their lists come and go with them.
   BoolList bools_;

@@ -5,6 +5,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/anim/pose_cache.h"
 #include "platform/core/scene.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
@@ -17,8 +18,7 @@ bool Same(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void ApplyCurve(const ClipCurve& curve, Handle target, float time) {
-  const glm::vec4 v = AnimationClip::Sample(curve, time);
+void ApplyCurve(const ClipCurve& curve, Handle target, glm::vec4 v) {
   if (curve.property == ClipProperty::BlendShape) {
     if (auto* renderer = Ref<SkinnedMeshRenderer>::FromHandle(target).Get()) {
       renderer->SetBlendShapeWeight(curve.blendShape, v.x);
@@ -50,14 +50,14 @@ const AnimatorState* Animator::CurrentState() const {
   return controller == boundTo_ && state_ >= 0 ? &controller->states[static_cast<size_t>(state_)] : nullptr;
 }
 
-void Animator::Tick(float deltaTime) {
+void Animator::Tick(float deltaTime, PoseCache& poses) {
   if (controller != boundTo_) Bind();
   if (state_ < 0) return;
   if (!justEntered_) stateTime_ += deltaTime * controller->states[static_cast<size_t>(state_)].speed;
   justEntered_ = false;
-  ApplyPose();
+  ApplyPose(poses);
   if (TakeTransition()) {
-    ApplyPose();
+    ApplyPose(poses);
     justEntered_ = false;
   }
 }
@@ -96,15 +96,16 @@ bool Animator::Allows(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::ApplyPose() {
+void Animator::ApplyPose(PoseCache& poses) {
   if (poseHeld_) return;
   const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
   if (!s.clip) {
     poseHeld_ = true;
     return;
   }
-  const float time = s.clip->LocalTime(stateTime_, s.loop);
-  for (size_t i = 0; i < s.clip->curves.size(); ++i) ApplyCurve(s.clip->curves[i], targets_[s.firstBinding + i], time);
+  const glm::vec4* pose = poses.Pose(*s.clip, s.clip->LocalTime(stateTime_, s.loop));
+  for (size_t i = 0; i < s.clip->curves.size(); ++i)
+    ApplyCurve(s.clip->curves[i], targets_[s.firstBinding + i], pose[i]);
   poseHeld_ = !s.loop && stateTime_ >= s.clip->length;
 }
 

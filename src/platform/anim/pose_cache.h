@@ -1,0 +1,40 @@
+#pragma once
+// The poses the animation stage has sampled this frame, by clip and time in the clip.
+// Animators that entered a state in the same frame stand at the same time in its clip
+// (bees sent out together flap in step), so they share one sampling of its curves.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class AnimationClip;
+
+class PoseCache {
+ public:
+  PoseCache();
+
+  // Forgets the last frame's poses and keeps their room.
+  void NewFrame();
+  // The value of every curve of `clip` at `time`, in curve order: sampled at the first ask
+  // in a frame, shared after that. Valid until the next ask.
+  const glm::vec4* Pose(const AnimationClip& clip, float time);
+
+ private:
+  struct Slot {
+    const AnimationClip* clip = nullptr;
+    uint32_t timeBits = 0;
+    uint32_t frame = 0;  // the slot is free unless this is the current frame
+    uint32_t first = 0;  // where the pose starts in values_
+  };
+  Slot& Find(const AnimationClip& clip, uint32_t timeBits);
+  void Grow();
+
+  std::vector<Slot> slots_;        // open addressing; a power of two in size, at most half full
+  std::vector<glm::vec4> values_;  // this frame's poses end to end
+  size_t used_ = 0;
+  uint32_t frame_ = 1;
+};
+
+}  // namespace engine
