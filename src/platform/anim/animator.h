@@ -66,6 +66,7 @@ class Animator : public Component {
   float stateTime_ = 0.0f;
   bool justEntered_ = false;  // the state's first pose is its time 0
   bool poseHeld_ = false;
+  bool conditionsChanged_ = true;  // a parameter was set or the state entered since the last look
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 namespace engine {
 
 void Animator::SetBool(std::string_view name, bool value) {
+  conditionsChanged_ = true;
   for (auto& [key, v] : bools_) {
     if (key == name) {
       v = value;
@@ -24,10 +25,12 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
+  conditionsChanged_ = true;
   if (!IsTriggerSet(name)) triggers_.emplace_back(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
+  conditionsChanged_ = true;
   triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
 }
 

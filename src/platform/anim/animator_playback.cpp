@@ -67,12 +67,18 @@ void Animator::Enter(int state) {
   stateTime_ = 0.0f;
   justEntered_ = true;
   poseHeld_ = false;
+  conditionsChanged_ = true;
 }
 
 // Listed order; a transition from "any" state back into the current one restarts it only
-// when a trigger asks for that (a bool alone would restart it every frame).
+// when a trigger asks for that (a bool alone would restart it every frame). While the
+// state and the parameters stay as they were at the last look, only a transition that
+// waits for its exit time can come to hold.
 bool Animator::TakeTransition() {
+  const bool onlyTimed = !conditionsChanged_;
+  conditionsChanged_ = false;
   for (const AnimatorTransition& t : controller->transitions) {
+    if (onlyTimed && t.exitTime < 0.0f) continue;
     if (t.from != AnimatorTransition::kAnyState && t.from != state_) continue;
     if (t.from == AnimatorTransition::kAnyState && t.to == state_ && t.trigger.empty()) continue;
     if (!Allows(t)) continue;
