@@ -70,10 +70,11 @@ Bee* BeeHive::GetIdleBee() {
 // The first plot in Gardens is always served before the second.
 Flower* BeeHive::GetCollectableFlower() {
   for (const Ref<Garden>& garden : Gardens) {
-    for (const Ref<Flower>& flower : garden->GetFlowers()) {
+    for (const Ref<Flower>& ref : garden->GetFlowers()) {
+      Flower* flower = ref.Get();  // looked up once: a plot holds up to a thousand
       if (flower && flower->isCollectable) {
         Log("Idle bee");
-        return flower.Get();
+        return flower;
       }
     }
   }
