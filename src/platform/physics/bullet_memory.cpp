@@ -20,7 +20,9 @@ void* Malloc(size_t size) {
 void Free(void* block) { std::free(block); }
 
 // Apart from the game's pool, on malloc as Bullet's own memory was: the count is Bullet's alone.
-constinit BlockPool gBulletBlocks(Malloc, Free);
+// The autoplay farm's world carves about 1.2 MiB of its reserve.
+constexpr size_t kBulletReserve = 4 << 20;
+constinit BlockPool gBulletBlocks(Malloc, Free, kBulletReserve);
 
 void* Allocate(size_t size) {
   auto* block = static_cast<unsigned char*>(gBulletBlocks.Take(kHeader + size));

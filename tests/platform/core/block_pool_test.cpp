@@ -1,5 +1,6 @@
 // The block pool: blocks of any size in use at once never share memory, a block given back
-// serves the next request of its size class, and a warm pool no longer goes to the heap.
+// serves the next request of its size class, a warm pool no longer goes to the heap, and a
+// reserve serves a growing pool until it is spent.
 #include "platform/core/block_pool.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +58,20 @@ void ExpectIntact(const std::vector<Taken>& taken) {
 }
 
 TEST_F(BlockPoolTest, BlocksInUseNeverOverlapAndGivenBackOnesServeTheSameSizesAgain) {
-  std::vector<Taken> taken = TakeAndFill(pool, 40);
-  ExpectIntact(taken);
-  for (const Taken& t : taken) pool.Give(t.block, t.size);
-  const size_t warm = pool.HeapBlocks();
+  // Without a reserve, and with one that runs out early in the first round.
+  for (size_t reserve : {size_t{0}, size_t{64} << 10}) {
+    SCOPED_TRACE(reserve);
+    BlockPool tried{Malloc, Free, reserve};
+    std::vector<Taken> taken = TakeAndFill(tried, 40);
+    ExpectIntact(taken);
+    for (const Taken& t : taken) tried.Give(t.block, t.size);
+    const size_t warm = tried.HeapBlocks();
 
-  taken = TakeAndFill(pool, 40);
-  ExpectIntact(taken);
-  // Only the blocks past the largest class (4096, 4097 and 9000 bytes) went to the heap again.
-  EXPECT_EQ(pool.HeapBlocks() - warm, 3u * 40);
-  for (const Taken& t : taken) pool.Give(t.block, t.size);
+    taken = TakeAndFill(tried, 40);
+    ExpectIntact(taken);
+    EXPECT_EQ(tried.HeapBlocks(), warm) << "every size, up to the large ones, was served again from the pool";
+    for (const Taken& t : taken) tried.Give(t.block, t.size);
+  }
 }
 
 TEST_F(BlockPoolTest, AnEmptyClassTakesASlabSoAGrowingGameRarelyGoesToTheHeap) {
@@ -75,6 +80,36 @@ TEST_F(BlockPoolTest, AnEmptyClassTakesASlabSoAGrowingGameRarelyGoesToTheHeap) {
   // 4 KiB slabs of 208-byte blocks: nineteen to a slab.
   EXPECT_EQ(pool.HeapBlocks(), 6u);
   for (void* f : frames) pool.Give(f, 200);
+}
+
+TEST_F(BlockPoolTest, AReserveServesSlabsAndLargeBlocksUntilSpentThenTheHeapDoes) {
+  BlockPool reserved{Malloc, Free, 64 << 10};
+  std::vector<void*> frames;
+  for (int i = 0; i < 100; ++i) frames.push_back(reserved.Take(200));
+  void* list = reserved.Take(32 << 10);
+  EXPECT_EQ(reserved.HeapBlocks(), 1u) << "six slabs and a large block, all from the one reserve";
+  void* longer = reserved.Take(32 << 10);
+  EXPECT_EQ(reserved.HeapBlocks(), 2u) << "the reserve has no room for a second one";
+  EXPECT_EQ(gHeld.size(), 2u);
+  for (void* f : frames) reserved.Give(f, 200);
+  reserved.Give(list, 32 << 10);
+  reserved.Give(longer, 32 << 10);
+}
+
+TEST_F(BlockPoolTest, ALargeBlockServesAnyRequestOfItsPowerOfTwoAndHugeOnesGoBackToTheHeap) {
+  // A list that grows by doubling leaves its shorter room to the next list of that length.
+  void* eightK = pool.Take(8 << 10);
+  void* sixteenK = pool.Take(16 << 10);
+  pool.Give(eightK, 8 << 10);
+  EXPECT_EQ(pool.Take(5000), eightK) << "5000 bytes round up to 8 KiB";
+  EXPECT_EQ(pool.HeapBlocks(), 2u);
+
+  const size_t huge = BlockPool::kLargestBlock + 1;
+  void* block = pool.Take(huge);
+  pool.Give(block, huge);
+  EXPECT_EQ(gHeld.size(), 2u) << "the block over the largest class was handed back";
+  pool.Give(eightK, 5000);
+  pool.Give(sixteenK, 16 << 10);
 }
 
 }  // namespace
