@@ -143,7 +143,7 @@ void RewardFeedback::AnimateBurst(float dt) {
   }
   const float t = burstAge_ / burstTime;
   const float out = 1.0f - (1.0f - t) * (1.0f - t);
-  const std::vector<Transform*>& children = LevelBurst->transform().Children();
+  const auto children = LevelBurst->transform().Children();
   for (size_t i = 0; i < children.size(); ++i) {
     Transform& part = *children[i];
     UIText* text = part.gameObject().GetComponent<UIText>();

@@ -127,7 +127,8 @@ std::string GardenFixture::SceneText(const GardenSetup& s) {
 GardenFixture::GardenFixture(const GardenSetup& setup) {
   if (!Load(SceneText(setup))) return;
   garden_ = Find("Garden_1")->GetComponent<game::Garden>();
-  std::vector<engine::Transform*> cells(garden_->transform().Children());
+  const auto children = garden_->transform().Children();
+  std::vector<engine::Transform*> cells(children.begin(), children.end());
   Step(1);  // cells leave the plot, the player and the interface start
   for (engine::Transform* c : cells) cells_.push_back(c->gameObject().GetComponent<game::PointGround>());
   player_ = game::PlayerController::instance.Get();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 
@@ -38,7 +39,7 @@ class ComponentType {
  private:
   using Check = bool (*)(const Component&);
   bool Remembered(Check check, const Component& instance) const;
-  mutable std::vector<std::pair<Check, bool>> isA_;
+  mutable PooledVector<std::pair<Check, bool>> isA_;
 };
 
 template <class Query>

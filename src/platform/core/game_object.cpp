@@ -16,8 +16,8 @@ void GameObject::operator delete(void* block, std::size_t size) noexcept { Share
 void GameObject::Renew(std::string_view name) {
   std::string keptName = std::move(name_);
   std::string keptTag = std::move(tag_);
-  std::vector<Component*> keptComponents = std::move(components_);
-  std::vector<Transform*> keptChildren = std::move(transform_.children_);
+  PooledVector<Component*> keptComponents = std::move(components_);
+  PooledVector<Transform*> keptChildren = std::move(transform_.children_);
   Scene& scene = *scene_;
   // Rebuilt in place, so that every member, present or added later, starts as new.
   std::destroy_at(this);

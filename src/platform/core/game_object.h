@@ -3,10 +3,12 @@
 // Objects are owned by the Scene; everything else refers to them through Ref<T>.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/handle.h"
 #include "platform/core/transform.h"
 
@@ -60,7 +62,7 @@ class GameObject {
   template <class T>
   void GetComponents(std::vector<T*>& out) const;
   Component* GetComponent(const ComponentType& type) const;
-  const std::vector<Component*>& Components() const { return components_; }
+  std::span<Component* const> Components() const { return components_; }
 
   // Physics asks to hear about moves of objects whose colliders it mirrors.
   void SetTracksMoves(bool tracks) { tracksMoves_ = tracks; }
@@ -91,7 +93,7 @@ class GameObject {
   bool tracksMoves_ = false;
   bool inMovedList_ = false;
   Transform transform_;
-  std::vector<Component*> components_;
+  PooledVector<Component*> components_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/handle.h"
 
@@ -86,8 +87,8 @@ class RoutineScheduler {
   };
   static bool Ready(const Routine::promise_type& p);
 
-  std::vector<Entry> running_;
-  std::vector<Entry> started_;
+  PooledVector<Entry> running_;
+  PooledVector<Entry> started_;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ uint32_t gNextGeneration = 1;
 
 // A free slot of a table, reused if one was freed, else a new one at the end.
 template <class Slot>
-uint32_t TakeSlot(std::vector<Slot>& table, std::vector<uint32_t>& freeSlots) {
+uint32_t TakeSlot(PooledVector<Slot>& table, PooledVector<uint32_t>& freeSlots) {
   if (freeSlots.empty()) {
     table.emplace_back();
     return static_cast<uint32_t>(table.size() - 1);
@@ -151,12 +151,12 @@ Component* Scene::AttachComponent(GameObject& object, std::unique_ptr<Component>
 
 void Scene::EndLoad() {
   loading_ = false;
-  std::vector<Component*> pending;
+  PooledVector<Component*> pending;
   pending.swap(awakeOnLoad_);
   Activate(pending);
 }
 
-void Scene::Activate(const std::vector<Component*>& components) {
+void Scene::Activate(std::span<Component* const> components) {
   for (Component* c : components) {
     if (c->destroyed_ || !c->owner_->ActiveInHierarchy()) continue;
     if (!c->awoken_) Awaken(*c);
@@ -246,7 +246,7 @@ void Scene::StartPending() {
   }
 }
 
-void Scene::RunList(std::vector<Component*>& list, const char* hookName, void (*call)(Component&)) {
+void Scene::RunList(const PooledVector<Component*>& list, const char* hookName, void (*call)(Component&)) {
   // Components created during the pass join the next one.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {

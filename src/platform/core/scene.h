@@ -7,6 +7,7 @@
 #include <bit>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,8 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType() const;  // creation order, active objects only
   // The same into `out` (emptied first), so a caller that asks every frame reuses its list.
-  template <class T>
-  void FindObjectsOfType(std::vector<T*>& out) const;
+  template <class T, class Allocator>
+  void FindObjectsOfType(std::vector<T*, Allocator>& out) const;
   size_t ObjectCount() const { return liveObjects_; }
 
   // Loading: creation steps wait until EndLoad, which runs them in creation order.
@@ -111,10 +112,10 @@ class Scene {
   // What one Instantiate call copied: original -> copy. Kept between calls (one per depth
   // of clones made inside a clone's creation steps), so cloning reuses their storage.
   struct CloneMap {
-    std::vector<std::pair<Handle, Handle>> objects;
-    std::vector<std::pair<Handle, Handle>> components;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::vector<Component*> created;
+    PooledVector<std::pair<Handle, Handle>> objects;
+    PooledVector<std::pair<Handle, Handle>> components;
+    PooledVector<std::pair<const Component*, Component*>> pairs;
+    PooledVector<Component*> created;
   };
   class CloneMapLease;
   template <class T>
@@ -129,43 +130,43 @@ class Scene {
   GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void CopyFields(const CloneMap& map);
   void FinishClone(CloneMap& map);
-  void Activate(const std::vector<Component*>& components);
+  void Activate(std::span<Component* const> components);
   void RefreshEffectiveEnabled(Component& c);
   void Awaken(Component& c);
   void RunDestroyHooks(GameObject& root);
   void CompactAfterDestroy();
   void FreeTree(GameObject& root);
-  void RunList(std::vector<Component*>& list, const char* hookName, void (*call)(Component&));
+  void RunList(const PooledVector<Component*>& list, const char* hookName, void (*call)(Component&));
 
   Scene* previous_ = nullptr;
-  std::vector<ObjectSlot> objects_;
-  std::vector<uint32_t> freeObjectSlots_;
+  PooledVector<ObjectSlot> objects_;
+  PooledVector<uint32_t> freeObjectSlots_;
   // Freed objects kept for reuse, by the capacity of their component list and of their
   // child list (classes 0, 1, 2-3, 4-7...), so a new object takes one whose lists fit.
   static constexpr size_t kListClasses = 8;
   static size_t ListClass(size_t capacity) { return std::min<size_t>(std::bit_width(capacity), kListClasses - 1); }
-  using FreeObjects = std::vector<std::unique_ptr<GameObject>>;
+  using FreeObjects = PooledVector<std::unique_ptr<GameObject>>;
   std::array<std::array<FreeObjects, kListClasses>, kListClasses> freeObjects_;  // [components][children]
-  std::vector<ComponentSlot> components_;
-  std::vector<uint32_t> freeComponentSlots_;
+  PooledVector<ComponentSlot> components_;
+  PooledVector<uint32_t> freeComponentSlots_;
   size_t liveObjects_ = 0;
   uint64_t nextCreationOrder_ = 1;
   bool loading_ = false;
   int cloning_ = 0;
-  std::vector<std::unique_ptr<CloneMap>> cloneMaps_;
+  PooledVector<std::unique_ptr<CloneMap>> cloneMaps_;
   size_t cloneMapsLent_ = 0;
 
-  std::vector<GameObject*> allObjects_;    // creation order
-  std::vector<Component*> allComponents_;  // creation order
-  std::vector<Component*> awakeOnLoad_;    // created while loading
-  std::vector<Component*> startPending_;
-  std::vector<Component*> startBatch_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> lateUpdateList_;
-  std::vector<Handle> destroyQueue_;
-  std::vector<Handle> destroyedRoots_;
-  std::vector<GameObject*> moved_;
-  std::vector<std::pair<const void*, void*>> services_;
+  PooledVector<GameObject*> allObjects_;    // creation order
+  PooledVector<Component*> allComponents_;  // creation order
+  PooledVector<Component*> awakeOnLoad_;    // created while loading
+  PooledVector<Component*> startPending_;
+  PooledVector<Component*> startBatch_;
+  PooledVector<Component*> updateList_;
+  PooledVector<Component*> lateUpdateList_;
+  PooledVector<Handle> destroyQueue_;
+  PooledVector<Handle> destroyedRoots_;
+  PooledVector<GameObject*> moved_;
+  PooledVector<std::pair<const void*, void*>> services_;
   RoutineScheduler routines_;
   std::unique_ptr<AssetStore> assets_;
 };
@@ -210,8 +211,8 @@ std::vector<T*> Scene::FindObjectsOfType() const {
   return out;
 }
 
-template <class T>
-void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+template <class T, class Allocator>
+void Scene::FindObjectsOfType(std::vector<T*, Allocator>& out) const {
   out.clear();
   for (Component* c : allComponents_) {
     if (c->destroyed_ || !c->gameObject().ActiveInHierarchy()) continue;

@@ -8,13 +8,13 @@
 
 namespace engine {
 
-using HandleMap = std::vector<std::pair<Handle, Handle>>;  // original -> copy
+using HandleMap = PooledVector<std::pair<Handle, Handle>>;  // original -> copy
 
 namespace {
 // A recycled object's lists may have served a smaller original: grown in powers of two, they
 // soon fit whatever they are reused for.
-template <class T>
-void ReserveRounded(std::vector<T>& list, size_t size) {
+template <class List>
+void ReserveRounded(List& list, size_t size) {
   if (list.capacity() < size) list.reserve(std::bit_ceil(size));
 }
 }  // namespace

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 template <class T>
-void EraseIf(std::vector<T*>& list, bool (*dead)(const T*)) {
+void EraseIf(PooledVector<T*>& list, bool (*dead)(const T*)) {
   list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
 }
 bool ComponentGone(const Component* c) { return c->gameObject().IsBeingDestroyed(); }

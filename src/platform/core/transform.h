@@ -2,10 +2,12 @@
 // A scene object's placement: local position, rotation and scale relative to its parent,
 // the parent itself and the ordered children. World values are cached and recomputed on
 // demand after a change anywhere above.
-#include <vector>
+#include <span>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/block_pool.h"
 
 namespace engine {
 
@@ -50,7 +52,7 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* Child(int index) const;
-  const std::vector<Transform*>& Children() const { return children_; }
+  std::span<Transform* const> Children() const { return children_; }
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
  private:
@@ -62,7 +64,7 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  PooledVector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_ = glm::identity<glm::quat>();
   glm::vec3 localScale_{1.0f};

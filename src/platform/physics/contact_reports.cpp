@@ -34,7 +34,7 @@ void PhysicsWorld::Impl::DeliverTo(Handle self, Handle other, ContactEvent event
   Collider* me = StillThere(self);
   if (!me) return;
   const ReportHook& hook = kReportHooks[static_cast<size_t>(event)];
-  const std::vector<Component*>& list = me->gameObject().Components();
+  const auto list = me->gameObject().Components();
   for (size_t i = 0; i < list.size(); ++i) {
     Collider* them = StillThere(other);
     if (!them || !StillThere(self)) return;
