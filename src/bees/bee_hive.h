@@ -18,8 +18,8 @@ class BeeHive : public Component {
  public:
   int32_t BeeCount = 0;
   Ref<Bee> BeePrefab;
-  std::vector<Ref<Bee>> ActiveBees;
-  std::vector<Ref<Bee>> Bees_outside;
+  PooledVector<Ref<Bee>> ActiveBees;
+  PooledVector<Ref<Bee>> Bees_outside;
   Ref<HoneyComb> honeyComb;
   static Ref<BeeHive> instance;
   std::vector<Ref<Garden>> Gardens;

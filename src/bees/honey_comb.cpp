@@ -21,6 +21,7 @@ void HoneyComb::Reflect(Fields<HoneyComb>& f) {
 void HoneyComb::Start() {
   hive = gameObject().scene().FindObjectOfType<BeeHive>();
   LayOutCells();
+  filledCells_.reserve(HoneyPositions.size());
   PlaceCells();
 }
 

@@ -5,8 +5,8 @@
 namespace game {
 
 // The game's lists may hold an entry twice; a removal takes out only the first.
-template <class T>
-void RemoveFirst(std::vector<T>& list, const T& entry) {
+template <class T, class Allocator>
+void RemoveFirst(std::vector<T, Allocator>& list, const T& entry) {
   auto it = std::find(list.begin(), list.end(), entry);
   if (it != list.end()) list.erase(it);
 }

@@ -1,5 +1,7 @@
 #include "garden/garden.h"
 
+#include <algorithm>
+
 #include "common/names.h"
 #include "common/remove_first.h"
 #include "garden/flower.h"
@@ -22,6 +24,9 @@ void Garden::Awake() {
   for (const Transform* child : transform().Children()) {
     PointGrounds.push_back(child->gameObject().GetComponent<PointGround>());
   }
+  // A cycle holds at most a flower a cell in each list: sized now, they never grow in play.
+  const auto cells = static_cast<size_t>(std::max(CellCount(), 0));
+  for (auto* list : {&ActiveFlowers, &NotGrownFlowers, &CollectedFlowers, &WitheredFlowers}) list->reserve(cells);
 }
 
 void Garden::Update() { GetCurrentState(); }

@@ -206,7 +206,7 @@ FirstLoopGuide::Pointer FirstLoopGuide::JarHint() {
 }
 
 void FirstLoopGuide::PointAt(const Pointer& pointer) {
-  if (Line->text != said_) Line->SetText(said_);
+  if (Line->text != said_) Line->text = said_;  // into the room the line already has
   ButtonArrow->SetActive(pointer.button != nullptr);
   WorldArrow->SetActive(pointer.atPlace);
   if (pointer.atPlace) WorldArrow->transform().SetPosition(pointer.place);
@@ -251,7 +251,7 @@ glm::vec3 FirstLoopGuide::AFullCell() const {
 }
 
 // A jar picked up has its collider switched off while it flies to the player.
-const std::vector<BoxCollider*>& FirstLoopGuide::StandingJars() {
+const engine::PooledVector<BoxCollider*>& FirstLoopGuide::StandingJars() {
   gameObject().scene().FindObjectsOfType(jars_);
   std::erase_if(jars_, [](const BoxCollider* c) {
     const GameObject& o = c->gameObject();

@@ -63,7 +63,7 @@ class FirstLoopGuide : public Component {
   int FullCells() const;
   int CellsToScrape() const;
   glm::vec3 AFullCell() const;
-  const std::vector<BoxCollider*>& StandingJars();
+  const engine::PooledVector<BoxCollider*>& StandingJars();
   bool JarsStanding() { return !StandingJars().empty(); }
   Prefs& Store() const;
 
@@ -73,8 +73,8 @@ class FirstLoopGuide : public Component {
   Ref<BeeShop> shop_;
   Ref<CollectUITrigger> station_;
   Ref<HoneyComb> comb_;
-  std::string said_;                // the line being built, kept to reuse its room
-  std::vector<BoxCollider*> jars_;  // StandingJars' list, kept to reuse its room
+  std::string said_;                         // the line being built, kept to reuse its room
+  engine::PooledVector<BoxCollider*> jars_;  // StandingJars' list, kept to reuse its room
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ class HoneyFlowController : public Component {
   Ref<GameObject> ScrappedHny_2;
   Ref<GameObject> Jar_1;
   Ref<GameObject> Jar_2;
-  std::vector<Ref<GameObject>> ScrappedHoneys;
+  PooledVector<Ref<GameObject>> ScrappedHoneys;
   Ref<HoneyComb> honeyComb;
   Ref<GameObject> current_scrpdHny;
   static Ref<HoneyFlowController> instance;

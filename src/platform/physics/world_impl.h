@@ -72,7 +72,7 @@ struct VolumeQuery : btBroadphaseAabbCallback {
     found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
-  std::vector<btCollisionObject*> found;
+  PooledVector<btCollisionObject*> found;
 };
 
 struct PhysicsWorld::Impl {
@@ -109,7 +109,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase volumeBroadphase;
   btCollisionWorld volumes{&dispatcher, &volumeBroadphase, &configuration};
   VolumeQuery volumeQuery;
-  std::vector<VolumeHit> hits;  // the body being checked: this check's
+  VolumeHits hits;  // the body being checked: this check's
   PairFilter filter;
   std::vector<Proxy> proxies = std::vector<Proxy>(1);  // slot 0 stays empty
   std::vector<uint32_t> freeSlots;

@@ -58,7 +58,7 @@ class ShownList {
     holes_ = 0;
   }
 
-  std::vector<T*> items_;  // null where one was hidden
+  PooledVector<T*> items_;  // null where one was hidden
   size_t holes_ = 0;
 };
 

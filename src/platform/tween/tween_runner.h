@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/handle.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/tween/tween.h"
@@ -67,10 +68,10 @@ class TweenRunner : public FrameStage {
   void Compact();
 
   Scene& scene_;
-  std::vector<Record> records_;
-  std::vector<uint32_t> free_;     // records ready for reuse
-  std::vector<uint32_t> running_;  // start order
-  std::vector<uint32_t> joining_;  // started since the last update
+  PooledVector<Record> records_;
+  PooledVector<uint32_t> free_;     // records ready for reuse
+  PooledVector<uint32_t> running_;  // start order
+  PooledVector<uint32_t> joining_;  // started since the last update
 };
 
 }  // namespace engine
