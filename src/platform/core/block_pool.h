@@ -3,12 +3,13 @@
 // (objects, components and their lists, coroutine frames, material copies, animators' lists,
 // Bullet's objects). A block given back goes on its class's free list and the next request
 // of that class takes it, so a game that keeps making and dropping such things stops going
-// to the heap once warm. Small classes (under 4 KiB, in steps of 16 bytes) are filled a slab
-// of several blocks at a time; larger blocks, up to 1 MiB, come in powers of two, so a list
-// that doubles finds the room its shorter self gave back. Slabs and large blocks are carved
-// from one reserve taken from the heap at the first need: its pages cost memory only once
-// touched, and a farm that grows takes no more from the heap until the reserve is spent.
-// Blocks are kept, never handed back to the heap. One thread only (the game's).
+// to the heap once warm. Small classes (under 4 KiB, in steps of the granule) are filled a
+// slab of several blocks at a time; larger blocks, up to 1 MiB, come in powers of two, so a
+// list that doubles finds the room its shorter self gave back. Slabs and large blocks are
+// carved from one reserve taken from the heap at the first need: its pages cost memory only
+// once touched, and a farm that grows takes no more from the heap until the reserve is
+// spent. Pooled blocks are kept, never handed back to the heap; blocks over 1 MiB come and
+// go on the heap. One thread only (the game's).
 #include <array>
 #include <cstddef>
 #include <new>
