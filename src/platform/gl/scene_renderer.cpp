@@ -15,9 +15,11 @@
 #include "platform/gl/gl_shaders.h"
 #include "platform/gl/gl_shadow_map.h"
 #include "platform/gl/gl_ui_pass.h"
+#include "platform/gl/gl_world_mesh.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/merged_casters.h"
 #include "platform/render/mesh.h"
 #include "platform/render/shadow_casters.h"
 #include "platform/ui/font.h"
@@ -67,6 +69,8 @@ struct SceneRenderer::Impl {
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::ShadowMap> shadowMap;
   ShadowCasterRecord shadowCasters;  // what the map holds
+  MergedCasters mergedCasters;
+  std::unique_ptr<gl::WorldMesh> casterMesh;
   gl::UiPass ui;
   gl::SceneTarget target;
   QualityGovernor quality;
@@ -79,6 +83,7 @@ struct SceneRenderer::Impl {
   ~Impl() {
     meshes.reset();
     shadowMap.reset();
+    casterMesh.reset();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &emptyVao);
   }
@@ -91,7 +96,7 @@ struct SceneRenderer::Impl {
   void ShadowPass(const DirectionalLight& light, RenderStats& stats);
   void DrawSky(const View& view, RenderStats& stats);
   void SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view);
-  void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats);
+  void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
 };
 
 bool SceneRenderer::Impl::Init(std::string& error) {
@@ -118,6 +123,7 @@ bool SceneRenderer::Impl::Init(std::string& error) {
   glGenVertexArrays(1, &emptyVao);
   meshes = std::make_unique<gl::MeshCache>(instanceBuffer);
   shadowMap = std::make_unique<gl::ShadowMap>(quality.Level().shadowMapSize);
+  casterMesh = std::make_unique<gl::WorldMesh>();
   return true;
 }
 
@@ -212,13 +218,13 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawBatches(drawList.Opaque(), false, stats);
+  DrawBatches(drawList.Opaque(), stats);
   DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
   sceneProgram.Use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatches(drawList.Transparent(), false, stats);
+  DrawBatches(drawList.Transparent(), stats);
   glDepthMask(GL_TRUE);
   meshes->ReleaseUnused(frame);
   if (!direct && !target.Multisampled()) {
@@ -246,7 +252,8 @@ void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, RenderStats&
   glDisable(GL_CULL_FACE);  // thin parts (leaves, fence rails) cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  DrawBatches(drawList.ShadowCasters(), true, stats);
+  mergedCasters.Build(drawList.ShadowCasters(), drawList.Instances());
+  stats.drawCalls += casterMesh->Draw(mergedCasters.Positions(), mergedCasters.Indices());
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -285,18 +292,16 @@ void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::v
   glUniform2f(u.hazeRange, light.shadowDistance * 0.8f, light.shadowDistance * 2.5f);
 }
 
-void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, RenderStats& stats) {
+void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
   for (const DrawBatch& b : batches) {
     const gl::GpuMesh& gpu = b.morphed ? meshes->Morphed(*b.morphed, frame) : meshes->Static(*b.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);  // after the mesh cache, which may have bound its own
     gl::MeshCache::PointInstances(b.first);
-    if (!shadowPass) {
-      glUniform1f(u.gloss, b.surface.gloss);
-      glUniform1f(u.unlit, b.surface.unlit ? 1.0f : 0.0f);
-      stats.instances += static_cast<int>(b.count);
-      ++stats.batches;
-    }
+    glUniform1f(u.gloss, b.surface.gloss);
+    glUniform1f(u.unlit, b.surface.unlit ? 1.0f : 0.0f);
+    stats.instances += static_cast<int>(b.count);
+    ++stats.batches;
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
   }
