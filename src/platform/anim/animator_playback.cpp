@@ -109,7 +109,7 @@ void Animator::ApplyPose(PoseCache& poses) {
     poseHeld_ = true;
     return;
   }
-  const glm::vec4* pose = poses.Pose(*s.clip, s.clip->LocalTime(stateTime_, s.loop));
+  const glm::vec4* pose = poses.Pose(*s.clip, stateTime_, s.loop);
   for (size_t i = 0; i < s.clip->curves.size(); ++i)
     ApplyCurve(s.clip->curves[i], targets_[s.firstBinding + i], pose[i]);
   poseHeld_ = !s.loop && stateTime_ >= s.clip->length;

@@ -10,9 +10,10 @@ namespace {
 constexpr size_t kInitialSlots = 256;
 constexpr size_t kInitialValues = 512;
 
-size_t Hash(const AnimationClip* clip, uint32_t timeBits) {
+size_t Hash(const AnimationClip* clip, uint32_t timeBits, bool looping) {
   const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(clip));
-  return static_cast<size_t>(((address >> 4) ^ (uint64_t{timeBits} << 20) ^ timeBits) * 0x9E3779B97F4A7C15ull >> 32);
+  const uint64_t key = (address >> 3 << 1 | uint64_t{looping}) ^ (uint64_t{timeBits} << 32);
+  return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 32);
 }
 }  // namespace
 
@@ -24,25 +25,27 @@ void PoseCache::NewFrame() {
   values_.clear();
 }
 
-// Bit for bit: one time gives one pose, and no two times are taken for the same.
-const glm::vec4* PoseCache::Pose(const AnimationClip& clip, float time) {
+// Bit for bit: one play time gives one pose, and no two are taken for the same.
+const glm::vec4* PoseCache::Pose(const AnimationClip& clip, float playTime, bool looping) {
   uint32_t timeBits;
-  std::memcpy(&timeBits, &time, sizeof timeBits);
+  std::memcpy(&timeBits, &playTime, sizeof timeBits);
   if (2 * (used_ + 1) > slots_.size()) Grow();
-  Slot& slot = Find(clip, timeBits);
+  Slot& slot = Find(clip, timeBits, looping);
   if (slot.frame != frame_) {
-    slot = {&clip, timeBits, frame_, static_cast<uint32_t>(values_.size())};
+    slot = {&clip, timeBits, looping, frame_, static_cast<uint32_t>(values_.size())};
     ++used_;
+    const float time = clip.LocalTime(playTime, looping);
     for (const ClipCurve& curve : clip.curves) values_.push_back(AnimationClip::Sample(curve, time));
   }
   return values_.data() + slot.first;
 }
 
-PoseCache::Slot& PoseCache::Find(const AnimationClip& clip, uint32_t timeBits) {
+PoseCache::Slot& PoseCache::Find(const AnimationClip& clip, uint32_t timeBits, bool looping) {
   const size_t mask = slots_.size() - 1;
-  for (size_t i = Hash(&clip, timeBits) & mask;; i = (i + 1) & mask) {
+  for (size_t i = Hash(&clip, timeBits, looping) & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (slot.frame != frame_ || (slot.clip == &clip && slot.timeBits == timeBits)) return slot;
+    if (slot.frame != frame_ || (slot.clip == &clip && slot.timeBits == timeBits && slot.looping == looping))
+      return slot;
   }
 }
 
@@ -50,7 +53,7 @@ void PoseCache::Grow() {
   std::vector<Slot> old(2 * slots_.size());
   old.swap(slots_);
   for (const Slot& slot : old) {
-    if (slot.frame == frame_) Find(*slot.clip, slot.timeBits) = slot;
+    if (slot.frame == frame_) Find(*slot.clip, slot.timeBits, slot.looping) = slot;
   }
 }
 
