@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,22 @@ TEST(WindowScreenshot, TheAutoplayBotPlaysInAWindow) {
   // the knob has left its home at the bottom centre (270, 190).
   EXPECT_LT(playing.Share(235, 735, 305, 805, NearWhite), 0.05) << "the knob's home";
   EXPECT_GT(playing.Share(320, 420, 540, 720, NearWhite), 0.04) << "the knob, pushed up and right";
+}
+
+TEST(WindowScreenshot, TheLowestQualityStepShowsTheSamePictureLessFinely) {
+  TempDir dir;
+  Picture high = Capture(dir, {"--autoplay", "--quality", "high"}, 40);
+  Picture low = Capture(dir, {"--autoplay", "--quality", "low"}, 40);
+  ASSERT_EQ(low.rgb.size(), high.rgb.size());
+  // Half the resolution and one shadow lookup a pixel move edges by a pixel or so; the
+  // colours of surfaces, light and shade stay where they were.
+  int far = 0;
+  for (size_t i = 0; i < low.rgb.size(); i += 3) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(low.rgb[i + c]) - int(high.rgb[i + c])));
+    far += most > 16;
+  }
+  EXPECT_LT(far, static_cast<int>(low.rgb.size() / 3 / 10)) << "pixels far from the high step's";
 }
 
 TEST(WindowScreenshot, TheSkyAboveTheFarmTowardTheHorizon) {

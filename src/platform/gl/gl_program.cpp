@@ -14,10 +14,11 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* prelude, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, std::initializer_list<const char*> source, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kVersionLine, prelude ? prelude : "", source};
-  glShaderSource(shader, 3, parts, nullptr);
+  std::vector<const char*> parts{kVersionLine};
+  parts.insert(parts.end(), source.begin(), source.end());
+  glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -33,11 +34,11 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* name, const char* vertexPrelude, const char* vertexSource, const char* fragmentSource,
-                    std::string& error) {
+bool Program::Build(const char* name, std::initializer_list<const char*> vertex,
+                    std::initializer_list<const char*> fragment, std::string& error) {
   std::string why;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrelude, vertexSource, why);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, nullptr, fragmentSource, why) : 0;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, why) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     error = std::string(name) + " shader: " + why;

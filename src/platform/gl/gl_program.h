@@ -3,6 +3,7 @@
 // A linked GLSL program. Sources are written in the subset that GLSL 3.30 core and GLSL ES
 // 3.00 share and carry no #version line: each backend puts its own in front (the desktop
 // one "#version 330 core", the web one "#version 300 es").
+#include <initializer_list>
 #include <string>
 
 #include "platform/gl/gl_api.h"
@@ -23,9 +24,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // False with `error` (the compiler's log) when a stage does not compile or link.
-  // `vertexPrelude` (may be null) goes before the vertex shader's source.
-  bool Build(const char* name, const char* vertexPrelude, const char* vertexSource, const char* fragmentSource,
+  // False with `error` (the compiler's log) when a stage does not compile or link. Each
+  // stage's source is its parts in order (defines and shared declarations first).
+  bool Build(const char* name, std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
              std::string& error);
   void Use() const { glUseProgram(id_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

@@ -24,7 +24,7 @@ void SceneTarget::Release() {
 }
 
 bool SceneTarget::Init(std::string& error) {
-  if (!program_.Build("stretch", nullptr, shaders::kSkyVertex, shaders::kStretchFragment, error)) return false;
+  if (!program_.Build("stretch", {shaders::kSkyVertex}, {shaders::kStretchFragment}, error)) return false;
   program_.Use();
   glUniform1i(program_.Uniform("uPicture"), 0);
   return true;

@@ -15,6 +15,8 @@ layout(location = 6) in vec4 aColor;
 mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
 )";
 
+const char* const kPlainLighting = "#define PLAIN_LIGHTING\n";
+
 // Normals follow the placement's rotation and undo its scale (placements have no shear).
 const char* const kSceneVertex = R"(
 uniform mat4 uViewProjection;
@@ -37,7 +39,9 @@ void main() {
 )";
 
 // Sun with hemisphere ambient, soft shadow lookups, a highlight for glossy materials and
-// a light haze toward the horizon colour with distance.
+// a light haze toward the horizon colour with distance. The plain lighting of the lower
+// quality steps takes one shadow lookup where the fine one takes four: each lookup already
+// blends the four texels round it, so the edge is only a little harder.
 const char* const kSceneFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -63,12 +67,16 @@ float Sunlight(float facing) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.003 * (1.0 - facing);
+#ifdef PLAIN_LIGHTING
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
   float lit = 0.0;
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
   return lit * 0.25;
+#endif
 }
 
 void main() {

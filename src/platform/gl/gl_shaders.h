@@ -8,6 +8,8 @@ inline constexpr unsigned kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kCo
 
 // Put before the mesh programs' vertex shaders.
 extern const char* const kInstanceInputs;
+// Put first in both of the scene program's stages for the lower steps' lighting.
+extern const char* const kPlainLighting;
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kShadowVertex;

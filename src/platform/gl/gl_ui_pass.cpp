@@ -13,7 +13,7 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(const Font& font, std::string& error) {
-  if (!program_.Build("interface", nullptr, shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!program_.Build("interface", {shaders::kUiVertex}, {shaders::kUiFragment}, error)) return false;
   program_.Use();
   glUniform1i(program_.Uniform("uAtlas"), 0);
   screen_ = program_.Uniform("uScreen");

@@ -9,6 +9,7 @@
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_lit_program.h"
 #include "platform/gl/gl_meshes.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_scene_target.h"
@@ -39,12 +40,6 @@ const glm::vec3 kFallbackSunForward = glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f
 
 glm::vec3 Rgb(Color c) { return glm::vec3(c); }
 
-// Uniform locations of the scene program.
-struct SceneUniforms {
-  GLint viewProjection, lightViewProjection, shadowMap, toLight, lightColor, skyAmbient, groundAmbient, shadowStrength,
-      shadowTexel, eye, gloss, unlit, hazeColor, hazeRange;
-};
-
 // What one frame's view needs, taken from the camera and the sun.
 struct View {
   glm::mat4 viewProjection{1.0f};
@@ -62,8 +57,10 @@ struct View {
 struct SceneRenderer::Impl {
   Scene& scene;
   Font font{LabelFontAtlas()};
-  gl::Program sceneProgram, shadowProgram, skyProgram;
-  SceneUniforms u{};
+  gl::LitProgram fineLit, plainLit;
+  const gl::LitProgram* lit = &fineLit;  // the one this frame's step lights with
+  gl::LitUniforms u{};                   // lit's
+  gl::Program shadowProgram, skyProgram;
   GLint shadowViewProjection = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
   GLuint instanceBuffer = 0, emptyVao = 0;
   std::unique_ptr<gl::MeshCache> meshes;
@@ -101,20 +98,11 @@ struct SceneRenderer::Impl {
 
 bool SceneRenderer::Impl::Init(std::string& error) {
   using namespace gl::shaders;
-  if (!sceneProgram.Build("scene", kInstanceInputs, kSceneVertex, kSceneFragment, error) ||
-      !shadowProgram.Build("shadow", kInstanceInputs, kShadowVertex, kShadowFragment, error) ||
-      !skyProgram.Build("sky", nullptr, kSkyVertex, kSkyFragment, error) || !ui.Init(font, error) ||
-      !target.Init(error)) {
+  if (!fineLit.Build(false, error) || !plainLit.Build(true, error) ||
+      !shadowProgram.Build("shadow", {kInstanceInputs, kShadowVertex}, {kShadowFragment}, error) ||
+      !skyProgram.Build("sky", {kSkyVertex}, {kSkyFragment}, error) || !ui.Init(font, error) || !target.Init(error)) {
     return false;
   }
-  const gl::Program& p = sceneProgram;
-  u = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
-       p.Uniform("uShadowMap"),      p.Uniform("uToLight"),
-       p.Uniform("uLightColor"),     p.Uniform("uSkyAmbient"),
-       p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
-       p.Uniform("uShadowTexel"),    p.Uniform("uEye"),
-       p.Uniform("uGloss"),          p.Uniform("uUnlit"),
-       p.Uniform("uHazeColor"),      p.Uniform("uHazeRange")};
   shadowViewProjection = shadowProgram.Uniform("uLightViewProjection");
   skyInverse = skyProgram.Uniform("uInverseViewProjection");
   skyZenith = skyProgram.Uniform("uZenith");
@@ -212,6 +200,8 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
     target.Begin(glm::max(glm::ivec2(glm::vec2(window) * level.sceneScale + 0.5f), glm::ivec2(1)), 0);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
+  lit = level.fineShadows ? &fineLit : &plainLit;
+  u = lit->Uniforms();
   SetSceneUniforms(light, sunForward, view);
   glFrontFace(target.UpsideDown() ? GL_CCW : GL_CW);  // turned over, the outward faces wind the other way
   glEnable(GL_DEPTH_TEST);
@@ -220,7 +210,7 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   glDisable(GL_BLEND);
   DrawBatches(drawList.Opaque(), stats);
   DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
-  sceneProgram.Use();
+  lit->Use();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -273,7 +263,7 @@ void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
 }
 
 void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view) {
-  sceneProgram.Use();
+  lit->Use();
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.drawnViewProjection));
   glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
   glActiveTexture(GL_TEXTURE1);

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 constexpr QualityLevel kSteps[QualityGovernor::kLevels] = {
-    {4, 1.0f, 2048}, {0, 1.0f, 2048}, {0, 0.75f, 1024}, {0, 0.5f, 1024}};
+    {4, 1.0f, 2048, true}, {0, 1.0f, 2048, true}, {0, 0.75f, 1024, false}, {0, 0.5f, 1024, false}};
 
 }  // namespace
 

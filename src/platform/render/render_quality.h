@@ -2,7 +2,8 @@
 // How finely the window draws the 3D scene, and the governor that picks it from the
 // renderer's own frame times. Steps from the top: 4x multisampling; none; then the scene
 // at three quarters and at half the screen's resolution with a shadow map of half the
-// size (the interface is always drawn at full resolution, so text stays sharp).
+// size, looked up once a pixel instead of four times (the interface is always drawn at
+// full resolution, so text stays sharp).
 //
 // In auto mode the governor steps down when frames keep taking longer than the display's
 // interval (the median of a window of frames, so a single hitch does not count; a margin
@@ -23,6 +24,7 @@ struct QualityLevel {
   int samples = 4;           // multisampling of the scene (0: none)
   float sceneScale = 1.0f;   // of the screen's resolution, for the scene only
   int shadowMapSize = 2048;  // texels along each side
+  bool fineShadows = true;   // four shadow lookups a pixel for soft edges (else one)
 };
 
 class QualityGovernor {

@@ -1,0 +1,25 @@
+#include "platform/gl/gl_lit_program.h"
+
+#include "platform/gl/gl_shaders.h"
+
+namespace engine::gl {
+
+bool LitProgram::Build(bool plain, std::string& error) {
+  using namespace shaders;
+  const char* define = plain ? kPlainLighting : "";
+  if (!program_.Build(plain ? "scene (plain lighting)" : "scene", {define, kInstanceInputs, kSceneVertex},
+                      {define, kSceneFragment}, error)) {
+    return false;
+  }
+  const Program& p = program_;
+  u_ = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
+        p.Uniform("uShadowMap"),      p.Uniform("uToLight"),
+        p.Uniform("uLightColor"),     p.Uniform("uSkyAmbient"),
+        p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
+        p.Uniform("uShadowTexel"),    p.Uniform("uEye"),
+        p.Uniform("uGloss"),          p.Uniform("uUnlit"),
+        p.Uniform("uHazeColor"),      p.Uniform("uHazeRange")};
+  return true;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/private_header.h"
+// The program that lights the scene's meshes, with its uniforms' locations: the fine
+// lighting of the top quality steps or the plain one of the lower steps (see gl_shaders.cpp).
+#include <string>
+
+#include "platform/gl/gl_program.h"
+
+namespace engine::gl {
+
+struct LitUniforms {
+  GLint viewProjection, lightViewProjection, shadowMap, toLight, lightColor, skyAmbient, groundAmbient, shadowStrength,
+      shadowTexel, eye, gloss, unlit, hazeColor, hazeRange;
+};
+
+class LitProgram {
+ public:
+  // False with `error` when the shaders do not build.
+  bool Build(bool plain, std::string& error);
+  void Use() const { program_.Use(); }
+  const LitUniforms& Uniforms() const { return u_; }
+
+ private:
+  Program program_;
+  LitUniforms u_{};
+};
+
+}  // namespace engine::gl
