@@ -17,7 +17,6 @@ bool LitProgram::Build(bool plain, std::string& error) {
         p.Uniform("uLightColor"),     p.Uniform("uSkyAmbient"),
         p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
         p.Uniform("uShadowTexel"),    p.Uniform("uEye"),
-        p.Uniform("uGloss"),          p.Uniform("uUnlit"),
         p.Uniform("uHazeColor"),      p.Uniform("uHazeRange")};
   return true;
 }

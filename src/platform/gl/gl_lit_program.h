@@ -10,7 +10,7 @@ namespace engine::gl {
 
 struct LitUniforms {
   GLint viewProjection, lightViewProjection, shadowMap, toLight, lightColor, skyAmbient, groundAmbient, shadowStrength,
-      shadowTexel, eye, gloss, unlit, hazeColor, hazeRange;
+      shadowTexel, eye, hazeColor, hazeRange;
 };
 
 class LitProgram {

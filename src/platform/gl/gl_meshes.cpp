@@ -52,8 +52,8 @@ GpuMesh MeshCache::Upload(const std::vector<MeshVertex>& vertices, GLuint shared
                  GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (unsigned location :
-       {shaders::kModel, shaders::kModel + 1, shaders::kModel + 2, shaders::kModel + 3, shaders::kColor}) {
+  for (unsigned location : {shaders::kModel, shaders::kModel + 1, shaders::kModel + 2, shaders::kModel + 3,
+                            shaders::kColor, shaders::kSurface}) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
@@ -71,6 +71,8 @@ void MeshCache::PointInstances(GLuint first) {
   }
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
                         reinterpret_cast<const void*>(base + offsetof(DrawInstance, color)));
+  glVertexAttribPointer(shaders::kSurface, 2, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                        reinterpret_cast<const void*>(base + offsetof(DrawInstance, gloss)));
 }
 
 const GpuMesh& MeshCache::Static(const Mesh& mesh) {

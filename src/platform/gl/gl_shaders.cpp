@@ -2,7 +2,8 @@
 
 namespace engine::gl::shaders {
 
-// Every mesh program's inputs: the vertex, and the instance's placement and colour.
+// Every mesh program's inputs: the vertex, and the instance's placement, colour and surface
+// (gloss, and 1 when unlit).
 const char* const kInstanceInputs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -12,6 +13,7 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aSurface;
 mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
 )";
 
@@ -25,6 +27,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec4 vShadow;
+flat out vec2 vSurface;
 void main() {
   mat4 model = InstanceModel();
   vec4 world = model * vec4(aPosition, 1.0);
@@ -33,6 +36,7 @@ void main() {
   vNormal = axes * (aNormal / scale2);
   vWorld = world.xyz;
   vColor = aColor;
+  vSurface = aSurface;
   vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
@@ -49,6 +53,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec4 vShadow;
+flat in vec2 vSurface;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -57,8 +62,6 @@ uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uEye;
-uniform float uGloss;
-uniform float uUnlit;
 uniform vec3 uHazeColor;
 uniform vec2 uHazeRange;
 out vec4 fragColor;
@@ -81,7 +84,8 @@ float Sunlight(float facing) {
 
 void main() {
   vec3 base = vColor.rgb;
-  if (uUnlit > 0.5) {
+  float gloss = vSurface.x;
+  if (vSurface.y > 0.5) {
     fragColor = vec4(base, vColor.a);
     return;
   }
@@ -92,8 +96,8 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 color = base * (ambient + uLightColor * direct * sun);
   vec3 toEye = normalize(uEye - vWorld);
-  float highlight = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 8.0 + 56.0 * uGloss);
-  color += uLightColor * highlight * uGloss * sun * direct;
+  float highlight = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 8.0 + 56.0 * gloss);
+  color += uLightColor * highlight * gloss * sun * direct;
   float haze = clamp((distance(uEye, vWorld) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uHazeColor, haze * haze), vColor.a);
 }

@@ -4,7 +4,7 @@
 namespace engine::gl::shaders {
 
 // Mesh attribute locations, shared by every mesh program.
-inline constexpr unsigned kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kColor = 6;
+inline constexpr unsigned kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kColor = 6, kSurface = 7;
 
 // Put before the mesh programs' vertex shaders.
 extern const char* const kInstanceInputs;

@@ -288,8 +288,6 @@ void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, Ren
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);  // after the mesh cache, which may have bound its own
     gl::MeshCache::PointInstances(b.first);
-    glUniform1f(u.gloss, b.surface.gloss);
-    glUniform1f(u.unlit, b.surface.unlit ? 1.0f : 0.0f);
     stats.instances += static_cast<int>(b.count);
     ++stats.batches;
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));

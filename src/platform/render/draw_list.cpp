@@ -16,18 +16,15 @@
 namespace engine {
 namespace {
 
-// Items with the same key can share a batch of the picture; those with the same mesh key
-// can share one of the shadow map.
-template <class ItemT>
-auto MeshKeyOf(const ItemT& item) {
-  return std::make_tuple(item.mesh->id(), item.morphed);
-}
+// Items with the same key can share a batch.
 template <class ItemT>
 auto KeyOf(const ItemT& item) {
-  return std::make_tuple(item.mesh->id(), item.morphed, item.surface);
+  return std::make_tuple(item.mesh->id(), item.morphed);
 }
 
-Surface SurfaceOf(const Material& material) { return {material.gloss(), material.unlit()}; }
+DrawInstance InstanceOf(const glm::mat4& model, Color color, const Material& material) {
+  return {model, color, material.gloss(), material.unlit() ? 1.0f : 0.0f};
+}
 
 // Whether a box in model space may show in a clip space (`clip` takes the model there):
 // false when all eight corners lie beyond one of its six planes.
@@ -114,7 +111,7 @@ void DrawList::AddRenderer(MeshRenderer& renderer, const DrawView& view) {
       renderer.castShadows && !transparent && (morphed || MayShow(view.sun, model, renderer.mesh->bounds()));
   float depth =
       transparent ? glm::dot(renderer.WorldBounds().center() - view.eye, view.forward) : 0.0f;  // only sorted ones
-  Add({renderer.mesh, SurfaceOf(*material), morphed, inPicture, castShadows, depth, 0, {model, material->color()}},
+  Add({renderer.mesh, morphed, inPicture, castShadows, depth, 0, InstanceOf(model, material->color(), *material)},
       transparent);
 }
 
@@ -127,7 +124,7 @@ void DrawList::AddParticles(const ParticleBurst& burst, const DrawView& view) {
     glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(burst.RotationAt(p)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(size));
     float depth = glm::dot(p.position - view.eye, view.forward);
-    Add({mesh, SurfaceOf(*material), nullptr, true, false, depth, 0, {model, burst.ColorAt(p) * material->color()}},
+    Add({mesh, nullptr, true, false, depth, 0, InstanceOf(model, burst.ColorAt(p) * material->color(), *material)},
         material->transparent());
   }
 }
@@ -137,7 +134,7 @@ void DrawList::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& batc
   for (const Item& item : items) {
     if (!item.inPicture) continue;
     if (!previous || KeyOf(item) != KeyOf(*previous)) {
-      batches.push_back({item.mesh, item.surface, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
+      batches.push_back({item.mesh, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
     }
     instances_.push_back(item.instance);
     ++batches.back().count;
@@ -150,8 +147,8 @@ void DrawList::EmitShadowCasters() {
   const Item* previous = nullptr;
   for (const Item& item : opaqueItems_) {
     if (!item.castShadows) continue;
-    if (!previous || MeshKeyOf(item) != MeshKeyOf(*previous)) {
-      shadowCasters_.push_back({item.mesh, {}, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
+    if (!previous || KeyOf(item) != KeyOf(*previous)) {
+      shadowCasters_.push_back({item.mesh, item.morphed, static_cast<uint32_t>(instances_.size()), 0});
     }
     instances_.push_back(item.instance);
     ++shadowCasters_.back().count;

@@ -1,13 +1,13 @@
 #pragma once
 #include "platform/private_header.h"
 // What a frame draws, as plain data: every shown renderer and particle becomes an instance
-// (its placement and colour), gathered into batches that one instanced draw call each can
-// show. Each instance carries its own colour, so batches group by what the draw itself
-// needs: the mesh and the surface (gloss, unlit) for the picture, the mesh alone for the
-// sun's shadow map, which gets batches of its own holding only the opaque instances that
-// cast shadows. The number of batches stays flat however many objects share a mesh,
-// whatever their colours; transparent instances are sorted farthest first and merged only
-// where neighbours share mesh and surface. A renderer with blend-shape weights is a batch
+// (its placement, colour and surface), gathered into batches that one instanced draw call
+// each can show. Each instance carries its own colour, gloss and unlit, so batches group by
+// what the draw itself needs: the mesh, for the picture and for the sun's shadow map, which
+// gets batches of its own holding only the opaque instances that cast shadows. The number
+// of batches stays flat however many objects share a mesh, whatever their materials;
+// transparent instances are sorted farthest first and merged only where neighbours share
+// the mesh. A renderer with blend-shape weights is a batch
 // of its own (its mesh is morphed). What lies wholly outside the camera's view is left
 // out of the picture, and what lies wholly outside the shadow map's box out of the map.
 #include <compare>
@@ -28,21 +28,16 @@ class ParticleBurst;
 class Scene;
 class SkinnedMeshRenderer;
 
+// One shown thing: its placement and, from its material, how its surface is shaded.
 struct DrawInstance {
   glm::mat4 model{1.0f};
   Color color{1.0f};
-};
-
-// How a batch's surface is shaded (the material's part that is not the colour).
-struct Surface {
   float gloss = 0.0f;
-  bool unlit = false;
-  friend auto operator<=>(const Surface&, const Surface&) = default;
+  float unlit = 0.0f;  // 1: shown in its own colour, without light
 };
 
 struct DrawBatch {
   const Mesh* mesh = nullptr;
-  Surface surface;
   const SkinnedMeshRenderer* morphed = nullptr;  // set: draw this renderer's morphed mesh
   uint32_t first = 0;                            // into DrawList::instances
   uint32_t count = 0;
@@ -63,13 +58,12 @@ class DrawList {
 
   const std::vector<DrawInstance>& Instances() const { return instances_; }
   const std::vector<DrawBatch>& Opaque() const { return opaque_; }
-  const std::vector<DrawBatch>& Transparent() const { return transparent_; }      // in drawing order
-  const std::vector<DrawBatch>& ShadowCasters() const { return shadowCasters_; }  // their surface unset
+  const std::vector<DrawBatch>& Transparent() const { return transparent_; }  // in drawing order
+  const std::vector<DrawBatch>& ShadowCasters() const { return shadowCasters_; }
 
  private:
   struct Item {
     const Mesh* mesh;
-    Surface surface;
     const SkinnedMeshRenderer* morphed;
     bool inPicture;
     bool castShadows;  // and lies in the shadow map's box

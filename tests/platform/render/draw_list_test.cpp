@@ -1,7 +1,7 @@
-// Batching: renderers that share a mesh and a surface draw together however many there
-// are, whatever their colours; another gloss, unlit or a morph splits them off; the shadow
-// map draws each mesh's casters together; transparent instances come farthest first,
-// merged only where neighbours share mesh and surface; what lies outside the camera's view
+// Batching: renderers that share a mesh draw together however many there are, whatever
+// their colours, gloss or unlit, which each instance carries; a morph splits one off; the
+// shadow map draws each mesh's casters together; transparent instances come farthest first,
+// merged only where neighbours share the mesh; what lies outside the camera's view
 // or the shadow map's box is left out of that pass.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -30,8 +31,7 @@ std::string Scene(int cells) {
   return R"({
     "materials": {"Wax": {"color": "#f6b93b"}, "Honey": {"color": "#e58e26"},
                   "Glass": {"color": "#ffffff80", "transparent": true},
-                  "Tint": {"color": "#ff000080", "transparent": true},
-                  "Wet": {"color": "#ffffff80", "transparent": true, "gloss": 0.8}},
+                  "Tint": {"color": "#ff000080", "transparent": true}},
     "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
                         "blendShapes": [{"name": "scrape", "scale": [1, 0.1, 1]}]},
                "Cube": {"shape": "box"}},
@@ -54,7 +54,7 @@ class DrawListTest : public ::testing::Test {
   DrawList list;
 };
 
-TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingMeshAndSurface) {
+TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingAMesh) {
   for (int cells : {1, 10, 1000}) {
     SCOPED_TRACE(cells);
     testing_support::SceneFixture fixture;
@@ -67,7 +67,7 @@ TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingMeshAndSurface) {
   }
 }
 
-TEST_F(DrawListTest, SurfaceAndMorphSplitBatchesButColoursDoNot) {
+TEST_F(DrawListTest, MorphSplitsBatchesButColoursAndSurfacesDoNot) {
   Load(7);
   Renderer("Cell_1").material()->SetColor({1, 0, 0, 1});  // an own copy, only its colour changed
   Renderer("Cell_2").SetSharedMaterial(fixture.scene().Assets().Find<Material>("Honey"));
@@ -76,21 +76,22 @@ TEST_F(DrawListTest, SurfaceAndMorphSplitBatchesButColoursDoNot) {
   static_cast<SkinnedMeshRenderer&>(Renderer("Cell_5")).SetBlendShapeWeight(0, 40);
   Renderer("Cell_6").castShadows = false;
   Build();
-  // Cells 0, 1, 2 and 6 stay together; the glossy, the unlit and the morphed one are
-  // batches of their own.
-  ASSERT_EQ(list.Opaque().size(), 4u);
+  // All cells but the morphed one stay together.
+  ASSERT_EQ(list.Opaque().size(), 2u);
   const DrawBatch* plain = nullptr;
   for (const DrawBatch& b : list.Opaque()) {
-    if (!b.morphed && b.surface == Surface{}) plain = &b;
-    EXPECT_EQ(b.count, plain == &b ? 4u : 1u);
-    if (b.surface.gloss > 0.0f) {
-      EXPECT_EQ(b.surface.gloss, 0.5f);
-    }
+    if (!b.morphed) plain = &b;
+    EXPECT_EQ(b.count, plain == &b ? 6u : 1u);
   }
-  // Each instance keeps its own colour, in the order the cells were collected.
+  // Each instance keeps its own colour and surface, in the order the cells were collected.
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(list.Instances()[plain->first + 1].color, Color(1, 0, 0, 1));
-  EXPECT_EQ(list.Instances()[plain->first + 2].color, Renderer("Cell_2").SharedMaterial()->color());
+  const DrawInstance* cells = &list.Instances()[plain->first];
+  EXPECT_EQ(cells[1].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(cells[2].color, Renderer("Cell_2").SharedMaterial()->color());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(cells[i].gloss, i == 3 ? 0.5f : 0.0f) << i;
+    EXPECT_EQ(cells[i].unlit, i == 4 ? 1.0f : 0.0f) << i;
+  }
   // The shadow map: one batch of the six casting cells that share the mesh, the morphed
   // one apart, the transparent cubes none.
   ASSERT_EQ(list.ShadowCasters().size(), 2u);
@@ -128,8 +129,8 @@ TEST_F(DrawListTest, WhatLiesOutsideAViewIsLeftOutOfItUnlessMorphed) {
 TEST_F(DrawListTest, TransparentInstancesComeFarthestFirst) {
   Load(0);
   Build();
-  // Far and Near share their look but the glossy Mid lies between them.
-  fixture.Find("Mid")->GetComponent<MeshRenderer>()->SetSharedMaterial(fixture.scene().Assets().Find<Material>("Wet"));
+  // Far and Near share their mesh but Mid, a cell, lies between them.
+  fixture.Find("Mid")->GetComponent<MeshRenderer>()->mesh = fixture.scene().Assets().Find<Mesh>("Cell").get();
   Build();
   ASSERT_EQ(list.Transparent().size(), 3u);
   float previous = 1e9f;
