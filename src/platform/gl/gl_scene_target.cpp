@@ -92,6 +92,11 @@ void SceneTarget::Present(glm::ivec2 window, GLuint emptyVao) const {
   program_.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
+  // A picture that fits the window a whole number of times each way is stretched by
+  // repeating its pixels: each covers whole window pixels, and there is nothing to blend.
+  GLint filter = window.x % size_.x == 0 && window.y % size_.y == 0 ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
