@@ -7,10 +7,9 @@
 // gets batches of its own holding only the opaque instances that cast shadows. The number
 // of batches stays flat however many objects share a mesh, whatever their materials;
 // transparent instances are sorted farthest first and merged only where neighbours share
-// the mesh. A renderer with blend-shape weights is a batch
-// of its own (its mesh is morphed). What lies wholly outside the camera's view is left
-// out of the picture, and what lies wholly outside the shadow map's box out of the map.
-#include <compare>
+// the mesh. A renderer with blend-shape weights is a batch of its own (its mesh is
+// morphed). What lies wholly outside the camera's view is left out of the picture, and
+// what lies wholly outside the shadow map's box out of the map.
 #include <cstdint>
 #include <optional>
 #include <vector>
