@@ -130,7 +130,9 @@ Copy StartCopy(const std::string& path, int copy, int copies) {
 // Two copies of the game on one save, started together, one of them killed at a random
 // moment, again and again: one owns the save and the other is refused, and the save
 // always holds values the owner committed, or those from before the round; never any of
-// the refused copy's.
+// the refused copy's. The owner's values start above the level it read, but a number left
+// half-written by the previous round may stand above them: money and bee_count can go
+// back to the owner's first number.
 TEST_F(SaveKillTest, TwoCopiesOnOneSaveLeaveOnlyTheOwnersValues) {
   const std::string path = SavePath();
   std::mt19937 random(20261224);
@@ -155,9 +157,10 @@ TEST_F(SaveKillTest, TwoCopiesOnOneSaveLeaveOnlyTheOwnersValues) {
     std::optional<Prefs> prefs;
     EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
     ASSERT_TRUE(SetAsideFiles().empty()) << "round " << round;
+    const int32_t levelBefore = before["upgrade_level"];
     for (auto& [key, last] : before) {
       const int32_t value = prefs->Get(key, 0);
-      EXPECT_TRUE(value == last || (value > last && value % 2 == owner))
+      EXPECT_TRUE(value == last || (value > levelBefore && value % 2 == owner))
           << "round " << round << ": " << key << " = " << value << ", owner " << owner;
       last = value;
     }
