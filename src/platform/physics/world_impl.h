@@ -53,6 +53,17 @@ struct Proxy {
 // Room for the volumes a body usually meets in one check.
 inline constexpr size_t kUsualVolumesMet = 16;
 
+// Bullet's own pools hold 4,096 contact manifolds and as many pair algorithms, 3.6 MiB
+// written through when the world is made; ten minutes of the farm never need more than
+// two dozen. Past the pool Bullet takes blocks from its allocator, which recycles them.
+inline btDefaultCollisionConstructionInfo ContactPools() {
+  constexpr int kContactPool = 256;
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+  return info;
+}
+
 inline bool IsBody(ProxyKind k) { return k == ProxyKind::Dynamic || k == ProxyKind::Follower; }
 
 struct Classification {
@@ -99,7 +110,7 @@ struct PhysicsWorld::Impl {
 
   Scene& scene;
   std::weak_ptr<void> sceneAlive;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{ContactPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
