@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/gl/gl_api.h"
@@ -58,6 +59,7 @@ struct SceneRenderer::Impl {
   Scene& scene;
   Font font{LabelFontAtlas()};
   gl::LitProgram fineLit, plainLit;
+  enum class Built { NotYet, Yes, Failed } plainLitBuilt = Built::NotYet;
   const gl::LitProgram* lit = &fineLit;  // the one this frame's step lights with
   gl::LitUniforms u{};                   // lit's
   gl::Program shadowProgram, skyProgram;
@@ -92,13 +94,14 @@ struct SceneRenderer::Impl {
   View MakeView(const Camera& camera, int width, int height) const;
   void ShadowPass(const DirectionalLight& light, RenderStats& stats);
   void DrawSky(const View& view, RenderStats& stats);
+  const gl::LitProgram& LitFor(const QualityLevel& level);
   void SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view);
   void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
 };
 
 bool SceneRenderer::Impl::Init(std::string& error) {
   using namespace gl::shaders;
-  if (!fineLit.Build(false, error) || !plainLit.Build(true, error) ||
+  if (!fineLit.Build(false, error) ||
       !shadowProgram.Build("shadow", {kInstanceInputs, kShadowVertex}, {kShadowFragment}, error) ||
       !skyProgram.Build("sky", {kSkyVertex}, {kSkyFragment}, error) || !ui.Init(font, error) || !target.Init(error)) {
     return false;
@@ -162,6 +165,18 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
   if (target.Multisampled()) target.Present({width, height}, emptyVao);
 }
 
+// The plain lighting is built when a step first asks for it: a device that keeps up at the
+// top step never holds it. Should it not build, the fine lighting serves every step.
+const gl::LitProgram& SceneRenderer::Impl::LitFor(const QualityLevel& level) {
+  if (level.fineShadows) return fineLit;
+  if (plainLitBuilt == Built::NotYet) {
+    std::string error;
+    plainLitBuilt = plainLit.Build(true, error) ? Built::Yes : Built::Failed;
+    if (plainLitBuilt == Built::Failed) LogWarning("the plain lighting does not build, the fine one stays: " + error);
+  }
+  return plainLitBuilt == Built::Yes ? plainLit : fineLit;
+}
+
 void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height, RenderStats& stats) {
   const DirectionalLight* sceneLight = DirectionalLight::In(scene);
   const DirectionalLight& light = sceneLight ? *sceneLight : FallbackLight();
@@ -200,7 +215,7 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
     target.Begin(glm::max(glm::ivec2(glm::vec2(window) * level.sceneScale + 0.5f), glm::ivec2(1)), 0);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
-  lit = level.fineShadows ? &fineLit : &plainLit;
+  lit = &LitFor(level);
   u = lit->Uniforms();
   SetSceneUniforms(light, sunForward, view);
   glFrontFace(target.UpsideDown() ? GL_CCW : GL_CW);  // turned over, the outward faces wind the other way
