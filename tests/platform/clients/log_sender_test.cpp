@@ -138,6 +138,8 @@ TEST_F(LogSenderTest, ARefusalDropsThatBatchWithOneWarningAndEndsSending) {
   EXPECT_EQ(OutboxSize(), 2u);
 }
 
+// Held by the request, either would wait out its 3-second timeout; the bounds leave a busy
+// machine room below that.
 TEST_F(LogSenderTest, AServerThatNeverAnswersHoldsNeitherTheGameNorItsExit) {
   receiver_.HangUp();
   auto sender = Sender();
@@ -145,12 +147,12 @@ TEST_F(LogSenderTest, AServerThatNeverAnswersHoldsNeitherTheGameNorItsExit) {
   ASSERT_TRUE(receiver_.WaitFor(1));
   Clock::time_point start = Clock::now();
   AddEvents(*sender, 500);
-  EXPECT_LT(Clock::now() - start, milliseconds(50));
+  EXPECT_LT(Clock::now() - start, milliseconds(250));
   start = Clock::now();
   sender->Finish();
   auto exit = Clock::now() - start;
   EXPECT_GE(exit, milliseconds(450));
-  EXPECT_LT(exit, milliseconds(650));
+  EXPECT_LT(exit, milliseconds(1000));
   sender.reset();
   EXPECT_EQ(OutboxSize(), 501u);
 }
