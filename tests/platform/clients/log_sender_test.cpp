@@ -138,8 +138,8 @@ TEST_F(LogSenderTest, ARefusalDropsThatBatchWithOneWarningAndEndsSending) {
   EXPECT_EQ(OutboxSize(), 2u);
 }
 
-// Held by the request, either would wait out its 3-second timeout; the bounds leave a busy
-// machine room below that.
+// Held by the hung request, adding events or finishing would wait out its 3-second timeout;
+// the bounds leave a busy machine room below that.
 TEST_F(LogSenderTest, AServerThatNeverAnswersHoldsNeitherTheGameNorItsExit) {
   receiver_.HangUp();
   auto sender = Sender();
