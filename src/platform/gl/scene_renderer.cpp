@@ -61,7 +61,6 @@ struct SceneRenderer::Impl {
   gl::LitProgram fineLit, plainLit;
   enum class Built { NotYet, Yes, Failed } plainLitBuilt = Built::NotYet;
   const gl::LitProgram* lit = &fineLit;  // the one this frame's step lights with
-  gl::LitUniforms u{};                   // lit's
   gl::Program shadowProgram, skyProgram;
   GLint shadowViewProjection = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1;
   GLuint instanceBuffer = 0, emptyVao = 0;
@@ -216,7 +215,6 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   }
   glClear(GL_DEPTH_BUFFER_BIT);
   lit = &LitFor(level);
-  u = lit->Uniforms();
   SetSceneUniforms(light, sunForward, view);
   glFrontFace(target.UpsideDown() ? GL_CCW : GL_CW);  // turned over, the outward faces wind the other way
   glEnable(GL_DEPTH_TEST);
@@ -278,6 +276,7 @@ void SceneRenderer::Impl::DrawSky(const View& view, RenderStats& stats) {
 }
 
 void SceneRenderer::Impl::SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view) {
+  const gl::LitUniforms& u = lit->Uniforms();
   lit->Use();
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.drawnViewProjection));
   glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadowMap->LightViewProjection()));
