@@ -27,6 +27,21 @@ const kWatchWakeLocks = () => {
   };
 };
 
+// Whether the page had been touched at each sound it makes: made before, the browser
+// refuses it with a warning. Every call the test makes into the page counts as a touch
+// to the browser, so a game that loads slower than the test first looks finds the page
+// touched already and makes its sound as it opens, not at the test's first finger.
+const kWatchSounds = () => {
+  window.soundsMadeTouched = [];
+  if (typeof AudioContext === 'undefined') return;
+  window.AudioContext = class extends AudioContext {
+    constructor(options) {
+      soundsMadeTouched.push(navigator.userActivation.hasBeenActive);
+      super(options);
+    }
+  };
+};
+
 function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
     http.get(url, {headers}, (response) => {
@@ -42,6 +57,7 @@ const decoders = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync};
 const suite = await BrowserSuite.open();
 const {page, phone, problems} = suite;
 await page.context().addInitScript(kWatchWakeLocks);
+await page.context().addInitScript(kWatchSounds);
 const url = phone.url + '?dt=0.0333333';
 const hashed = (name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name);
 const pageFiles = () => page.evaluate(() => performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname.slice(1)));
@@ -98,7 +114,6 @@ try {
   });
 
   await suite.check('sound starts at the first touch, played by an AudioWorklet the page keeps fed', async () => {
-    assert.equal(await page.evaluate(() => BeeyardAudio.context), null);
     const fingers = await Fingers.on(page);
     await fingers.press(0, kPhone.width / 2, kPhone.height * 0.7);
     await fingers.lift(0);
@@ -109,6 +124,7 @@ try {
       aheadMs: (BeeyardAudio.mixedUntil / BeeyardAudio.context.sampleRate - BeeyardAudio.context.currentTime) * 1000,
       played: BeeyardAudio.context.currentTime,
     }));
+    assert.deepEqual(await page.evaluate(() => soundsMadeTouched), [true]);
     assert.equal(sound.node, 'AudioWorkletNode');
     assert.ok(sound.played > 0.3, `the sound clock ran ${sound.played} s`);
     assert.ok(sound.aheadMs > -20, `the mixer is ${-sound.aheadMs} ms behind the sound`);
