@@ -3,6 +3,8 @@
 // the player's machine is sent.
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
