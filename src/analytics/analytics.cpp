@@ -11,12 +11,13 @@ BEEYARD_COMPONENT(Analytics);
 
 const Setting Analytics::attributionKey{"BEEYARD_ATTRIBUTION_KEY"};
 const Setting Analytics::ANALYTICS_API_KEY{"BEEYARD_ANALYTICS_API_KEY"};
+const Setting Analytics::attributionAppId{"BEEYARD_ATTRIBUTION_APP_ID"};
 
 void Analytics::Initialize() {
   engine::SetUsageSharing(ShareUsage());
   // A missing key leaves that client unstarted, with one warning; nothing else changes.
   if (std::optional<std::string> key = attributionKey.Require("the attribution client is not started")) {
-    AttributionClient::Init(std::move(*key), AppID, *this);
+    AttributionClient::Init(std::move(*key), attributionAppId.Read().value_or(AppID), *this);
     AttributionClient::Start();
   }
   if (std::optional<std::string> key = ANALYTICS_API_KEY.Require("the analytics client is not started")) {

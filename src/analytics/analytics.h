@@ -18,6 +18,9 @@ class Analytics : public AttributionListener {
   // The services' keys for this app are settings of whoever ships the game, never code.
   static const Setting attributionKey;
   static const Setting ANALYTICS_API_KEY;
+  // The app identifier handed to the attribution client: the setting beside its key, or
+  // AppID when that is not set.
+  static const Setting attributionAppId;
   static constexpr const char* AppID = "";
 
   void Start() override { Initialize(); }

@@ -191,7 +191,11 @@ TEST_F(AnalyticsTest, TheLevelOperationsAlsoSendOneEventWithItsOneParameter) {
     nlohmann::json body = nlohmann::json::parse(request.body);
     for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
       if (record["body"]["stringValue"] != "Level_Progression") continue;
-      const auto& attributes = record["attributes"];
+      // Besides the record's own id (log.record.uid), which every record has.
+      std::vector<nlohmann::json> attributes;
+      for (const auto& a : record["attributes"]) {
+        if (a["key"] != "log.record.uid") attributes.push_back(a);
+      }
       ASSERT_EQ(attributes.size(), 2u);
       EXPECT_EQ(attributes[0]["value"]["stringValue"], "Level_Progression");
       sent.push_back(attributes[1]["key"].get<std::string>() + "=" +

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/clients/outbox.h"
@@ -43,18 +44,36 @@ std::vector<std::string> EventsIn(const std::vector<HttpReceiver::Request>& requ
   return events;
 }
 
+// Every OTLP log record in the bodies a collector was sent, in the order they came.
+std::vector<json> RecordsIn(const std::vector<HttpReceiver::Request>& requests) {
+  std::vector<json> records;
+  for (const HttpReceiver::Request& request : requests) {
+    json body = json::parse(request.body);
+    for (const json& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) records.push_back(record);
+  }
+  return records;
+}
+
+// A record's attributes as a map of text values.
+std::map<std::string, std::string> Attributes(const json& record) {
+  std::map<std::string, std::string> found;
+  for (const json& a : record["attributes"]) found[a["key"]] = a["value"]["stringValue"];
+  return found;
+}
+
+// The first record named `event` (null when none came).
+json FirstRecord(const std::vector<HttpReceiver::Request>& requests, const std::string& event) {
+  for (const json& record : RecordsIn(requests)) {
+    if (record["body"]["stringValue"] == event) return record;
+  }
+  return nullptr;
+}
+
 // The attributes of the first record named `event`, as a map of text values.
 std::map<std::string, std::string> AttributesOf(const std::vector<HttpReceiver::Request>& requests,
                                                 const std::string& event) {
-  std::map<std::string, std::string> found;
-  for (const HttpReceiver::Request& request : requests) {
-    json body = json::parse(request.body);
-    for (const json& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
-      if (record["body"]["stringValue"] != event || !found.empty()) continue;
-      for (const json& a : record["attributes"]) found[a["key"]] = a["value"]["stringValue"];
-    }
-  }
-  return found;
+  json record = FirstRecord(requests, event);
+  return record.is_null() ? std::map<std::string, std::string>{} : Attributes(record);
 }
 
 class ClientsRun : public testing::Test {
@@ -109,6 +128,7 @@ TEST_F(ClientsRun, AHeadlessRunSendsItsSessionAndItsInstallWithTheKeysInHeadersO
   HttpReceiver collector, attribution;
   attribution.AnswerWith(200, R"({"install":"organic"})");
   SendTo(collector.Url(), attribution.Url());
+  env_.Set("BEEYARD_ATTRIBUTION_APP_ID", "farm.beeyard.phone");
   RunResult r = Run();
 
   std::vector<HttpReceiver::Request> logs = collector.Requests();
@@ -128,7 +148,7 @@ TEST_F(ClientsRun, AHeadlessRunSendsItsSessionAndItsInstallWithTheKeysInHeadersO
   EXPECT_EQ(installs[0].headers.at("x-developer-key"), kAttributionKey);
   json record = json::parse(installs[0].body);
   EXPECT_EQ(record["event"], "install");
-  EXPECT_EQ(record["app_id"], "");
+  EXPECT_EQ(record["app_id"], "farm.beeyard.phone");
   EXPECT_EQ(record["platform"], "linux");
   EXPECT_EQ(record["install_id"].get<std::string>().size(), 32u);
   EXPECT_EQ(testing_support::CountLines(r.out, R"(onConversionDataSuccess: {"install":"organic"})"), 1u) << r.out;
@@ -167,15 +187,25 @@ TEST_F(ClientsRun, TheInstallRecordsOutcomeReachesItsCallback) {
   struct Case {
     const char* name;
     int status;  // 0: nobody listens, -1: never answers
-    const char* line;
+    const char* body;
+    const char* line;  // the start of a line of the log
   };
+  constexpr const char* kNotAnObject =
+      "onConversionDataFail: the install record was not delivered: the service's answer is not a JSON object";
   const Case cases[] = {
-      {"answered", 200, R"(onConversionDataSuccess: {"ok":true})"},
-      {"server error", 500,
+      {"answered", 200, R"({"ok":true})", R"(onConversionDataSuccess: {"ok":true})"},
+      {"line breaks in the answer", 200, "{\"ok\":true,\r\n\"x\":1}\n",
+       R"(onConversionDataSuccess: {"ok":true,\r\n"x":1}\n)"},
+      {"a captive portal's page", 200, "<html><body>Sign in to the hotel network</body></html>", kNotAnObject},
+      {"a list", 200, "[1, 2]", kNotAnObject},
+      {"empty", 204, "", kNotAnObject},
+      {"server error", 500, R"({"ok":true})",
        "onConversionDataFail: the install record was not delivered: the service answered HTTP 500"},
-      {"wrong key", 401, "onConversionDataFail: the install record was not delivered: the service answered HTTP 401"},
-      {"nobody there", 0, "onConversionDataFail: the install record was not delivered: no answer: Failed to connect"},
-      {"never answers", -1,
+      {"wrong key", 401, R"({"ok":true})",
+       "onConversionDataFail: the install record was not delivered: the service answered HTTP 401"},
+      {"nobody there", 0, "",
+       "onConversionDataFail: the install record was not delivered: no answer: Failed to connect"},
+      {"never answers", -1, "",
        "onConversionDataFail: the install record was not delivered: no answer: Operation timed out"},
   };
   for (const Case& c : cases) {
@@ -186,7 +216,7 @@ TEST_F(ClientsRun, TheInstallRecordsOutcomeReachesItsCallback) {
     if (c.status != 0) {
       attribution.emplace();
       url = attribution->Url();
-      c.status > 0 ? attribution->AnswerWith(c.status, R"({"ok":true})") : attribution->HangUp();
+      c.status > 0 ? attribution->AnswerWith(c.status, c.body) : attribution->HangUp();
     }
     SendTo("", url);
     RunResult r = Run();
@@ -197,16 +227,26 @@ TEST_F(ClientsRun, TheInstallRecordsOutcomeReachesItsCallback) {
 }
 
 TEST_F(ClientsRun, AnInstallThatFailedIsPostedAgainWithTheSameIdNextLaunch) {
-  HttpReceiver attribution;
-  attribution.AnswerWith(503);
-  SendTo("", attribution.Url());
-  Run();
-  attribution.AnswerWith(200, "welcome");
-  RunResult r = Run();
-  std::vector<HttpReceiver::Request> requests = attribution.Requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(json::parse(requests[0].body)["install_id"], json::parse(requests[1].body)["install_id"]);
-  EXPECT_EQ(testing_support::CountLines(r.out, "onConversionDataSuccess: welcome"), 1u) << r.out;
+  struct Case {
+    const char* name;
+    int status;
+    const char* body;
+  };
+  const Case failures[] = {{"server error", 503, "{}"}, {"a captive portal's page", 200, "<html>Sign in</html>"}};
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.File("save"));
+    HttpReceiver attribution;
+    attribution.AnswerWith(c.status, c.body);
+    SendTo("", attribution.Url());
+    Run();
+    attribution.AnswerWith(200, R"({"welcome":true})");
+    RunResult r = Run();
+    std::vector<HttpReceiver::Request> requests = attribution.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(json::parse(requests[0].body)["install_id"], json::parse(requests[1].body)["install_id"]);
+    EXPECT_EQ(testing_support::CountLines(r.out, R"(onConversionDataSuccess: {"welcome":true})"), 1u) << r.out;
+  }
 }
 
 TEST_F(ClientsRun, ServersThatNeverAnswerDoNotHoldTheExitBeyondHalfASecond) {
@@ -238,31 +278,116 @@ TEST_F(ClientsRun, SharingOffSendsNothingAndEmptiesTheOutbox) {
   EXPECT_EQ(OutboxSize(), 0u);
 }
 
+// Nanoseconds since the epoch, as OTLP's records carry them.
+int64_t NowUnixNano() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 TEST_F(ClientsRun, AGameKilledBySigsegvLeavesAReportTheNextLaunchDelivers) {
   HttpReceiver collector;
   SendTo(collector.Url(), "");
+  // Held here, the outbox is not the game's: its warning puts the outbox's path in the log.
+  std::string warning;
+  std::unique_ptr<engine::Outbox> held = engine::Outbox::Open(OutboxPath(), 1000, warning);
+  testing_support::RunHooks hooks;
+  int64_t killedAt = 0;  // once it is gone: before the next launch reads its report
+  hooks.await = [&collector, &killedAt](pid_t pid) {
+    // The session start has left once the crash handlers are in; a few frames more log the warning.
+    EXPECT_TRUE(collector.WaitFor(1));
+    std::this_thread::sleep_for(milliseconds(200));
+    kill(pid, SIGSEGV);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    killedAt = NowUnixNano();
+    return status;
+  };
+  int64_t startedAt = NowUnixNano();
+  RunResult crashed = testing_support::RunBeeyardWith(Args("100000000"), hooks);
+  EXPECT_EQ(crashed.exitCode, 128 + SIGSEGV);
+  written_ += crashed.out + crashed.err;
+  ASSERT_NE(crashed.err.find("progress-outbox.db is not used"), std::string::npos) << crashed.err;
+  held.reset();
+
+  Run();
+  json record = FirstRecord(collector.Requests(), "crash");
+  ASSERT_FALSE(record.is_null());
+  std::map<std::string, std::string> crash = Attributes(record);
+  EXPECT_EQ(crash["crash.what"], "signal SIGSEGV");
+  EXPECT_EQ(crash["crash.platform"], "linux");
+  EXPECT_GT(std::stol(crash["crash.frame"]), 0);
+  EXPECT_NE(crash["exception.stacktrace"].find("beeyard(app::RunHeadless(app::Options const&)"), std::string::npos)
+      << crash["exception.stacktrace"];
+  // Stamped with the moment it crashed, the session that crashed and the build that ran.
+  int64_t crashedAt = std::stoll(record["timeUnixNano"].get<std::string>());
+  EXPECT_GE(crashedAt, startedAt);
+  EXPECT_LE(crashedAt, killedAt);
+  EXPECT_EQ(crash["session.id"], AttributesOf(collector.Requests(), "session.start")["session.id"]);
+  EXPECT_EQ(crash["app.build_id"].find_first_not_of("0123456789abcdef"), std::string::npos) << crash["app.build_id"];
+  EXPECT_GE(crash["app.build_id"].size(), 16u);
+  // Nothing names a folder of this machine: not the program's, not the save's.
+  EXPECT_NE(crash["crash.log"].find("analytics client: outbox progress-outbox.db is not used"), std::string::npos)
+      << crash["crash.log"];
+  std::string programFolder = std::filesystem::path(BEEYARD_BINARY).parent_path().string();
+  for (const auto& [key, value] : crash) {
+    EXPECT_EQ(value.find(dir_.Path()), std::string::npos) << key << ": " << value;
+    EXPECT_EQ(value.find(programFolder), std::string::npos) << key << ": " << value;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("state/beeyard")));
+  ExpectNoKeyWritten();
+}
+
+TEST_F(ClientsRun, AReportWithBytesThatAreNotUtf8IsStillSentWithTheRest) {
+  // A log line cut at its byte bound in the middle of an "é", and a stray byte of a server's.
+  std::string cut = "onConversionDataSuccess: {\"name\":\"caf\xc3";
+  std::filesystem::create_directories(dir_.File("state/beeyard"));
+  dir_.Write(
+      "state/beeyard/crash-1767000000-42.txt",
+      "what: signal SIGSEGV\nversion: 1.0.0\nplatform: linux\nframe: 9\nbacktrace:\nbeeyard(main+0x1c) [0x5581]\n"
+      "last log lines:\n" +
+          cut + "\nno answer: \xff\xfe\n");
+  HttpReceiver collector;
+  SendTo(collector.Url(), "");
+  Run();
+  EXPECT_EQ(EventsIn(collector.Requests()), (std::vector<std::string>{"crash", "session.start", "session.end"}));
+  EXPECT_EQ(AttributesOf(collector.Requests(), "crash")["crash.log"],
+            "onConversionDataSuccess: {\"name\":\"caf\xef\xbf\xbd\nno answer: \xef\xbf\xbd\xef\xbf\xbd\n");
+  EXPECT_EQ(OutboxSize(), 0u);
+}
+
+TEST_F(ClientsRun, ARecordSentAgainAfterAKillKeepsItsId) {
+  HttpReceiver collector;
+  collector.HangUp();
+  SendTo(collector.Url(), "");
   testing_support::RunHooks hooks;
   hooks.await = [&collector](pid_t pid) {
-    // The session start has left once the crash handlers are in.
+    // Killed with its session start at the collector but not yet answered.
     EXPECT_TRUE(collector.WaitFor(1));
-    kill(pid, SIGSEGV);
+    kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
   };
-  RunResult crashed = testing_support::RunBeeyardWith(Args("100000000"), hooks);
-  EXPECT_EQ(crashed.exitCode, 128 + SIGSEGV);
-  written_ += crashed.out + crashed.err;
-
+  testing_support::RunBeeyardWith(Args("100000000"), hooks);
+  collector.AnswerWith(200);
   Run();
-  std::map<std::string, std::string> crash = AttributesOf(collector.Requests(), "crash");
-  EXPECT_EQ(crash["crash.what"], "signal SIGSEGV");
-  EXPECT_EQ(crash["crash.platform"], "linux");
-  EXPECT_GT(std::stol(crash["crash.frame"]), 0);
-  EXPECT_NE(crash["exception.stacktrace"].find("app::RunHeadless(app::Options const&)"), std::string::npos)
-      << crash["exception.stacktrace"];
-  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("state/beeyard")));
-  ExpectNoKeyWritten();
+
+  // The killed launch's session start came twice, the same record both times; each
+  // record of its own has an id of its own.
+  std::vector<json> records = RecordsIn(collector.Requests());
+  std::map<std::string, std::set<std::string>> idsOfRecord;
+  std::set<std::string> ids;
+  for (const json& record : records) {
+    std::map<std::string, std::string> attributes = Attributes(record);
+    std::string id = attributes["log.record.uid"];
+    EXPECT_GE(id.size(), 16u);
+    ids.insert(id);
+    idsOfRecord[record["body"]["stringValue"].get<std::string>() + " " + attributes["session.id"]].insert(id);
+  }
+  EXPECT_GE(records.size(), 4u);
+  EXPECT_EQ(idsOfRecord.size(), 3u);
+  for (const auto& [record, idsSeen] : idsOfRecord) EXPECT_EQ(idsSeen.size(), 1u) << record;
+  EXPECT_EQ(ids.size(), 3u);
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <chrono>
 #include <memory>
-#include <random>
 #include <string_view>
 
 #include "platform/clients/client_settings.h"
 #include "platform/clients/clients_session.h"
 #include "platform/clients/crash_reports.h"
 #include "platform/clients/log_sender.h"
+#include "platform/clients/outside_text.h"
+#include "platform/clients/random_id.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -36,14 +37,6 @@ void ClientLog(ClientLogLevel level, std::string_view text) {
   if (setup.logEnabled && level >= setup.logLevel) Log("analytics client: " + std::string(text));
 }
 
-// A random name for this launch only, pairing its session start and end: 64 bits in hex.
-std::string NewSessionId() {
-  std::random_device random;
-  char text[17];
-  std::snprintf(text, sizeof text, "%08x%08x", random(), random());
-  return text;
-}
-
 LogAttributes SessionAttributes() {
   return {{"session.id", State().sessionId}, {"app.version", GameVersion()}, {"app.platform", PlatformName()}};
 }
@@ -69,18 +62,19 @@ void StartSending(const std::string& endpoint) {
   config.keyHeader = "X-Api-Key: " + state.apiKey;
   config.timings = ReadClientTimings();
   config.sharing = UsageSharingOn();
+  // A note may carry what the network or the collector said: outside text.
   config.note = [](bool warning, const std::string& line) {
     if (warning) {
-      LogWarning("analytics client: " + line);
+      LogWarning("analytics client: " + LoggableText(line));
     } else {
-      ClientLog(ClientLogLevel::Verbose, line);
+      ClientLog(ClientLogLevel::Verbose, LoggableText(line));
     }
   };
   state.sender = std::make_unique<LogSender>(std::move(config));
   if (!UsageSharingOn()) return;
   if (state.setup.crashReporting) {
     QueueCrashReports();
-    InstallCrashReports(CrashFolder());
+    InstallCrashReports(CrashFolder(), state.sessionId);
   }
   SendSessionStart();
 }
@@ -109,7 +103,8 @@ void AnalyticsClient::Builder::Build(std::string apiKey) const {
   state.apiKey = std::move(apiKey);
   state.setup = setup_;
   state.started = true;
-  state.sessionId = NewSessionId();
+  // A random name for this launch only, pairing its session start, end and crash: 64 bits.
+  state.sessionId = RandomHexId(2);
   state.startedAt = Clock::now();
   ClientLog(ClientLogLevel::Info, setup_.crashReporting ? "started, crash reporting on" : "started");
   // Without an endpoint nothing is sent, and nothing is written either.
@@ -145,7 +140,7 @@ void AnalyticsClient::OnSharingChanged(bool on) {
     RemoveCrashReports();
     return;
   }
-  if (state.setup.crashReporting) InstallCrashReports(CrashFolder());
+  if (state.setup.crashReporting) InstallCrashReports(CrashFolder(), state.sessionId);
   SendSessionStart();
 }
 

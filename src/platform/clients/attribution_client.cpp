@@ -3,6 +3,7 @@
 #include "platform/clients/attribution_exchange.h"
 #include "platform/clients/client_settings.h"
 #include "platform/clients/clients_session.h"
+#include "platform/clients/outside_text.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -78,10 +79,8 @@ void AttributionClient::OnSharingChanged(bool on) {
 }
 
 void AttributionClient::Log(std::string_view tag, std::string_view text) {
-  std::string line;
-  line.reserve(tag.size() + 2 + text.size());
-  line.append(tag).append(": ").append(text);
-  engine::Log(line);
+  // The text is the service's answer or the network's error: outside text.
+  engine::Log(LoggableText(tag) + ": " + LoggableText(text));
 }
 
 bool AttributionClient::Deliver(std::string_view callback, const std::string& data) {

@@ -25,7 +25,8 @@ class AttributionClient {
   static void Stop(std::chrono::steady_clock::time_point deadline);
   static void OnSharingChanged(bool on);
 
-  // The client's own log: one game log line, "<tag>: <text>".
+  // The client's own log: one game log line, "<tag>: <text>", with line breaks and other
+  // control characters in either written as escapes (outside_text.h).
   static void Log(std::string_view tag, std::string_view text);
 
   // Hands an answer of the service to the callback named `callback` of the listener on

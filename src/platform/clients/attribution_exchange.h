@@ -35,12 +35,9 @@ void CancelAttributionExchange();
 // utm_* parameters; none on the desktop.
 CampaignParameters LaunchCampaign();
 
-// An anonymous random id for this install: 128 bits as 32 hex digits.
-std::string NewInstallId();
-
 // The post this launch makes, once the outbox is read: the install record on the first
-// launch (its id made and kept then) and until the service has taken it; else an app open
-// when the launch came with campaign parameters; else none (no event).
+// launch (its anonymous id, 32 random hex digits, made and kept then) and until the service has taken it; else an app
+// open when the launch came with campaign parameters; else none (no event).
 struct AttributionPost {
   const char* event = nullptr;
   std::string installId;
@@ -50,7 +47,8 @@ AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& excha
 // ("app_open") as its JSON body, the developer key in its header.
 HttpRequest AttributionRequest(const AttributionPost& post, const AttributionExchange& exchange);
 // Hands the service's answer, or what went wrong, to the callback of its name with the
-// frame's next answers; a taken install record is marked reported.
+// frame's next answers. The service took the post only when it answered 2xx with a JSON
+// object; then a taken install record is marked reported. Any other answer is a failure.
 void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox);
 
 }  // namespace engine

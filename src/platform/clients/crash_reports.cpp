@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ constexpr size_t kKeptReports = 5;
 constexpr size_t kMaxReportBytes = 64 * 1024;
 
 char gFolder[1024];
+char gSession[64];   // the analytics session that would crash
+char gBuildId[128];  // the program's build id in hex
 struct sigaction gPrevious[std::size(kFatalSignals)];
 std::terminate_handler gPreviousTerminate = nullptr;
 bool gInstalled = false;
@@ -70,6 +73,49 @@ const char* SignalName(int signal) {
   return "signal";
 }
 
+size_t Align4(size_t size) { return (size + 3) & ~size_t{3}; }
+
+// The GNU build id among the notes from `at` to `end`, as hex; empty when there is none.
+std::string BuildIdInNotes(const char* at, const char* end) {
+  while (at + sizeof(ElfW(Nhdr)) <= end) {
+    const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+    const char* name = at + sizeof *note;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name + Align4(note->n_namesz));
+    if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      std::string hex;
+      for (size_t b = 0; b < note->n_descsz; ++b) hex += {kHex[bytes[b] >> 4], kHex[bytes[b] & 15]};
+      return hex;
+    }
+    at = reinterpret_cast<const char*>(bytes) + Align4(note->n_descsz);
+  }
+  return {};
+}
+
+// The program's GNU build id (what ties a backtrace to the build's symbols) as hex, or
+// empty when it was linked without one.
+std::string ProgramBuildId() {
+  std::string id;
+  auto findInProgram = [](dl_phdr_info* info, size_t, void* out) -> int {
+    for (int i = 0; i < info->dlpi_phnum && static_cast<std::string*>(out)->empty(); ++i) {
+      const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+      const char* at = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
+      if (segment.p_type == PT_NOTE) *static_cast<std::string*>(out) = BuildIdInNotes(at, at + segment.p_memsz);
+    }
+    return 1;  // the first object listed is the program itself
+  };
+  dl_iterate_phdr(findInProgram, &id);
+  return id;
+}
+
+// Copies `text` into a fixed buffer the handler reads, cut to fit.
+template <size_t N>
+void Keep(char (&buffer)[N], const std::string& text) {
+  size_t size = std::min(text.size(), N - 1);
+  std::memcpy(buffer, text.data(), size);
+  buffer[size] = '\0';
+}
+
 void WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     ssize_t written = write(fd, bytes, size);
@@ -91,10 +137,17 @@ void WriteReport(const char* what) {
   part << ".part";
   int fd = open(part.bytes, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  Text head;
-  head << "what: " << what << "\nversion: " << GameVersion() << "\nplatform: " << PlatformName()
-       << "\nframe: " << static_cast<unsigned long long>(Time::frameCount()) << "\nbacktrace:\n";
+  unsigned long long nanos =
+      static_cast<unsigned long long>(now.tv_sec) * 1000000000ull + static_cast<unsigned long long>(now.tv_nsec);
+  Text head, cause;
+  head << "time: " << nanos << "\nsession: " << gSession << "\nbuild: " << gBuildId << "\nversion: " << GameVersion()
+       << "\nplatform: " << PlatformName() << "\nframe: " << static_cast<unsigned long long>(Time::frameCount())
+       << "\n";
   WriteAll(fd, head.bytes, head.size);
+  // Apart: a long exception text is cut on its own, not the fields or the backtrace's heading.
+  cause << "what: " << what;
+  WriteAll(fd, cause.bytes, cause.size);
+  WriteAll(fd, "\nbacktrace:\n", 12);
   void* frames[64];
   int count = backtrace(frames, static_cast<int>(std::size(frames)));
   backtrace_symbols_fd(frames, count, fd);
@@ -143,11 +196,13 @@ std::string ExceptionText() {
 
 }  // namespace
 
-void InstallCrashReports(const std::string& folder) {
+void InstallCrashReports(const std::string& folder, const std::string& sessionId) {
+  Keep(gSession, sessionId);
   if (gInstalled || folder.size() >= sizeof gFolder) return;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  std::memcpy(gFolder, folder.c_str(), folder.size() + 1);
+  Keep(gFolder, folder);
+  Keep(gBuildId, ProgramBuildId());
   void* warmUp[1];
   backtrace(warmUp, 1);
   stack_t stack{};

@@ -17,7 +17,7 @@ char* beeyard_crash_take();
 
 namespace engine {
 
-void InstallCrashReports(const std::string&) { beeyard_crash_hook(GameVersion()); }
+void InstallCrashReports(const std::string&, const std::string&) { beeyard_crash_hook(GameVersion()); }
 
 void RemoveCrashReports() { beeyard_crash_unhook(); }
 

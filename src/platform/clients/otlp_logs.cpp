@@ -3,6 +3,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/clients/random_id.h"
+
 namespace engine {
 namespace {
 
@@ -33,19 +35,20 @@ const char* PlatformName() {
 #endif
 }
 
-std::string OtlpLogRecord(const std::string& eventName, const LogAttributes& attributes, LogSeverity severity) {
+std::string OtlpLogRecord(const std::string& eventName, const LogAttributes& attributes, LogSeverity severity,
+                          int64_t timeUnixNano) {
   auto now = std::chrono::system_clock::now().time_since_epoch();
   // 64-bit nanoseconds travel as decimal text in OTLP's JSON mapping.
-  std::string nanos = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-  json list = json::array({TextAttribute("event.name", eventName)});
+  std::string observed = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  json list = json::array({TextAttribute("event.name", eventName), TextAttribute("log.record.uid", RandomHexId(4))});
   for (const auto& attribute : attributes) list.push_back(TextAttribute(attribute.first, attribute.second));
-  json record = {{"timeUnixNano", nanos},
-                 {"observedTimeUnixNano", nanos},
+  json record = {{"timeUnixNano", timeUnixNano > 0 ? std::to_string(timeUnixNano) : observed},
+                 {"observedTimeUnixNano", observed},
                  {"severityNumber", static_cast<int>(severity)},
                  {"severityText", SeverityText(severity)},
                  {"body", {{"stringValue", eventName}}},
                  {"attributes", list}};
-  return record.dump();
+  return record.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string OtlpLogsBody(const std::vector<std::string>& records) {

@@ -15,9 +15,14 @@ using LogAttributes = std::vector<std::pair<std::string, std::string>>;
 enum class LogSeverity : int { Info = 9, Warn = 13, Fatal = 21 };
 
 // One log record as JSON text: its time, severity, `eventName` as the body and the
-// event.name attribute, then `attributes` as text values.
+// event.name attribute, a log.record.uid of its own, then `attributes` as text values. The
+// time is `timeUnixNano`, or the moment it is made when 0. Text that is not valid UTF-8 has
+// each bad byte replaced (U+FFFD): a record is always one a collector can read.
+//
+// The record is made once and kept as it is until a collector has it, so its uid stays
+// the same however often it is sent: a collector drops the copies a kill sent twice.
 std::string OtlpLogRecord(const std::string& eventName, const LogAttributes& attributes,
-                          LogSeverity severity = LogSeverity::Info);
+                          LogSeverity severity = LogSeverity::Info, int64_t timeUnixNano = 0);
 
 // The request body for a batch of records made by OtlpLogRecord.
 std::string OtlpLogsBody(const std::vector<std::string>& records);

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "support/run_binary.h"
 #include "support/scene_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 using testing_support::TempDir;
@@ -45,7 +46,7 @@ void* RunFrames(void* kind) {
 int DieInAFrame(const std::string& folder, std::string kind) {
   pid_t pid = fork();
   if (pid == 0) {
-    engine::InstallCrashReports(folder);
+    engine::InstallCrashReports(folder, "5e5510a1d0000001");
     pthread_t thread;
     pthread_create(&thread, nullptr, RunFrames, &kind);
     pthread_join(thread, nullptr);
@@ -86,11 +87,42 @@ TEST(CrashReports, ADeathInAFrameLeavesAReportNamingTheEngineFunctions) {
     std::map<std::string, std::string> crash = RecordAttributes(reports[0]);
     EXPECT_EQ(crash["crash.what"], c.what);
     EXPECT_EQ(crash["crash.frame"], "1");
+    EXPECT_EQ(crash["session.id"], "5e5510a1d0000001");
     EXPECT_NE(crash["exception.stacktrace"].find("engine::RunFrame(engine::Scene&"), std::string::npos)
         << crash["exception.stacktrace"];
     EXPECT_NE(crash["crash.log"].find(std::string("about to go wrong: ") + c.kind), std::string::npos)
         << crash["crash.log"];
   }
+}
+
+// A report as the handler writes it, from a program under a home folder with a blank in it.
+TEST(CrashReports, TheRecordNamesNoFolderAndCarriesTheCrashsTime) {
+  testing_support::ScopedEnv env;
+  env.Set("HOME", "/home/Ann Smith/");
+  const std::string report =
+      "what: uncaught exception std::runtime_error: cannot open /home/Ann Smith/Games/notes.db\n"
+      "time: 1767225600123456789\nsession: 00c0ffee00c0ffee\nbuild: 9a3f\n"
+      "version: 1.2.0\nplatform: linux\nframe: 12\nbacktrace:\n"
+      "/home/Ann Smith/Games/beeyard(_ZN6engine8RunFrameERNS_5SceneERKNS_11FrameStagesEf+0x3c) [0x5581]\n"
+      "/lib/x86_64-linux-gnu/libc.so.6(+0x29d90) [0x7f12]\n"
+      "[0x7ffd]\n"
+      "last log lines:\n"
+      "warning: outbox /mnt/data/ann/save-outbox.db is not used (another copy of the game has it open)\n"
+      "warning: /home/Ann Smith/.config/beeyard/settings.conf: a folder, not a file\n"
+      "beeyard: --save=~/farm/progress.db, 1/60 s a frame, see https://example.org/help/crash\n";
+  nlohmann::json record = nlohmann::json::parse(engine::CrashRecord(report));
+  EXPECT_EQ(record["timeUnixNano"], "1767225600123456789");
+  std::map<std::string, std::string> crash = RecordAttributes(report);
+  EXPECT_EQ(crash["crash.what"], "uncaught exception std::runtime_error: cannot open notes.db");
+  EXPECT_EQ(crash["session.id"], "00c0ffee00c0ffee");
+  EXPECT_EQ(crash["app.build_id"], "9a3f");
+  EXPECT_EQ(crash["exception.stacktrace"],
+            "beeyard(engine::RunFrame(engine::Scene&, engine::FrameStages const&, float)+0x3c) [0x5581]\n"
+            "libc.so.6(+0x29d90) [0x7f12]\n[0x7ffd]\n");
+  EXPECT_EQ(crash["crash.log"],
+            "warning: outbox save-outbox.db is not used (another copy of the game has it open)\n"
+            "warning: settings.conf: a folder, not a file\n"
+            "beeyard: --save=progress.db, 1/60 s a frame, see https://example.org/help/crash\n");
 }
 
 TEST(CrashReports, OnlyTheNewestFewAreKept) {
