@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "platform/core/log_file.h"
+#include "platform/core/regular_file.h"
 #include "platform/settings/setting.h"
 #include "platform/store/prefs.h"
 
@@ -39,7 +41,10 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
   if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
   if (!o.reportPath.empty()) files.push_back({"--report", o.reportPath, true});
   if (!o.screenshotPath.empty()) files.push_back({"--screenshot", o.screenshotPath, true});
+  if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
   if (!o.logPath.empty() && o.logPath != "-") files.push_back({"--log", o.logPath, true});
+  if (o.logPath.empty() && !o.headless) files.push_back({"the window's log", engine::DefaultLogPath(), true});
+  files.push_back({"the settings file", engine::SettingsFilePath(), false});
   return files;
 }
 
@@ -48,6 +53,12 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
 bool CheckFileArguments(const Options& options, std::string& error) {
   if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {
     error = problem;
+    return false;
+  }
+  // A recording is renamed over its path: a device, a pipe or a folder there would be replaced.
+  if (std::string kind = options.recordPath.empty() ? std::string() : engine::WriteTargetProblem(options.recordPath);
+      !kind.empty()) {
+    error = options.recordPath + ": " + kind + "; a recording is written only to a file";
     return false;
   }
   const std::vector<NamedFile> files = NamedFiles(options);

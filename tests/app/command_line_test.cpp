@@ -139,7 +139,8 @@ testing_support::RunResult RunBriefly(const std::vector<std::string>& args) {
 }
 
 // Only regular files are read: a pipe would block the start for ever, a device would be
-// read until the memory runs out, and a folder is no script at all.
+// read until the memory runs out, and a folder is no script at all. A recording, renamed
+// over its path, goes only to a regular file or a new one.
 TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
   TempDir dir;
   const std::string fifo = dir.File("fifo");
@@ -153,6 +154,8 @@ TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
       {{"--input", folder}, folder + ": a folder, not a file"},
       {{"--scene", fifo}, fifo + ": at /: " + pipeLine},
       {{"--scene", folder}, folder + ": at /: a folder, not a file"},
+      {{"--record", fifo}, fifo + ": " + pipeLine + "; a recording is written only to a file"},
+      {{"--record", folder}, folder + ": a folder, not a file; a recording is written only to a file"},
   };
   for (const auto& [extra, error] : cases) {
     std::vector<std::string> args = {"--headless", "--frames", "1", "--save", dir.File("progress.db")};
@@ -161,6 +164,7 @@ TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
     EXPECT_EQ(r.exitCode, 2) << extra[1];
     EXPECT_EQ(r.err, "beeyard: " + error + "\n");
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "a recording never replaces what is not a file";
 
   testing_support::ScopedEnv env;
   env.Set("XDG_CONFIG_HOME", dir.Path());
