@@ -12,7 +12,6 @@
 #include "app/touch_script_file.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
-#include "platform/core/log_file.h"
 #include "platform/core/time.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
@@ -53,8 +52,7 @@ void WaitForFrame(Clock::time_point frameStart) {
 // A window keeps the terminal it was started from quiet: its lines go to its log file.
 void RouteLogToFile() {
   std::string error;
-  if (!RouteLogTo(engine::DefaultLogPath(), error))
-    std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
+  if (!RouteLogToOwnFile(error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
 }
 
 // A screenshot repeats only at a fixed step: auto draws it at high.

@@ -105,6 +105,23 @@ TEST(CommandLine, LogChoosesWhereTheLinesGo) {
   EXPECT_NE(refused.err.find(dir.Path() + ": the log cannot be written"), std::string::npos) << refused.err;
 }
 
+// A log file the player names is theirs: the run's lines go at its end, and a NAME.1 beside
+// it is left alone (only the window's own log is ever set aside).
+TEST(CommandLine, ANamedLogFileIsAddedToAndTheFileBesideItKept) {
+  TempDir dir;
+  const std::string diary = dir.Write("diary.txt", "monday\n"), previous = dir.Write("diary.txt.1", "sunday\n");
+  for (int run = 0; run < 2; ++run) {
+    auto r = RunBeeyard({"--headless", "--frames", "5", "--save", dir.File("progress.db"), "--log", diary});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  EXPECT_EQ(ReadFile(previous), "sunday\n");
+  const std::string text = ReadFile(diary);
+  EXPECT_TRUE(text.starts_with("monday\n")) << text;
+  const std::vector<std::string> lines = WarningLines(text, true);
+  ASSERT_FALSE(lines.empty()) << text;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 2) << "both runs' lines: " << text;
+}
+
 TEST(CommandLine, SceneErrorsNameTheFileTheLocationAndTheUnknownName) {
   TempDir dir;
   std::string typo = dir.Write(
