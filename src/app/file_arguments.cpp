@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "platform/core/log_file.h"
 #include "platform/core/regular_file.h"
+#include "platform/core/user_folders.h"
 #include "platform/settings/setting.h"
 #include "platform/store/prefs.h"
 
@@ -51,6 +52,12 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
 }  // namespace
 
 bool CheckFileArguments(const Options& options, std::string& error) {
+  if (engine::HomeFolder().empty()) {
+    error =
+        "HOME is not set and the password database gives this account no home folder; set HOME to the folder "
+        "the game may keep its files under";
+    return false;
+  }
   if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {
     error = problem;
     return false;
