@@ -54,8 +54,8 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
 bool CheckFileArguments(const Options& options, std::string& error) {
   if (engine::HomeFolder().empty()) {
     error =
-        "HOME is not set and the password database gives this account no home folder; set HOME to the folder "
-        "the game may keep its files under";
+        "HOME is unset or not an absolute path, and the password database gives this account no home folder; set HOME "
+        "to the folder the game may keep its files under";
     return false;
   }
   if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {

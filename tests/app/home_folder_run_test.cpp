@@ -50,8 +50,8 @@ TEST(HomeFolderRun, WithoutHomeTheAccountsHomeIsUsedOrTheGameDoesNotStart) {
     RunResult refused = RunAs(kNoAccount, dir.Path());
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.err,
-              "beeyard: HOME is not set and the password database gives this account no home folder; set HOME to "
-              "the folder the game may keep its files under\n");
+              "beeyard: HOME is unset or not an absolute path, and the password database gives this account no home "
+              "folder; set HOME to the folder the game may keep its files under\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "nothing is made where the game was started";
   }
 }

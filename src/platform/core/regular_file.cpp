@@ -47,7 +47,7 @@ bool ReadAll(int fd, size_t maxBytes, std::string& text) {
 
 std::string WriteTargetProblem(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return errno == ENOENT ? std::string() : "not a writable file";
+  if (stat(path.c_str(), &status) != 0) return {};  // the write itself says why it fails
   return KindProblem(status);
 }
 

@@ -21,8 +21,8 @@ struct FileText {
 
 FileText ReadRegularFile(const std::string& path, size_t maxBytes);
 
-// Empty when nothing is at `path` yet or it is a regular file (through links), so a file
-// may be written there; else what is there, as FileText::problem says it.
+// Empty when `path` is a regular file (through links) or nothing that can be looked at, so
+// a file may be written there; else what is there, as FileText::problem says it.
 std::string WriteTargetProblem(const std::string& path);
 
 // Opens `path` for writing, made (mode 0644 before the umask) when it is missing, with
