@@ -32,7 +32,8 @@ class LogFile : public LogWriter {
 
  private:
   LogFile(std::string path, long limitBytes) : path_(std::move(path)), limit_(limitBytes) {}
-  bool Start(std::string& error);  // the game's own log: keeps the file that is there as the previous one
+  // Opens the file; the game's own log first keeps the file that is there as the previous one.
+  bool Start(std::string& error);
   bool Rotates() const { return limit_ > 0; }
 
   std::string path_;
