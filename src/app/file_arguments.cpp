@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "platform/core/log_file.h"
+#include "platform/core/regular_file.h"
+#include "platform/core/user_folders.h"
 #include "platform/settings/setting.h"
 #include "platform/store/prefs.h"
 
@@ -39,15 +42,30 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
   if (!o.inputPath.empty()) files.push_back({"--input", o.inputPath, false});
   if (!o.reportPath.empty()) files.push_back({"--report", o.reportPath, true});
   if (!o.screenshotPath.empty()) files.push_back({"--screenshot", o.screenshotPath, true});
+  if (!o.recordPath.empty()) files.push_back({"--record", o.recordPath, true});
   if (!o.logPath.empty() && o.logPath != "-") files.push_back({"--log", o.logPath, true});
+  if (o.logPath.empty() && !o.headless) files.push_back({"the window's log", engine::DefaultLogPath(), true});
+  files.push_back({"the settings file", engine::SettingsFilePath(), false});
   return files;
 }
 
 }  // namespace
 
 bool CheckFileArguments(const Options& options, std::string& error) {
+  if (engine::HomeFolder().empty()) {
+    error =
+        "HOME is unset or not an absolute path, and the password database gives this account no home folder; set HOME "
+        "to the folder the game may keep its files under";
+    return false;
+  }
   if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {
     error = problem;
+    return false;
+  }
+  // A recording is renamed over its path: a device, a pipe or a folder there would be replaced.
+  if (std::string kind = options.recordPath.empty() ? std::string() : engine::WriteTargetProblem(options.recordPath);
+      !kind.empty()) {
+    error = options.recordPath + ": " + kind + "; a recording is written only to a file";
     return false;
   }
   const std::vector<NamedFile> files = NamedFiles(options);

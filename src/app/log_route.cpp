@@ -14,6 +14,12 @@ void Route(engine::LogWriter* writer) {
   delete gRouted;
   gRouted = writer;
 }
+
+bool RouteToFile(std::unique_ptr<engine::LogFile> file) {
+  if (!file) return false;
+  Route(file.release());
+  return true;
+}
 }  // namespace
 
 bool RouteLogTo(const std::string& path, std::string& error) {
@@ -21,10 +27,11 @@ bool RouteLogTo(const std::string& path, std::string& error) {
     Route(nullptr);
     return true;
   }
-  std::unique_ptr<engine::LogFile> file = engine::LogFile::Open(path, error);
-  if (!file) return false;
-  Route(file.release());
-  return true;
+  return RouteToFile(engine::LogFile::OpenToAppend(path, error));
+}
+
+bool RouteLogToOwnFile(std::string& error) {
+  return RouteToFile(engine::LogFile::Open(engine::DefaultLogPath(), error));
 }
 
 void SilenceLog() { Route(new engine::SilentLog()); }

@@ -6,8 +6,11 @@
 
 namespace app {
 
-// "-" keeps the standard streams. False, with `error` set, when the file cannot be written.
+// "-" keeps the standard streams; a file is added to. False, with `error` set, when the
+// file cannot be written.
 bool RouteLogTo(const std::string& path, std::string& error);
+// The game's own log file (a window's run), kept under its size limit.
+bool RouteLogToOwnFile(std::string& error);
 void SilenceLog();
 
 }  // namespace app

@@ -10,15 +10,14 @@
 #include "app/report_sections.h"
 #include "app/session_recording.h"
 #include "app/touch_script_file.h"
+#include "app/window_place.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
-#include "platform/core/log_file.h"
 #include "platform/core/time.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
 #include "platform/render/screenshot.h"
 #include "platform/sceneio/scene_prefetch.h"
-#include "platform/settings/setting.h"
 
 namespace app {
 namespace {
@@ -53,8 +52,7 @@ void WaitForFrame(Clock::time_point frameStart) {
 // A window keeps the terminal it was started from quiet: its lines go to its log file.
 void RouteLogToFile() {
   std::string error;
-  if (!RouteLogTo(engine::DefaultLogPath(), error))
-    std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
+  if (!RouteLogToOwnFile(error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
 }
 
 // A screenshot repeats only at a fixed step: auto draws it at high.
@@ -63,34 +61,32 @@ engine::QualityMode RendererQuality(const Options& options) {
   return screenshot && options.quality == engine::QualityMode::Auto ? engine::QualityMode::High : options.quality;
 }
 
-// A player's window opens as it was last closed. Captures, scripted runs and a --size keep
-// their own size and leave the settings file alone.
-constexpr engine::Setting kWindowSize{"BEEYARD_WINDOW_SIZE"};
-constexpr engine::Setting kWindowPosition{"BEEYARD_WINDOW_POSITION"};
-
+// A player's window opens as it was last closed (window_place.h). Captures, scripted runs
+// and a --size keep their own size and leave the kept place alone.
 bool KeepsPlace(const Options& options) {
   return !options.sizeGiven && options.screenshotPath.empty() && options.inputPath.empty();
 }
 
 void TakeRememberedSize(Options& options) {
   int width = 0, height = 0;
-  if (std::optional<std::string> size = kWindowSize.Read(); size && ParseSize(*size, width, height)) {
+  if (std::optional<std::string> size = RememberedWindowSize(); size && ParseSize(*size, width, height)) {
     options.width = width;
     options.height = height;
   }
 }
 
 void TakeRememberedPosition(engine::Window& window) {
-  std::optional<std::string> at = kWindowPosition.Read();
+  std::optional<std::string> at = RememberedWindowPosition();
   int x = 0, y = 0;
   if (at && std::sscanf(at->c_str(), "%d,%d", &x, &y) == 2) window.MoveTo({x, y});
 }
 
 void RememberPlace(const engine::Window& window) {
   glm::ivec2 size = window.WindowSize(), at = window.WindowPosition();
-  bool stored = kWindowSize.Store(std::to_string(size.x) + "x" + std::to_string(size.y)) &&
-                kWindowPosition.Store(std::to_string(at.x) + "," + std::to_string(at.y));
-  if (!stored) engine::LogWarning("the window's size could not be kept in " + engine::SettingsFilePath());
+  if (!RememberWindowPlace(std::to_string(size.x) + "x" + std::to_string(size.y),
+                           std::to_string(at.x) + "," + std::to_string(at.y))) {
+    engine::LogWarning("the window's size could not be kept in " + WindowPlacePath());
+  }
 }
 
 // The game's last act: the window and its GL context go with the process. Tearing them down

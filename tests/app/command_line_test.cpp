@@ -105,6 +105,23 @@ TEST(CommandLine, LogChoosesWhereTheLinesGo) {
   EXPECT_NE(refused.err.find(dir.Path() + ": the log cannot be written"), std::string::npos) << refused.err;
 }
 
+// A log file the player names is theirs: the run's lines go at its end, and a NAME.1 beside
+// it is left alone (only the window's own log is ever set aside).
+TEST(CommandLine, ANamedLogFileIsAddedToAndTheFileBesideItKept) {
+  TempDir dir;
+  const std::string diary = dir.Write("diary.txt", "monday\n"), previous = dir.Write("diary.txt.1", "sunday\n");
+  for (int run = 0; run < 2; ++run) {
+    auto r = RunBeeyard({"--headless", "--frames", "5", "--save", dir.File("progress.db"), "--log", diary});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  EXPECT_EQ(ReadFile(previous), "sunday\n");
+  const std::string text = ReadFile(diary);
+  EXPECT_TRUE(text.starts_with("monday\n")) << text;
+  const std::vector<std::string> lines = WarningLines(text, true);
+  ASSERT_FALSE(lines.empty()) << text;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 2) << "both runs' lines: " << text;
+}
+
 TEST(CommandLine, SceneErrorsNameTheFileTheLocationAndTheUnknownName) {
   TempDir dir;
   std::string typo = dir.Write(
@@ -139,7 +156,8 @@ testing_support::RunResult RunBriefly(const std::vector<std::string>& args) {
 }
 
 // Only regular files are read: a pipe would block the start for ever, a device would be
-// read until the memory runs out, and a folder is no script at all.
+// read until the memory runs out, and a folder is no script at all. A recording, renamed
+// over its path, goes only to a regular file or a new one.
 TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
   TempDir dir;
   const std::string fifo = dir.File("fifo");
@@ -153,6 +171,8 @@ TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
       {{"--input", folder}, folder + ": a folder, not a file"},
       {{"--scene", fifo}, fifo + ": at /: " + pipeLine},
       {{"--scene", folder}, folder + ": at /: a folder, not a file"},
+      {{"--record", fifo}, fifo + ": " + pipeLine + "; a recording is written only to a file"},
+      {{"--record", folder}, folder + ": a folder, not a file; a recording is written only to a file"},
   };
   for (const auto& [extra, error] : cases) {
     std::vector<std::string> args = {"--headless", "--frames", "1", "--save", dir.File("progress.db")};
@@ -161,6 +181,7 @@ TEST(CommandLine, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
     EXPECT_EQ(r.exitCode, 2) << extra[1];
     EXPECT_EQ(r.err, "beeyard: " + error + "\n");
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "a recording never replaces what is not a file";
 
   testing_support::ScopedEnv env;
   env.Set("XDG_CONFIG_HOME", dir.Path());

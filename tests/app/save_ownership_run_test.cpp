@@ -12,6 +12,7 @@
 
 #include "platform/store/save_fixture.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 #include "support/touch_script_builder.h"
 
 namespace {
@@ -114,24 +115,39 @@ TEST_F(SaveOwnershipRun, PathsWhereNoSaveCanBeAreRefusedWithoutMakingAnything) {
   EXPECT_FALSE(fs::exists(dir_.File("new")));
 }
 
-// A report, a screenshot or a touch script that is the save (by its name or through a
-// link) would overwrite the open database: refused before anything runs.
+// A report, a screenshot, a recording or a touch script that is the save (by its name,
+// through a link or a hard link) would overwrite the open database: refused before
+// anything runs. So is a recording over any other file the run reads or writes.
 TEST_F(SaveOwnershipRun, AnotherPathNamingTheSaveIsRefusedBeforeAnythingRuns) {
   Play(2, Save());
-  const std::string link = dir_.File("link.json");
+  const std::string link = dir_.File("link.json"), hardLink = dir_.File("hard.db");
   fs::create_symlink(Save(), link);
-  const std::string script = dir_.Write("touch.txt", "");
+  fs::create_hard_link(Save(), hardLink);
+  const std::string script = dir_.Write("touch.txt", ""), scene = dir_.Write("farm.scene.json", "{}");
+  const std::string report = dir_.File("report.json"), log = dir_.Write("run.log", "");
+  testing_support::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", dir_.Path());
+  fs::create_directory(dir_.File("beeyard"));
+  const std::string settings = dir_.Write("beeyard/settings.conf", "BEEYARD_ANALYTICS_API_KEY=abc\n");
   const std::vector<std::vector<std::string>> cases = {
       {"--headless", "--report", Save(), "--save", Save()},
       {"--headless", "--report", link, "--save", Save()},
       {"--headless", "--report", dir_.File("./progress.db"), "--save", Save()},
       {"--screenshot", Save(), "--at", "5", "--save", Save()},
       {"--headless", "--input", script, "--report", script, "--save", Save()},
+      {"--headless", "--record", Save(), "--save", Save()},
+      {"--headless", "--record", link, "--save", Save()},
+      {"--headless", "--record", hardLink, "--save", Save()},
+      {"--headless", "--record", scene, "--scene", scene, "--save", Save()},
+      {"--headless", "--record", script, "--input", script, "--save", Save()},
+      {"--headless", "--record", report, "--report", report, "--save", Save()},
+      {"--headless", "--record", log, "--log", log, "--save", Save()},
+      {"--headless", "--record", settings, "--save", Save()},
   };
   const auto before = Snapshot(dir_.Path());
   for (const auto& args : cases) {
     RunResult run = RunBeeyard(args);
-    EXPECT_EQ(run.exitCode, 2) << args[2];
+    EXPECT_EQ(run.exitCode, 2) << args[1] << " " << args[2];
     EXPECT_NE(run.err.find("name the same file"), std::string::npos) << run.err;
   }
   EXPECT_EQ(Snapshot(dir_.Path()), before);

@@ -1,8 +1,10 @@
 // A window keeps the terminal quiet: its log lines go to the log file under the user's
 // state folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "support/run_binary.h"
@@ -35,6 +37,28 @@ TEST(WindowLog, AWindowWritesItsLinesToTheLogFileNotTheTerminal) {
   EXPECT_EQ(WarningLines(log, false), WarningLines(headless.out, false))
       << "the lines of a headless run of the same play";
   EXPECT_EQ(WarningLines(log, true), WarningLines(headless.err, true));
+}
+
+// A pipe at the log's path is not waited on: the window opens, its lines go to the
+// terminal, and the pipe stays as it was.
+TEST(WindowLog, APipeAtTheLogsPathIsNotWaitedOn) {
+  TempDir dir;
+  ScopedEnv env;
+  env.Set("XDG_STATE_HOME", dir.File("state"));
+  std::filesystem::create_directories(dir.File("state/beeyard"));
+  const std::string log = dir.File("state/beeyard/beeyard.log");
+  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+  std::string display = std::to_string(500 + getpid() % 400);
+  auto window = RunBeeyardUnder({"timeout", "60", "xvfb-run", "-a", "-n", display, "-s", "-screen 0 1280x1024x24"},
+                                {"--frames", "30", "--size", "270x480", "--mute", "--save", dir.File("window.db")});
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  EXPECT_NE(window.err.find("beeyard: " + log +
+                            ": the log cannot be written: not a regular file (a pipe, a device or a socket); "
+                            "logging to the terminal\n"),
+            std::string::npos)
+      << window.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(log));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("state/beeyard/beeyard.log.1")));
 }
 
 }  // namespace

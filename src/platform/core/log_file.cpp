@@ -1,8 +1,12 @@
 #include "platform/core/log_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/regular_file.h"
 #include "platform/core/user_folders.h"
 
 namespace engine {
@@ -24,18 +28,25 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::string& err
   return log;
 }
 
+std::unique_ptr<LogFile> LogFile::OpenToAppend(const std::string& path, std::string& error) {
+  return Open(path, error, 0);
+}
+
 LogFile::~LogFile() {
   if (file_) std::fclose(file_);
 }
 
 bool LogFile::Start(std::string& error) {
   if (file_) std::fclose(file_);
-  std::error_code ec;
-  if (fs::is_regular_file(path_, ec)) fs::rename(path_, PreviousPath(path_), ec);
-  file_ = std::fopen(path_.c_str(), "w");
+  file_ = nullptr;
   written_ = 0;
+  std::error_code ec;
+  if (Rotates() && fs::is_regular_file(path_, ec)) fs::rename(path_, PreviousPath(path_), ec);
+  std::string problem;
+  int fd = OpenRegularFileForWriting(path_, Rotates() ? O_TRUNC : O_APPEND, problem);
+  if (fd >= 0 && !(file_ = fdopen(fd, Rotates() ? "w" : "a"))) close(fd);
   if (!file_) {
-    error = path_ + ": the log cannot be written";
+    error = path_ + ": the log cannot be written: " + (problem.empty() ? "not a writable file" : problem);
     return false;
   }
   std::setvbuf(file_, nullptr, _IOLBF, BUFSIZ);  // each line reaches the file as it is written
@@ -45,7 +56,7 @@ bool LogFile::Start(std::string& error) {
 void LogFile::Write(LogKind, std::string_view prefix, std::string_view line) {
   long size = static_cast<long>(prefix.size() + line.size() + 1);
   std::string ignored;
-  if (written_ > 0 && written_ + size > limit_ && !Start(ignored)) return;
+  if (Rotates() && written_ > 0 && written_ + size > limit_ && !Start(ignored)) return;
   if (!file_) return;
   WriteLogLine(file_, prefix, line);
   written_ += size;

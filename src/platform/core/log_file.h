@@ -1,8 +1,9 @@
 #pragma once
 // The log written to a file (a window's run): each line as the standard streams would
-// show it, diagnostics with their prefix. The file stays under a size limit: on reaching
-// it, and when a run opens it, the current file becomes the previous one (NAME.1, one
-// kept) and a fresh one starts.
+// show it, diagnostics with their prefix. The game's own log stays under a size limit: on
+// reaching it, and when a run opens it, the current file becomes the previous one (NAME.1,
+// one kept) and a fresh one starts. A file the user names is only ever added to: NAME.1
+// beside it may be theirs. Only a regular file is written; a pipe is never waited on.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,9 +16,12 @@ class LogFile : public LogWriter {
  public:
   static constexpr long kDefaultLimitBytes = 2L << 20;
 
-  // Null, with `error` set, when the file (or its folder) cannot be made.
+  // The game's own log, kept under `limitBytes`. Null, with `error` set, when the file (or
+  // its folder) cannot be made or is not a regular file.
   static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error,
                                        long limitBytes = kDefaultLimitBytes);
+  // A file the user named: the lines go at its end, and it is never set aside.
+  static std::unique_ptr<LogFile> OpenToAppend(const std::string& path, std::string& error);
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
@@ -28,10 +32,12 @@ class LogFile : public LogWriter {
 
  private:
   LogFile(std::string path, long limitBytes) : path_(std::move(path)), limit_(limitBytes) {}
-  bool Start(std::string& error);  // keeps the file that is there as the previous one
+  // Opens the file; the game's own log first keeps the file that is there as the previous one.
+  bool Start(std::string& error);
+  bool Rotates() const { return limit_ > 0; }
 
   std::string path_;
-  long limit_;
+  long limit_;  // 0: a file the user named, never rotated
   long written_ = 0;
   FILE* file_ = nullptr;
 };

@@ -45,6 +45,28 @@ bool ReadAll(int fd, size_t maxBytes, std::string& text) {
 
 }  // namespace
 
+std::string WriteTargetProblem(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return {};  // the write itself says why it fails
+  return KindProblem(status);
+}
+
+int OpenRegularFileForWriting(const std::string& path, int flags, std::string& problem) {
+  // Without O_NONBLOCK, opening a pipe nobody reads would wait for a reader.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+  if (fd < 0) {
+    problem = WriteTargetProblem(path);  // a folder, or a pipe without a reader
+    if (problem.empty()) problem = "not a writable file";
+    return -1;
+  }
+  struct stat status {};
+  problem = fstat(fd, &status) != 0 ? "not a writable file" : KindProblem(status);
+  if (problem.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
+  if (problem.empty()) problem = "not a writable file";
+  close(fd);
+  return -1;
+}
+
 std::string SizeText(size_t bytes) {
   if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";

@@ -2,7 +2,8 @@
 // Reading a whole file the game was pointed at (a scene, a touch script, the settings).
 // Only a regular file is read: a folder, a pipe or a device is refused at once, since a
 // pipe would block the start and a device could be read for ever; so is a file beyond
-// the size its kind can sensibly have.
+// the size its kind can sensibly have. Files the game writes are held to the same: a
+// write never waits for a pipe's reader, nor replaces a device.
 #include <cstddef>
 #include <string>
 
@@ -19,6 +20,15 @@ struct FileText {
 };
 
 FileText ReadRegularFile(const std::string& path, size_t maxBytes);
+
+// Empty when `path` is a regular file (through links) or nothing that can be looked at, so
+// a file may be written there; else what is there, as FileText::problem says it.
+std::string WriteTargetProblem(const std::string& path);
+
+// Opens `path` for writing, made (mode 0644 before the umask) when it is missing, with
+// `flags` added (O_APPEND, O_TRUNC). -1, with `problem` set as above, when it cannot be
+// written or is not a regular file; a pipe is never waited on.
+int OpenRegularFileForWriting(const std::string& path, int flags, std::string& problem);
 
 // "64 MiB", "256 KiB", "100 bytes".
 std::string SizeText(size_t bytes);

@@ -1,10 +1,6 @@
 #include "platform/settings/setting.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -71,52 +67,10 @@ std::optional<std::string> FindSetting(std::string_view text, std::string_view n
   return found;
 }
 
-std::string WithSetting(std::string_view text, std::string_view name, std::string_view value) {
-  size_t found = std::string_view::npos, foundEnd = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = std::min(text.find('\n', start), text.size());
-    std::string_view line = Trim(text.substr(start, end - start));
-    size_t equals = line.find('=');
-    if (!line.starts_with('#') && equals != std::string_view::npos && Trim(line.substr(0, equals)) == name) {
-      found = start;
-      foundEnd = end;
-    }
-    start = end + 1;
-  }
-  std::string entry = std::string(name) + "=" + std::string(value);
-  if (found != std::string_view::npos) {
-    return std::string(text.substr(0, found)) + entry + std::string(text.substr(foundEnd));
-  }
-  std::string out(text);
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  return out + entry + "\n";
-}
-
-bool StoreSetting(std::string_view name, std::string_view value) {
-  namespace fs = std::filesystem;
-  const std::string path = SettingsFilePath(), temporary = path + ".tmp";
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  FileText current = ReadRegularFile(path, kMaxSettingsBytes);
-  if (!current.ok && !current.missing) return false;  // a file that cannot be read is not replaced
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << WithSetting(current.text, name, value);
-    out.close();
-    if (!out) return false;
-  }
-  fs::rename(temporary, path, ec);
-  const bool stored = !ec;
-  if (!stored) fs::remove(temporary, ec);
-  return stored;
-}
-
 std::optional<std::string> Setting::Read() const {
   if (const char* value = std::getenv(name_); value && value[0]) return std::string(value);
   return FindSetting(ReadSettingsFile(), name_);
 }
-
-bool Setting::Store(std::string_view value) const { return StoreSetting(name_, value); }
 
 std::optional<std::string> Setting::Require(std::string_view consequence) const {
   std::optional<std::string> value = Read();

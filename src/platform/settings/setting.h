@@ -2,6 +2,7 @@
 // Values that belong to whoever ships or runs the game, not to the code (service keys):
 // the environment variable NAME, or else a line NAME=value in the settings file. The
 // environment wins. Values are never logged; only setting names and the file's path are.
+// The settings file is the user's: the game reads it and never writes it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,6 @@ class Setting {
   // The same; when it is missing, one warning names the setting and what follows from it
   // (`consequence`, e.g. "the analytics client is not started").
   std::optional<std::string> Require(std::string_view consequence) const;
-  // Keeps `value` under this name in the settings file (StoreSetting). False when it cannot.
-  bool Store(std::string_view value) const;
 
  private:
   const char* name_;
@@ -38,12 +37,5 @@ std::string SettingsFileProblem();
 // value ignored, one pair of quotes around the value taken off; '#' starts a comment line
 // and other lines without '=' are skipped. The last line for a name wins.
 std::optional<std::string> FindSetting(std::string_view text, std::string_view name);
-
-// Settings text with `name` set to `value`: the last line for the name rewritten (or one
-// added at the end), every other line and comment kept as it was.
-std::string WithSetting(std::string_view text, std::string_view name, std::string_view value);
-// Writes the name into the settings file the same way, through a temporary file renamed
-// over it, so that the file is never left half written. False when it cannot be written.
-bool StoreSetting(std::string_view name, std::string_view value);
 
 }  // namespace engine

@@ -91,31 +91,3 @@ TEST_F(SettingTest, FileLivesUnderTheConfigHomeOrElseUnderHome) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(WithSetting, RewritesTheLastLineOfTheNameAndKeepsEveryOtherLine) {
-  struct Case {
-    const char* text;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"", "SIZE=1x2\n"},
-      {"# mine\nKEY=abc", "# mine\nKEY=abc\nSIZE=1x2\n"},
-      {"SIZE=9x9\n# SIZE=old\n  SIZE = 8x8  \nKEY=abc\n", "SIZE=9x9\n# SIZE=old\nSIZE=1x2\nKEY=abc\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(engine::WithSetting(c.text, "SIZE", "1x2"), c.result) << c.text;
-}
-
-TEST_F(SettingTest, StoringWritesTheWholeFileAnewAndLeavesNoTemporaryFile) {
-  WriteFile("# keys\nBEEYARD_ANALYTICS_API_KEY=abc\n");
-  ASSERT_TRUE(Setting{kName}.Store("540x960"));
-  EXPECT_EQ(testing_support::ReadFile(dir_.File("beeyard/settings.conf")),
-            std::string("# keys\nBEEYARD_ANALYTICS_API_KEY=abc\n") + kName + "=540x960\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("beeyard/settings.conf.tmp")));
-  std::filesystem::remove(dir_.File("beeyard/settings.conf"));
-  std::filesystem::create_directories(dir_.File("beeyard/settings.conf"));  // a folder in its place
-  EXPECT_FALSE(Setting{kName}.Store("1x1")) << "what cannot be read is not replaced";
-}
-
-}  // namespace
