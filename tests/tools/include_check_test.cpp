@@ -56,26 +56,116 @@ TEST(IncludeCheck, WhoMaySeeWhat) {
   };
   const Case cases[] = {
       {"src/garden/plot.cpp", "\"platform/core/scene.h\"", true},
+      {"src/garden/plot.cpp", "<glm/glm.hpp>", true},
+      {"src/garden/plot.cpp", "<cstdio>", true},
+      {"src/garden/plot.cpp", "<stdint.h>", true},
+      {"src/garden/plot.cpp", "\"../bees/bee_hive.h\"", true},
       {"src/app/window_runner_web.cpp", "<emscripten/emscripten.h>", true},
       {"src/garden/plot_web.cpp", "<emscripten/emscripten.h>", false},
+      // A library's header, however spelled, and the system's own.
+      {"src/garden/plot.cpp", "\"sqlite3.h\"", false},
+      {"src/garden/plot.cpp", "<SDL.h>", false},
+      {"src/garden/plot.cpp", "\"SDL2/SDL.h\"", false},
+      {"src/garden/plot.cpp", "<btBulletDynamicsCommon.h>", false},
+      {"src/garden/plot.cpp", "\"bullet/btBulletDynamicsCommon.h\"", false},
+      {"src/garden/plot.cpp", "<GL/gl.h>", false},
+      {"src/garden/plot.cpp", "\"nlohmann/json.hpp\"", false},
+      {"src/garden/plot.cpp", "<curl/curl.h>", false},
+      {"src/garden/plot.cpp", "<unistd.h>", false},
+      {"src/garden/plot.cpp", "<sqlite3>", false},
+      {"src/garden/plot.cpp", "\"/usr/include/sqlite3.h\"", false},
+      {"src/garden/plot.cpp", "\"../../../usr/include/sqlite3.h\"", false},
+      {"src/garden/plot.cpp", "SAVE_HEADER", false},
+      // A private engine header, by any path that reaches it.
+      {"src/garden/plot.cpp", "<platform/store/sqlite_handles.h>", false},
+      {"src/garden/plot.cpp", "\"../platform/store/sqlite_handles.h\"", false},
       {"tests/platform/store/prefs_test.cpp", "\"platform/store/sqlite_handles.h\"", true},
       {"tests/platform/store/prefs_test.cpp", "<sqlite3.h>", true},
       {"tests/garden/plot_test.cpp", "\"platform/store/sqlite_handles.h\"", false},
       {"tests/app/run_test.cpp", "<nlohmann/json.hpp>", true},
       {"src/platform/store/prefs.h", "<sqlite3.h>", false},
+      {"src/platform/store/prefs.h", "\"sqlite3.h\"", false},
       {"src/platform/store/prefs.h", "\"platform/store/sqlite_handles.h\"", false},
       {"src/platform/store/prefs.cpp", "<sqlite3.h>", true},
       {"src/platform/store/save_database.h", "\"platform/store/sqlite_handles.h\"", true},
+      // The engine and its tests stay below the game.
+      {"src/platform/core/scene.cpp", "\"bees/bee_hive.h\"", false},
+      {"src/platform/core/scene.cpp", "<bees/bee_hive.h>", false},
+      {"src/platform/core/scene.cpp", "\"../../bees/bee_hive.h\"", false},
+      {"src/platform/core/scene.cpp", "\"../../../wall/src/bees/bee_hive.h\"", false},
+      {"src/platform/core/scene.cpp", "\"../store/sqlite_handles.h\"", true},
+      {"tests/platform/core/scene_test.cpp", "\"bees/bee_hive.h\"", false},
+      {"tests/platform/core/scene_test.cpp", "\"support/open_session.h\"", false},
+      {"tests/platform/core/scene_test.cpp", "\"support/scoped_env.h\"", true},
+      {"tests/bees/hive_test.cpp", "\"support/open_session.h\"", true},
   };
   for (const Case& c : cases) {
     SourceTree tree;
     tree["src/platform/store/sqlite_handles.h"] = ParseSource("#include \"platform/private_header.h\"\n");
     tree["src/platform/store/save_database.h"] = ParseSource("#include \"platform/private_header.h\"\n");
     tree["src/platform/core/scene.h"] = ParseSource("#include <vector>\n");
+    tree["src/bees/bee_hive.h"] = ParseSource("#include \"platform/core/scene.h\"\n");
+    tree["src/app/game_session.h"] = ParseSource("#include \"bees/bee_hive.h\"\n");
+    tree["tests/support/open_session.h"] = ParseSource("#include \"app/game_session.h\"\n");
+    tree["tests/support/scoped_env.h"] = ParseSource("#include <string>\n");
     tree[c.path] = ParseSource(std::string("#include ") + c.include + "\n");
     if (std::string(c.path) == "src/platform/store/save_database.h") tree[c.path].privateHeader = true;
     EXPECT_EQ(CheckTree(tree).empty(), c.allowed) << c.path << " including " << c.include;
   }
+}
+
+TEST(IncludeCheck, AHelperThatBringsTheGameIntoTheEnginesTestsIsNamedWithTheTestThatIncludesIt) {
+  SourceTree tree;
+  tree["src/app/game_session.h"] = ParseSource("#include <memory>\n");
+  tree["tests/support/open_session.h"] = ParseSource("#pragma once\n#include \"app/game_session.h\"\n");
+  tree["tests/support/walk.h"] = ParseSource("#include \"support/open_session.h\"\n");
+  tree["tests/platform/core/scene_test.cpp"] = ParseSource("#include <vector>\n#include \"support/walk.h\"\n");
+  EXPECT_THAT(CheckTree(tree),
+              ElementsAre("tests/support/open_session.h:2: includes the game header src/app/game_session.h in a test "
+                          "helper the engine's tests include (tests/support/walk.h:1)"));
+}
+
+TEST(IncludeCheck, ReadsIncludesAsTheCompilerDoes) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> seen;  // "line target", angled as <target>, a macro as plain
+  };
+  const Case cases[] = {
+      {"#include <a.h>\n#include \"b.h\"\n", {"1 <a.h>", "2 b.h"}},
+      {"  #  include<a.h>\n", {"1 <a.h>"}},
+      {"#include /* why */ <a.h> // and more\n", {"1 <a.h>"}},
+      {"#/**/include <a.h>\n", {"1 <a.h>"}},
+      {"int x;\n#include \\\n  <a.h>\n#include <b.h>\n", {"2 <a.h>", "4 <b.h>"}},
+      {"#include /* spans\n lines */ <a.h>\n#include <b.h>\n", {"1 <a.h>", "3 <b.h>"}},
+      {"#include_next <a.h>\n#import \"b.h\"\n%:include <c.h>\n", {"1 <a.h>", "2 b.h", "3 <c.h>"}},
+      {"#define H <a.h>\n#include H\n", {"2 H"}},
+      // Not includes: inside comments and strings, or other directives.
+      {"// #include <a.h>\n/*\n#include <b.h>\n*/\n#include <c.h>\n", {"5 <c.h>"}},
+      {"auto s = R\"x(\n#include <a.h>\n)x\";\n#include <b.h>\n", {"4 <b.h>"}},
+      {"const char* s = \"/*\";\n#include <a.h>\n", {"2 <a.h>"}},
+      {"int n = 1'000;\n#include <a.h>\n", {"2 <a.h>"}},
+      {"#included <a.h>\n#define include <b.h>\n", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    for (const include_check::Include& inc : ParseSource(c.text).includes)
+      seen.push_back(std::to_string(inc.line) + " " + (inc.angled ? "<" + inc.target + ">" : inc.target));
+    EXPECT_EQ(seen, c.seen) << c.text;
+  }
+}
+
+TEST(IncludeCheck, GameFoldersThatIncludeEachOtherAreReportedWithoutFailing) {
+  SourceTree tree;
+  tree["src/bees/bee_hive.cpp"] = ParseSource("#include \"progress/player_stats.h\"\n");
+  tree["src/bees/bee_hive.h"] = ParseSource("#include <vector>\n");
+  tree["src/progress/player_stats.h"] = ParseSource("#include <string>\n");
+  tree["src/progress/player_stats.cpp"] = ParseSource("#include <string>\n\n#include \"bees/bee_hive.h\"\n");
+  tree["src/garden/garden.cpp"] = ParseSource("#include \"bees/bee_hive.h\"\n");
+  EXPECT_THAT(
+      include_check::GameFolderCycles(tree),
+      ElementsAre("game folders include each other in a cycle: src/bees/bee_hive.cpp:1 (bees) includes "
+                  "progress/player_stats.h; src/progress/player_stats.cpp:3 (progress) includes bees/bee_hive.h"));
+  EXPECT_THAT(CheckTree(tree), testing::IsEmpty());
 }
 
 }  // namespace

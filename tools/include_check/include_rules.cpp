@@ -1,10 +1,12 @@
 #include "include_rules.h"
 
-#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string_view>
+
+#include "standard_headers.h"
 
 namespace include_check {
 namespace {
@@ -14,54 +16,141 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// The standard library's headers carry no extension and no folder (<experimental/...>
-// aside, which the web toolchain needs for coroutines).
-bool IsStandard(std::string_view header) {
-  if (StartsWith(header, "experimental/")) return true;
-  return header.find('.') == std::string_view::npos && header.find('/') == std::string_view::npos;
-}
-
-// Third-party headers a file outside the engine may include, with the reason.
+// Headers from outside the tree a file outside the engine may include, with the reason.
 bool IsAllowedOutsideEngine(const std::string& path, std::string_view header) {
   if (StartsWith(header, "glm/")) return true;  // the engine's API speaks GLM vectors
   // The web program's entry point is the browser's main loop and exports calls to the page.
   return StartsWith(path, "src/app/") && EndsWith(path, "_web.cpp") && StartsWith(header, "emscripten/");
 }
 
-bool IsEngineFile(const std::string& path) { return StartsWith(path, "src/platform/"); }
+bool IsEngineFile(std::string_view path) { return StartsWith(path, "src/platform/"); }
+bool IsGameFile(std::string_view path) { return StartsWith(path, "src/") && !IsEngineFile(path); }
 
-const SourceFile* EngineHeader(const SourceTree& tree, const Include& inc) {
-  if (inc.angled || !StartsWith(inc.target, "platform/")) return nullptr;
-  auto it = tree.find("src/" + inc.target);
-  return it == tree.end() ? nullptr : &it->second;
-}
+// The include as written: <sqlite3.h> or "sqlite3.h".
+std::string Spelled(const Include& inc) { return inc.angled ? "<" + inc.target + ">" : "\"" + inc.target + "\""; }
 
 std::string Where(const std::string& path, const Include& inc) { return path + ":" + std::to_string(inc.line); }
 
-void CheckWall(const SourceTree& tree, std::vector<std::string>& problems) {
+// The places the compiler looks for a header, as paths from the root: beside the including
+// file first (quoted only), then the include folders: src/ for all, tests/ for the tests.
+std::vector<std::string> SearchPlaces(const std::string& path, const Include& inc) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places;
+  if (!inc.angled) places.push_back(fs::path(path).parent_path() / inc.target);
+  places.push_back(fs::path("src") / inc.target);
+  if (StartsWith(path, "tests/")) places.push_back(fs::path("tests") / inc.target);
+  std::vector<std::string> normal;
+  for (const fs::path& p : places) normal.push_back(p.lexically_normal().generic_string());
+  return normal;
+}
+
+// Where an include leads, looking where the compiler looks, in the same order.
+struct Reach {
+  std::string file;     // the file of the tree it finds; empty when it finds none
+  bool leaves = false;  // it looks above the root or by an absolute path first: what it
+                        // finds there is not the tree's to tell (the folders above the
+                        // root could lead back into it)
+};
+
+Reach Follow(const SourceTree& tree, const std::string& path, const Include& inc) {
+  if (inc.computed) return {};
+  if (std::filesystem::path(inc.target).is_absolute()) return {"", true};
+  for (const std::string& place : SearchPlaces(path, inc)) {
+    if (StartsWith(place, "..")) return {"", true};
+    if (tree.count(place)) return {place, false};
+  }
+  return {};
+}
+
+std::string Resolve(const SourceTree& tree, const std::string& path, const Include& inc) {
+  return Follow(tree, path, inc).file;
+}
+
+// The engine's tests and the test helpers they include, directly or through another, each
+// with the include that first brought it in ("" for the tests themselves).
+std::map<std::string, std::string> EngineTestFiles(const SourceTree& tree) {
+  std::map<std::string, std::string> broughtBy;
+  std::deque<std::string> queue;
   for (const auto& [path, file] : tree) {
-    bool game = StartsWith(path, "src/") && !IsEngineFile(path);
-    bool gameTest = StartsWith(path, "tests/") && !StartsWith(path, "tests/platform/");
-    bool publicHeader = IsEngineFile(path) && EndsWith(path, ".h") && !file.privateHeader;
-    if (!game && !gameTest && !publicHeader) continue;
-    for (const Include& inc : file.includes) {
-      const SourceFile* header = EngineHeader(tree, inc);
-      if (header && header->privateHeader && inc.target != "platform/private_header.h")
-        problems.push_back(Where(path, inc) + ": includes the private engine header " + inc.target);
-      bool thirdParty = inc.angled && !IsStandard(inc.target);
-      if ((game || publicHeader) && thirdParty && !IsAllowedOutsideEngine(path, inc.target))
-        problems.push_back(Where(path, inc) + ": includes the third-party header <" + inc.target + ">" +
-                           (publicHeader ? " in a public engine header" : " outside the engine"));
+    if (!StartsWith(path, "tests/platform/")) continue;
+    broughtBy[path] = "";
+    queue.push_back(path);
+  }
+  while (!queue.empty()) {
+    std::string path = queue.front();
+    queue.pop_front();
+    for (const Include& inc : tree.at(path).includes) {
+      std::string reached = Resolve(tree, path, inc);
+      if (StartsWith(reached, "tests/") && broughtBy.try_emplace(reached, Where(path, inc)).second)
+        queue.push_back(reached);
     }
+  }
+  return broughtBy;
+}
+
+// "... in the engine", or where an engine test brought the helper in.
+std::string EngineSide(const std::string& path, const std::map<std::string, std::string>& engineTests) {
+  if (IsEngineFile(path)) return " in the engine";
+  const std::string& broughtBy = engineTests.at(path);
+  return broughtBy.empty() ? " in the engine's tests"
+                           : " in a test helper the engine's tests include (" + broughtBy + ")";
+}
+
+// What a file is to the wall, which says what it may include.
+struct Role {
+  bool game = false;          // the game or the program
+  bool gameTest = false;      // a test of the game, or a helper of the tests
+  bool publicHeader = false;  // an engine header the game may include
+  bool engineSide = false;    // the engine, its tests and the helpers they include
+};
+
+void CheckInclude(const SourceTree& tree, const std::string& path, const Role& role, const Include& inc,
+                  const std::map<std::string, std::string>& engineTests, std::vector<std::string>& problems) {
+  std::string where = Where(path, inc);
+  if (inc.computed) {
+    problems.push_back(where + ": includes a header named by the macro " + inc.target + ": name the header itself");
+    return;
+  }
+  Reach reach = Follow(tree, path, inc);
+  if (reach.leaves) {
+    problems.push_back(where + ": includes " + Spelled(inc) + " by a path that leaves the source tree");
+    return;
+  }
+  const std::string& reached = reach.file;
+  if ((role.game || role.gameTest || role.publicHeader) && !reached.empty() && tree.at(reached).privateHeader &&
+      inc.target != "platform/private_header.h")
+    problems.push_back(where + ": includes the private engine header " + inc.target);
+  if ((role.game || role.publicHeader) && reached.empty() && !IsStandardHeader(inc.target) &&
+      !IsAllowedOutsideEngine(path, inc.target))
+    problems.push_back(where + ": includes the third-party header " + Spelled(inc) +
+                       (role.publicHeader ? " in a public engine header" : " outside the engine"));
+  if (role.engineSide && IsGameFile(reached))
+    problems.push_back(where + ": includes the game header " + reached + EngineSide(path, engineTests));
+}
+
+void CheckWall(const SourceTree& tree, std::vector<std::string>& problems) {
+  std::map<std::string, std::string> engineTests = EngineTestFiles(tree);
+  for (const auto& [path, file] : tree) {
+    Role role;
+    role.game = IsGameFile(path);
+    role.gameTest = StartsWith(path, "tests/") && !StartsWith(path, "tests/platform/");
+    role.publicHeader = IsEngineFile(path) && EndsWith(path, ".h") && !file.privateHeader;
+    role.engineSide = IsEngineFile(path) || engineTests.count(path) > 0;
+    for (const Include& inc : file.includes) CheckInclude(tree, path, role, inc, engineTests, problems);
   }
 }
 
-// "src/platform/render/camera.h" -> "render"; "" outside the engine's modules.
-std::string ModuleOfPath(std::string_view path) {
-  if (!StartsWith(path, "src/")) return "";
-  path.remove_prefix(4);
-  if (!StartsWith(path, "platform/")) return "";
-  path.remove_prefix(9);
+// "src/platform/render/camera.h" -> "render" for the engine's modules; "src/bees/bee.h" ->
+// "bees" for the game's folders; "" for a file outside them.
+std::string EngineModuleOf(std::string_view path) {
+  if (!IsEngineFile(path)) return "";
+  path.remove_prefix(std::string_view("src/platform/").size());
+  size_t slash = path.find('/');
+  return slash == std::string_view::npos ? "" : std::string(path.substr(0, slash));
+}
+std::string GameFolderOf(std::string_view path) {
+  if (!IsGameFile(path)) return "";
+  path.remove_prefix(std::string_view("src/").size());
   size_t slash = path.find('/');
   return slash == std::string_view::npos ? "" : std::string(path.substr(0, slash));
 }
@@ -72,14 +161,13 @@ struct Edge {
 };
 using ModuleGraph = std::map<std::string, std::map<std::string, Edge>>;  // module -> module -> first include
 
-ModuleGraph BuildModuleGraph(const SourceTree& tree) {
+ModuleGraph BuildGraph(const SourceTree& tree, std::string (*moduleOf)(std::string_view)) {
   ModuleGraph graph;
   for (const auto& [path, file] : tree) {
-    std::string from = ModuleOfPath(path);
+    std::string from = moduleOf(path);
     if (from.empty()) continue;
     for (const Include& inc : file.includes) {
-      if (inc.angled) continue;
-      std::string to = ModuleOfPath("src/" + inc.target);
+      std::string to = moduleOf(Resolve(tree, path, inc));
       if (!to.empty() && to != from) graph[from].try_emplace(to, Edge{path, inc});
     }
   }
@@ -108,22 +196,24 @@ std::vector<std::string> ShortestCycle(const ModuleGraph& graph, const std::stri
   return {};
 }
 
-void CheckCycles(const SourceTree& tree, std::vector<std::string>& problems) {
-  ModuleGraph graph = BuildModuleGraph(tree);
+// One line per loop: "<what> include each other in a cycle: a.cpp:3 (x) includes y/b.h; ...".
+std::vector<std::string> Cycles(const ModuleGraph& graph, const std::string& what) {
+  std::vector<std::string> lines;
   std::set<std::string> reported;
   for (const auto& [module, out] : graph) {
     if (reported.count(module)) continue;
     std::vector<std::string> cycle = ShortestCycle(graph, module);
     if (cycle.empty()) continue;
-    std::string text = "engine modules include each other in a cycle:";
+    std::string text = what + " include each other in a cycle:";
     for (size_t i = 0; i + 1 < cycle.size(); ++i) {
       const Edge& e = graph.at(cycle[i]).at(cycle[i + 1]);
       text += " " + Where(e.from, e.include) + " (" + cycle[i] + ") includes " + e.include.target + ";";
       reported.insert(cycle[i]);
     }
     text.pop_back();
-    problems.push_back(text);
+    lines.push_back(text);
   }
+  return lines;
 }
 
 }  // namespace
@@ -131,8 +221,13 @@ void CheckCycles(const SourceTree& tree, std::vector<std::string>& problems) {
 std::vector<std::string> CheckTree(const SourceTree& tree) {
   std::vector<std::string> problems;
   CheckWall(tree, problems);
-  CheckCycles(tree, problems);
+  for (std::string& cycle : Cycles(BuildGraph(tree, EngineModuleOf), "engine modules"))
+    problems.push_back(std::move(cycle));
   return problems;
+}
+
+std::vector<std::string> GameFolderCycles(const SourceTree& tree) {
+  return Cycles(BuildGraph(tree, GameFolderOf), "game folders");
 }
 
 }  // namespace include_check

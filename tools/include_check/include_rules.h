@@ -1,9 +1,16 @@
 #pragma once
-// The rules the engine's wall and layering keep, checked on the include lines alone:
+// The rules the engine's wall and layering keep, checked on the include lines alone. An
+// include is followed to the file of the tree it reaches, as the compiler looks for it
+// (beside the including file, then in src/, and in tests/ for the tests); one that reaches
+// no file of the tree is the standard library's or a library's from outside.
 //  - the game and the program (src/ outside src/platform/) include no private engine
-//    header and no third-party header other than GLM, the engine's vector maths;
+//    header and no header from outside but the standard library's and GLM, the engine's
+//    vector maths, however the include is spelled;
 //  - the game's tests (tests/ outside tests/platform/) include no private engine header;
-//  - a public engine header includes no private one and no third-party header but GLM;
+//  - a public engine header includes no private one and none from outside but GLM;
+//  - the engine (src/platform/) and its tests (tests/platform/ and the test helpers they
+//    include) include no header of the game or the program;
+//  - no include leaves the tree by its path, or hides its header behind a macro;
 //  - the engine's modules (src/platform/<module>/) include each other one way only.
 // A header is private when it includes platform/private_header.h.
 #include <string>
@@ -15,5 +22,9 @@ namespace include_check {
 
 // One broken rule: "src/garden/plot.cpp:4: includes the private engine header ...".
 std::vector<std::string> CheckTree(const SourceTree& tree);
+
+// The loops among the game's folders (src/<folder>/ outside the engine), one line each:
+// reported, not yet a broken rule.
+std::vector<std::string> GameFolderCycles(const SourceTree& tree);
 
 }  // namespace include_check

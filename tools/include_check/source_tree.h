@@ -8,8 +8,9 @@
 namespace include_check {
 
 struct Include {
-  std::string target;   // as written: "platform/core/scene.h" or "vector"
-  bool angled = false;  // <...> rather than "..."
+  std::string target;     // as written: "platform/core/scene.h" or "vector"
+  bool angled = false;    // <...> rather than "..."
+  bool computed = false;  // named by a macro ("#include SOME_HEADER"): target is the macro
   int line = 0;
 };
 
@@ -20,8 +21,10 @@ struct SourceFile {
 
 using SourceTree = std::map<std::string, SourceFile>;
 
+// The include directives as the compiler sees them: comments and continued lines too.
 SourceFile ParseSource(const std::string& text);
-// Every .h and .cpp file below root/src, root/tests, root/bench and root/fuzz.
+SourceFile ReadSource(const std::string& file);
+// Every C or C++ source and header below root/src, root/tests, root/bench and root/fuzz.
 SourceTree ReadTree(const std::string& root);
 
 }  // namespace include_check
