@@ -1,12 +1,14 @@
 // The two outside clients through the real program, against local receivers: what a
 // headless run sends and when, what waits in the outbox, what the attribution callbacks
-// log, crash reports, the sharing switch, and that the keys are in headers only.
+// log, crash reports, the sharing switch, which answers are tried again and when, and
+// that the keys are in headers only.
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -55,6 +57,14 @@ std::map<std::string, std::string> AttributesOf(const std::vector<HttpReceiver::
     }
   }
   return found;
+}
+
+std::string HttpDate(std::time_t at) {
+  std::tm parts{};
+  gmtime_r(&at, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  return text;
 }
 
 class ClientsRun : public testing::Test {
@@ -207,6 +217,47 @@ TEST_F(ClientsRun, AnInstallThatFailedIsPostedAgainWithTheSameIdNextLaunch) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(json::parse(requests[0].body)["install_id"], json::parse(requests[1].body)["install_id"]);
   EXPECT_EQ(testing_support::CountLines(r.out, "onConversionDataSuccess: welcome"), 1u) << r.out;
+}
+
+// A collector's batch is tried again within the session, the install record at the next
+// launch; but only after an answer of a service busy or down for now.
+TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
+  struct Case {
+    int status;
+    bool retried;
+  };
+  const Case cases[] = {{429, true},  {502, true},  {503, true},  {504, true}, {500, false},
+                        {501, false}, {408, false}, {301, false}, {400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::filesystem::remove_all(dir_.File("save"));
+    HttpReceiver collector, attribution;
+    collector.AnswerWith(c.status);
+    attribution.AnswerWith(c.status);
+    SendTo(collector.Url(), attribution.Url());
+    Run();
+    if (c.retried) {
+      EXPECT_GT(collector.Requests().size(), 1u);
+    } else {
+      EXPECT_EQ(collector.Requests().size(), 1u);
+    }
+    Run();
+    EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);
+  }
+}
+
+TEST_F(ClientsRun, ABusyCollectorsRetryAfterIsWaitedOut) {
+  for (const std::string& retryAfter : {std::string("60"), HttpDate(std::time(nullptr) + 60)}) {
+    SCOPED_TRACE(retryAfter);
+    std::filesystem::remove_all(dir_.File("save"));
+    HttpReceiver collector;
+    collector.AnswerWith(503, "{}", {"Retry-After: " + retryAfter});
+    SendTo(collector.Url(), "");
+    RunResult r = RunBeeyard(Args("300"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(collector.Requests().size(), 1u);
+    EXPECT_EQ(OutboxSize(), 2u);
+  }
 }
 
 TEST_F(ClientsRun, ServersThatNeverAnswerDoNotHoldTheExitBeyondHalfASecond) {

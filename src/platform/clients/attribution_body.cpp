@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kInstallId = "install.id";
+// Set once the service has taken the install record, or refused it for good.
 constexpr const char* kInstallReported = "install.reported";
 
 void Answer(std::string callback, std::string text) {
@@ -50,9 +51,10 @@ AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& excha
 
 void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox) {
   bool install = std::string_view(post.event) == "install";
+  // Until the service has it, every launch posts the install record again; but not after
+  // an answer that the same record would get again.
+  if (install && !answer.Retryable()) outbox.SetFact(kInstallReported, "1");
   if (answer.Delivered()) {
-    // Until the service has it, every launch posts the install record again.
-    if (install) outbox.SetFact(kInstallReported, "1");
     Answer(install ? "onConversionDataSuccess" : "onAppOpenAttribution", answer.body);
   } else {
     Answer(install ? "onConversionDataFail" : "onAppOpenAttributionFailure",

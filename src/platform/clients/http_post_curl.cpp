@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/clients/http_post.h"
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
+constexpr size_t kMaxRetryAfterBytes = 64;
 
 // The calls the POST makes, found in the library once it is open.
 struct Curl {
@@ -78,6 +80,26 @@ size_t KeepAnswer(char* data, size_t size, size_t count, void* answer) {
   return bytes;
 }
 
+// Keeps the Retry-After header of the final answer (an interim "100 Continue" comes first
+// with headers of its own).
+size_t KeepRetryAfter(char* data, size_t size, size_t count, void* retryAfter) {
+  std::string& kept = *static_cast<std::string*>(retryAfter);
+  std::string_view line(data, size * count);
+  constexpr std::string_view kName = "retry-after:";
+  auto sameLetter = [](char name, char got) { return name == std::tolower(static_cast<unsigned char>(got)); };
+  if (line.rfind("HTTP/", 0) == 0) {
+    kept.clear();
+  } else if (line.size() > kName.size() && std::equal(kName.begin(), kName.end(), line.begin(), sameLetter)) {
+    std::string_view value = line.substr(kName.size());
+    constexpr const char* kBlanks = " \t\r\n";
+    size_t first = value.find_first_not_of(kBlanks);
+    value = first == std::string_view::npos ? std::string_view()
+                                            : value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
+    kept = value.substr(0, kMaxRetryAfterBytes);
+  }
+  return size * count;
+}
+
 struct MultiDeleter {
   void operator()(CURLM* multi) const { OpenCurl()->multi_cleanup(multi); }
 };
@@ -133,11 +155,14 @@ HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& canc
   api->easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
   api->easy_setopt(c, CURLOPT_WRITEFUNCTION, KeepAnswer);
   api->easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
+  api->easy_setopt(c, CURLOPT_HEADERFUNCTION, KeepRetryAfter);
+  api->easy_setopt(c, CURLOPT_HEADERDATA, &answer.retryAfter);
   api->easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   CURLcode result = Perform(*api, c, cancel);
   if (result != CURLE_OK) {
     answer.error = result == CURLE_ABORTED_BY_CALLBACK ? "given up" : error[0] ? error : api->easy_strerror(result);
     answer.body.clear();
+    answer.retryAfter.clear();
     return answer;
   }
   api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
