@@ -312,6 +312,13 @@ TEST_F(ClientsRun, ABusyCollectorsRetryAfterIsWaitedOut) {
   }
 }
 
+TEST_F(ClientsRun, AServiceNamedByItsHostNameIsReached) {
+  HttpReceiver collector;
+  SendTo("http://localhost:" + std::to_string(collector.Port()), "");
+  Run();
+  EXPECT_EQ(EventsIn(collector.Requests()), (std::vector<std::string>{"session.start", "session.end"}));
+}
+
 // A name server that never answers would hold a lookup for 30 s here; the exit waits for
 // none of it, whether the name is the services' own or a proxy's.
 TEST_F(ClientsRun, ASilentNameServerDoesNotHoldTheExit) {
