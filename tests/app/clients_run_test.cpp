@@ -1,12 +1,20 @@
 // The two outside clients through the real program, against local receivers: what a
 // headless run sends and when, what waits in the outbox, what the attribution callbacks
-// log, crash reports, the sharing switch, and that the keys are in headers only.
+// log, crash reports, the sharing switch, which answers are tried again and when, that a
+// silent name server holds no exit, and that the keys are in headers only.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -74,6 +82,60 @@ std::map<std::string, std::string> AttributesOf(const std::vector<HttpReceiver::
                                                 const std::string& event) {
   json record = FirstRecord(requests, event);
   return record.is_null() ? std::map<std::string, std::string>{} : Attributes(record);
+}
+
+// A name server on a loopback address (127.0.53.x, port 53) that takes every question and
+// never answers. Binding port 53 needs root, like the mount namespace the runs see it in.
+class SilentNameServer {
+ public:
+  SilentNameServer() {
+    for (int host = 1; host < 255 && address_.empty(); ++host) {
+      int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      sockaddr_in at{};
+      at.sin_family = AF_INET;
+      at.sin_port = htons(53);
+      at.sin_addr.s_addr = htonl((127u << 24) | (53u << 8) | static_cast<unsigned>(host));
+      if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
+        fd_ = fd;
+        address_ = "127.0.53." + std::to_string(host);
+      } else {
+        close(fd);
+      }
+    }
+  }
+  ~SilentNameServer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentNameServer(const SilentNameServer&) = delete;
+  SilentNameServer& operator=(const SilentNameServer&) = delete;
+  const std::string& Address() const { return address_; }  // empty: none could be made
+
+ private:
+  int fd_ = -1;
+  std::string address_;
+};
+
+// In a child about to start the game: from here on this process alone reads `resolvConf`
+// as /etc/resolv.conf. False where it may not (not root).
+bool SeeResolvConf(const std::string& resolvConf) {
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount(resolvConf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+}
+
+bool CanSeeResolvConf(const std::string& resolvConf) {
+  pid_t child = fork();
+  if (child == 0) _exit(SeeResolvConf(resolvConf) ? 0 : 1);
+  int status = 1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string HttpDate(std::time_t at) {
+  std::tm parts{};
+  gmtime_r(&at, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  return text;
 }
 
 class ClientsRun : public testing::Test {
@@ -247,6 +309,91 @@ TEST_F(ClientsRun, AnInstallThatFailedIsPostedAgainWithTheSameIdNextLaunch) {
     EXPECT_EQ(json::parse(requests[0].body)["install_id"], json::parse(requests[1].body)["install_id"]);
     EXPECT_EQ(testing_support::CountLines(r.out, R"(onConversionDataSuccess: {"welcome":true})"), 1u) << r.out;
   }
+}
+
+// A collector's batch is tried again within the session, the install record at the next
+// launch; but only after an answer of a service busy or down for now.
+TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
+  struct Case {
+    int status;
+    bool retried;
+  };
+  const Case cases[] = {{429, true},  {502, true},  {503, true},  {504, true}, {500, false},
+                        {501, false}, {408, false}, {301, false}, {400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::filesystem::remove_all(dir_.File("save"));
+    HttpReceiver collector, attribution;
+    collector.AnswerWith(c.status);
+    attribution.AnswerWith(c.status);
+    SendTo(collector.Url(), attribution.Url());
+    Run();
+    if (c.retried) {
+      EXPECT_GT(collector.Requests().size(), 1u);
+    } else {
+      EXPECT_EQ(collector.Requests().size(), 1u);
+    }
+    Run();
+    EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);
+  }
+}
+
+TEST_F(ClientsRun, ABusyCollectorsRetryAfterIsWaitedOut) {
+  for (const std::string& retryAfter : {std::string("60"), HttpDate(std::time(nullptr) + 60)}) {
+    SCOPED_TRACE(retryAfter);
+    std::filesystem::remove_all(dir_.File("save"));
+    HttpReceiver collector;
+    collector.AnswerWith(503, "{}", {"Retry-After: " + retryAfter});
+    SendTo(collector.Url(), "");
+    RunResult r = RunBeeyard(Args("300"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(collector.Requests().size(), 1u);
+    EXPECT_EQ(OutboxSize(), 2u);
+  }
+}
+
+TEST_F(ClientsRun, AServiceNamedByItsHostNameIsReached) {
+  HttpReceiver collector;
+  SendTo("http://localhost:" + std::to_string(collector.Port()), "");
+  Run();
+  EXPECT_EQ(EventsIn(collector.Requests()), (std::vector<std::string>{"session.start", "session.end"}));
+}
+
+// A name server that never answers would hold a lookup for 30 s here; the exit waits for
+// none of it, whether the name is the services' own or a proxy's.
+TEST_F(ClientsRun, ASilentNameServerDoesNotHoldTheExit) {
+  SilentNameServer names;
+  std::string conf = dir_.Write("resolv.conf", "nameserver " + names.Address() + "\noptions timeout:30 attempts:1\n");
+  if (names.Address().empty() || !CanSeeResolvConf(conf)) {
+    GTEST_SKIP() << "needs root: a name server on port 53 and a mount namespace";
+  }
+  HttpReceiver receiver;
+  struct Case {
+    const char* name;
+    std::string analytics, attribution, proxy;
+  };
+  const Case cases[] = {
+      {"the services' names", "http://collector.beeyard.test:4318", "http://install.beeyard.test", ""},
+      {"a proxy's name", receiver.Url(), receiver.Url(), "http://proxy.beeyard.test:3128"},
+  };
+  env_.Set("BEEYARD_CLIENT_TIMEOUT_MS", "60000");
+  testing_support::RunHooks hooks;
+  hooks.inChild = [&conf] {
+    if (!SeeResolvConf(conf)) _exit(126);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.File("save"));
+    SendTo(c.analytics, c.attribution);
+    c.proxy.empty() ? env_.Unset("http_proxy") : env_.Set("http_proxy", c.proxy);
+    Clock::time_point start = Clock::now();
+    RunResult r = testing_support::RunBeeyardWith(Args("300"), hooks);
+    auto took = Clock::now() - start;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(took, milliseconds(2000));
+    EXPECT_EQ(OutboxSize(), 2u);
+  }
+  EXPECT_TRUE(receiver.Requests().empty());
 }
 
 TEST_F(ClientsRun, ServersThatNeverAnswerDoNotHoldTheExitBeyondHalfASecond) {

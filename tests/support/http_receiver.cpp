@@ -100,11 +100,12 @@ int HttpReceiver::UnusedPort() {
   return port;
 }
 
-void HttpReceiver::AnswerWith(int status, std::string body) {
+void HttpReceiver::AnswerWith(int status, std::string body, std::vector<std::string> headers) {
   std::lock_guard<std::mutex> held(lock_);
   mode_ = Mode::Answer;
   status_ = status;
   answer_ = std::move(body);
+  answerHeaders_ = std::move(headers);
 }
 
 void HttpReceiver::SetMode(Mode mode) {
@@ -149,8 +150,9 @@ void HttpReceiver::Handle(int connection) {
     held_.push_back(connection);
     return;
   }
-  std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Type: application/json\r\n" +
-                      "Content-Length: " + std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" + answer_;
+  std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Type: application/json\r\n";
+  for (const std::string& header : answerHeaders_) reply += header + "\r\n";
+  reply += "Content-Length: " + std::to_string(answer_.size()) + "\r\nConnection: close\r\n\r\n" + answer_;
   held.unlock();
   ssize_t ignored = write(connection, reply.data(), reply.size());
   (void)ignored;

@@ -31,7 +31,8 @@ class HttpReceiver {
 
   int Port() const { return port_; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  void AnswerWith(int status, std::string body = "{}");
+  // `headers`: more lines of the answer's head, "Name: value" each.
+  void AnswerWith(int status, std::string body = "{}", std::vector<std::string> headers = {});
   void HangUp() { SetMode(Mode::Hang); }
 
   std::vector<Request> Requests();
@@ -53,6 +54,7 @@ class HttpReceiver {
   Mode mode_ = Mode::Answer;
   int status_ = 200;
   std::string answer_ = "{}";
+  std::vector<std::string> answerHeaders_;
   bool stopping_ = false;
   std::vector<Request> requests_;
   std::vector<int> held_;  // connections left hanging

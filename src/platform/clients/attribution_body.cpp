@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kInstallId = "install.id";
+// Set once the service has taken the install record, or refused it for good.
 constexpr const char* kInstallReported = "install.reported";
 
 // Empty when the service took the post: a 2xx whose text is a JSON object. Anything else
@@ -51,9 +52,12 @@ AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& excha
 void AnswerAttribution(const AttributionPost& post, const HttpAnswer& answer, Outbox& outbox) {
   bool install = std::string_view(post.event) == "install";
   std::string failure = AnswerFailure(answer);
+  // Until the service has it, every launch posts the install record again; but not after
+  // a refusal that the same record would get again (a 4xx, a 500). A 2xx that is not the
+  // service's answer (a captive portal's page) is no refusal: the record stays unsent.
+  bool refused = !answer.Delivered() && !answer.Retryable();
+  if (install && (failure.empty() || refused)) outbox.SetFact(kInstallReported, "1");
   if (failure.empty()) {
-    // Until the service has it, every launch posts the install record again.
-    if (install) outbox.SetFact(kInstallReported, "1");
     Answer(install ? "onConversionDataSuccess" : "onAppOpenAttribution", answer.body);
   } else {
     Answer(install ? "onConversionDataFail" : "onAppOpenAttributionFailure",

@@ -14,13 +14,14 @@ mergeInto(LibraryManager.library, {
 
     text: function(value) { return allocateUTF8(value); },
 
-    answer: function(id, status, body, error) {
-      var bodyText = allocateUTF8(body), errorText = allocateUTF8(error);
+    answer: function(id, status, body, error, retryAfter) {
+      var bodyText = allocateUTF8(body), errorText = allocateUTF8(error), retryText = allocateUTF8(retryAfter || '');
       try {
-        Module['_beeyard_http_answer'](id, status, bodyText, errorText);
+        Module['_beeyard_http_answer'](id, status, bodyText, errorText, retryText);
       } finally {
         _free(bodyText);
         _free(errorText);
+        _free(retryText);
       }
     },
 
@@ -91,11 +92,13 @@ mergeInto(LibraryManager.library, {
     fetch(url, {method: 'POST', headers: headers, body: body, redirect: 'error', keepalive: leaving,
                 credentials: 'omit', signal: abort ? abort.signal : undefined})
         .then(function(response) {
-          return response.text().then(function(text) { return [response.status, text]; });
+          // Seen across origins only when the service exposes it (Access-Control-Expose-Headers).
+          var retryAfter = (response.headers.get('Retry-After') || '').slice(0, 64);
+          return response.text().then(function(text) { return [response.status, text, retryAfter]; });
         })
         .then(function(result) {
           clearTimeout(timer);
-          BeeyardClients.answer(id, result[0], result[1].slice(0, 65536), '');
+          BeeyardClients.answer(id, result[0], result[1].slice(0, 65536), '', result[2]);
         }, function(e) {
           clearTimeout(timer);
           BeeyardClients.answer(id, 0, '', timedOut ? 'timed out after ' + timeoutMs + ' ms' : String(e && e.message || e));

@@ -18,12 +18,14 @@ struct HttpRequest {
 };
 
 struct HttpAnswer {
-  long status = 0;    // 0: no answer (error says why)
-  std::string body;   // the answer's text
-  std::string error;  // for a log line: what went wrong, never a header or the body sent
+  long status = 0;         // 0: no answer (error says why)
+  std::string body;        // the answer's text
+  std::string error;       // for a log line: what went wrong, never a header or the body sent
+  std::string retryAfter;  // the answer's Retry-After header as sent, when it has one
   bool Delivered() const { return status >= 200 && status < 300; }
-  // A refusal that the same request would get again (a wrong key, a bad body): not retried.
-  bool Refused() const { return status >= 400 && status < 500 && status != 408 && status != 429; }
+  // A failure worth the same request later: no answer, or a service that is busy (429) or
+  // down for now (502, 503, 504). Any other answer the same request would get again.
+  bool Retryable() const { return status == 0 || status == 429 || (status >= 502 && status <= 504); }
   // What went wrong, for a failure callback or a warning.
   std::string Failure() const;
 };

@@ -37,11 +37,12 @@ void PostInBackground(const HttpRequest& request, std::function<void(const HttpA
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_http_answer(int id, int status, const char* body, const char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_http_answer(int id, int status, const char* body, const char* error,
+                                                         const char* retryAfter) {
   auto& waiting = engine::Waiting();
   auto found = waiting.find(id);
   if (found == waiting.end()) return;
-  engine::HttpAnswer answer{status, body, error};
+  engine::HttpAnswer answer{status, body, error, retryAfter};
   std::function<void(const engine::HttpAnswer&)> done = std::move(found->second);
   waiting.erase(found);
   engine::PostToFrame([done = std::move(done), answer] { done(answer); });

@@ -2,9 +2,11 @@
 #include "platform/private_header.h"
 // Sends the analytics client's records to the collector in batches, never on the frame:
 // records go first to the outbox, and a worker posts the oldest of them, removing them
-// once the collector has them. Network errors and 5xx answers are tried again after a
-// growing, jittered wait; a 4xx answer (a wrong key, say) drops that batch with one
-// warning and ends sending for the session, with the rest kept for the next launch.
+// once the collector has them. Network errors and answers of a collector busy or down for
+// now (429, 502, 503, 504) are tried again after a growing, jittered wait, or the longer
+// wait its Retry-After asks for; any other failing answer (a wrong key, say) drops that
+// batch with one warning and ends sending for the session, with the rest kept for the
+// next launch.
 #include <chrono>
 #include <functional>
 #include <memory>

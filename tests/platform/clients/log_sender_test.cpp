@@ -97,8 +97,8 @@ TEST_F(LogSenderTest, DeliversTheRecordsAsOtlpLogsWithTheKeyOnlyInAHeader) {
   EXPECT_EQ(testing_support::ReadFile(engine::OutboxPathFor(dir_.File("save.db"))).find(kKey), std::string::npos);
 }
 
-TEST_F(LogSenderTest, NetworkErrorsAnd5xxAreRetriedAfterGrowingWaits) {
-  receiver_.AnswerWith(500);
+TEST_F(LogSenderTest, NetworkErrorsAndABusyCollectorAreRetriedAfterGrowingWaits) {
+  receiver_.AnswerWith(503);
   auto sender = Sender(40);
   AddEvents(*sender, 2);
   ASSERT_TRUE(receiver_.WaitFor(5));
