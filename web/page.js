@@ -104,21 +104,87 @@
   if (typeof WebAssembly !== 'object') show('This browser cannot run the game (no WebAssembly).');
 
   // ?record=1: the session is recorded (--record) as a touch script that replays it
-  // (beeyard --headless --input FILE). The browser's storage keeps this session's
-  // recording and the one before it; two links in a corner download them.
+  // (beeyard --headless --input FILE). The game hands out the lines it recorded since it was
+  // last asked; each batch is added to the browser's storage (IndexedDB) as a part of its own,
+  // so every line is written once and the recording is kept whole however long the session.
+  // The storage keeps this session's recording and the one before it; two links in a corner
+  // download them, and window.beeyardRecording('this' or 'before') reads one.
   function keepRecording(args) {
-    var key = 'beeyard.recording';
     args.push('--record', '/recording.txt');
-    try {
-      var before = localStorage.getItem(key);
-      if (before) localStorage.setItem(key + '.before', before);
-      localStorage.removeItem(key);
-    } catch (e) {}
-    var store = function() {
+    var session = Date.now() + Math.random();  // the sessions' parts sort by when they began
+    var part = 0, before = null, db = null;
+    var unstored = '';  // lines the storage refused: they go with the next part
+    var busy = new Promise(function(resolve) {
+      var request;
       try {
-        var text = window.Module.ccall('beeyard_recording', 'string', [], []);
-        if (text) localStorage.setItem(key, text);
-      } catch (e) {}  // not started yet, or the storage is full: the last copy stays
+        request = indexedDB.open('beeyard-recordings', 1);
+      } catch (e) {
+        return resolve();  // no storage: the session is not kept
+      }
+      request.onupgradeneeded = function() { request.result.createObjectStore('parts'); };
+      request.onerror = function() { resolve(); };
+      request.onsuccess = function() {
+        db = request.result;
+        forgetOlderSessions(resolve);
+      };
+    });
+    // Only the latest session before this one stays; a recording the page kept before it
+    // used this storage counts as the oldest session.
+    function forgetOlderSessions(done) {
+      var t = db.transaction('parts', 'readwrite'), parts = t.objectStore('parts');
+      var old = null;
+      try {
+        old = localStorage.getItem('beeyard.recording');
+      } catch (e) {}
+      if (old) parts.put(old, [0, 0]);
+      var latest = parts.openKeyCursor(IDBKeyRange.upperBound([session], true), 'prev');
+      latest.onsuccess = function() {
+        if (!latest.result) return;
+        before = latest.result.key[0];
+        parts.delete(IDBKeyRange.upperBound([before], true));
+      };
+      t.oncomplete = function() {
+        try {
+          localStorage.removeItem('beeyard.recording');
+          localStorage.removeItem('beeyard.recording.before');
+        } catch (e) {}
+        done();
+      };
+      t.onabort = function() { done(); };
+    }
+    function put(text) {
+      return new Promise(function(resolve) {
+        text = unstored + text;
+        unstored = text;
+        if (!db) return resolve();
+        var t = db.transaction('parts', 'readwrite');
+        t.objectStore('parts').put(text, [session, part]);
+        t.oncomplete = function() {
+          part += 1;
+          unstored = '';
+          resolve();
+        };
+        t.onabort = function() { resolve(); };  // the storage is full: tried again with the next lines
+      });
+    }
+    var store = function() {
+      var text = '';
+      try {
+        text = window.Module.ccall('beeyard_recording', 'string', [], []);
+      } catch (e) {}  // not started yet
+      if (text) busy = busy.then(function() { return put(text); });
+      return busy;
+    };
+    window.beeyardRecording = function(which) {
+      return store().then(function() {
+        var from = which === 'before' ? before : session;
+        return new Promise(function(resolve) {
+          if (!db || from === null) return resolve(from === session ? unstored : '');
+          var read = db.transaction('parts').objectStore('parts').getAll(IDBKeyRange.bound([from], [from, Infinity]));
+          read.onsuccess = function() { resolve(read.result.join('') + (from === session ? unstored : '')); };
+          read.onerror = function() { resolve(''); };
+        });
+      });
     };
     setInterval(store, 5000);
     addEventListener('pagehide', store);
@@ -126,21 +192,21 @@
 
     var links = document.createElement('div');
     links.style.cssText = 'position: fixed; left: 4px; bottom: 4px; font: 12px sans-serif; z-index: 1';
-    [['this session', key], ['the session before', key + '.before']].forEach(function(link) {
+    [['this session', 'this'], ['the session before', 'before']].forEach(function(link) {
       var a = document.createElement('a');
       a.textContent = '\u2913 ' + link[0];
       a.href = '#';
       a.style.cssText = 'color: #fff; margin-right: 1em';
       a.addEventListener('click', function(e) {
         e.preventDefault();
-        if (link[1] === key) store();
-        var text = localStorage.getItem(link[1]);
-        if (!text) return;
-        var file = document.createElement('a');
-        file.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
-        file.download = 'beeyard-' + link[0].replace(/ /g, '-') + '.txt';
-        file.click();
-        setTimeout(function() { URL.revokeObjectURL(file.href); }, 1000);
+        window.beeyardRecording(link[1]).then(function(text) {
+          if (!text) return;
+          var file = document.createElement('a');
+          file.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+          file.download = 'beeyard-' + link[0].replace(/ /g, '-') + '.txt';
+          file.click();
+          setTimeout(function() { URL.revokeObjectURL(file.href); }, 1000);
+        });
       });
       links.appendChild(a);
     });

@@ -91,7 +91,7 @@ void GameSession::Step(float frameTime) {
 }
 
 void GameSession::InputStage::RunStage() {
-  session_.touches_.BeginFrame();
+  session_.touches_.BeginFrame(!session_.control_.IsPaused());
   if (session_.feeder_) session_.feeder_(session_.frame_, session_.touches_);
   if (auto* canvas = session_.scene_->Service<engine::Canvas>()) canvas->HandleTouches();
 }

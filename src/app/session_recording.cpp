@@ -1,8 +1,5 @@
 #include "app/session_recording.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/core/screen.h"
 
 namespace app {
@@ -15,7 +12,7 @@ constexpr long kFramesBetweenWrites = 600;
 std::unique_ptr<SessionRecording> SessionRecording::Start(const std::string& path, GameSession& session,
                                                           uint64_t seed) {
   std::unique_ptr<SessionRecording> recording(new SessionRecording(path, session, seed));
-  if (!recording->Write()) return nullptr;
+  if (!recording->Open() || !recording->Append()) return nullptr;
   session.Record(&recording->recording_);
   return recording;
 }
@@ -23,22 +20,35 @@ std::unique_ptr<SessionRecording> SessionRecording::Start(const std::string& pat
 SessionRecording::SessionRecording(const std::string& path, GameSession& session, uint64_t seed)
     : path_(path), session_(session), recording_(seed, {engine::Screen::width(), engine::Screen::height()}) {}
 
-SessionRecording::~SessionRecording() { session_.Record(nullptr); }
-
-void SessionRecording::AfterFrame() {
-  if (recording_.Frames() % kFramesBetweenWrites == 0) Write();
+SessionRecording::~SessionRecording() {
+  session_.Record(nullptr);
+  if (file_) std::fclose(file_);
 }
 
-bool SessionRecording::Finish() { return Write(); }
+bool SessionRecording::Open() {
+  file_ = std::fopen(path_.c_str(), "wb");
+  if (!file_) {
+    std::fprintf(stderr, "beeyard: %s: the recording could not be written\n", path_.c_str());
+    return false;
+  }
+  // Unbuffered: what fwrite says it wrote is in the file, so the file is always the
+  // script's beginning and a refused part can be tried again whole.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return true;
+}
 
-// Through a file beside it, renamed over the old one: a reader never sees half a script.
-bool SessionRecording::Write() const {
-  const std::string part = path_ + ".part";
-  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  out << recording_.Text();
-  out.close();
-  if (out && std::rename(part.c_str(), path_.c_str()) == 0) return true;
-  std::remove(part.c_str());
+void SessionRecording::AfterFrame() {
+  if (recording_.Frames() % kFramesBetweenWrites == 0) Append();
+}
+
+bool SessionRecording::Finish() { return Append(); }
+
+bool SessionRecording::Append() {
+  unwritten_ += recording_.TakeLines();
+  const size_t written = std::fwrite(unwritten_.data(), 1, unwritten_.size(), file_);
+  unwritten_.erase(0, written);
+  if (unwritten_.empty()) return true;
+  std::clearerr(file_);
   std::fprintf(stderr, "beeyard: %s: the recording could not be written\n", path_.c_str());
   return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // --record FILE: every touch the session takes and each frame's time, kept as a touch
-// script that replays the session (beeyard --headless --input FILE). The file is written
-// when recording starts, so a path that cannot be written is refused before play, again
-// every ten seconds of frames, so a session that dies leaves most of itself, and at the end.
+// script that replays the session (beeyard --headless --input FILE). The file is made
+// when recording starts, so a path that cannot be written is refused before play, and
+// grows by appending: every ten seconds of frames, so a session that dies leaves most of
+// itself, and at the end. Each line is written once, whatever the length of the session.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,17 +22,19 @@ class SessionRecording {
   SessionRecording& operator=(const SessionRecording&) = delete;
 
   void AfterFrame();
-  // Writes the whole session; false, with the reason on stderr, when that fails.
+  // Writes the rest of the session; false, with the reason on stderr, when that fails.
   bool Finish();
-  std::string Text() const { return recording_.Text(); }
 
  private:
   SessionRecording(const std::string& path, GameSession& session, uint64_t seed);
-  bool Write() const;
+  bool Open();
+  bool Append();
 
   std::string path_;
   GameSession& session_;
   engine::TouchRecording recording_;
+  std::FILE* file_ = nullptr;
+  std::string unwritten_;  // what the file refused last time: it goes first next time
 };
 
 }  // namespace app

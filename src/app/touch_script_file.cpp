@@ -7,8 +7,10 @@
 namespace app {
 namespace {
 
-// Far beyond any recorded or written script: a line a frame for days of play.
-constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+// What a recording of a day's play can hold: in every frame a frame time (a window's frames
+// each last as long as they took) and a finger's event, each line up to 40 bytes.
+constexpr size_t kMaxRecordedBytesPerFrame = 2 * 40;
+constexpr size_t kMaxScriptBytes = size_t{engine::kMaxRecordedFrames} * kMaxRecordedBytesPerFrame;
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // from the browser's storage before the game starts, in the frames before the first.
 // The page reads the game's state (the --report sections), where things are, frame
 // times and the session's recording (with --record) through beeyard_report,
-// beeyard_object_position, beeyard_frame_stats and beeyard_recording.
+// beeyard_object_position, beeyard_frame_stats and beeyard_recording. The page keeps the
+// recording in the browser's storage, so the path given with --record is not written.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -12,10 +13,10 @@
 #include "app/game_session.h"
 #include "app/log_route.h"
 #include "app/report_sections.h"
-#include "app/session_recording.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/clients/client_settings.h"
+#include "platform/core/screen.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
 #include "platform/store/prefs.h"
@@ -40,7 +41,7 @@ struct WebRun {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<engine::SceneRenderer> renderer;
-  std::unique_ptr<SessionRecording> recording;
+  std::unique_ptr<engine::TouchRecording> recording;
   double lastFrameAt = 0;
   FrameStats stats;
 };
@@ -75,9 +76,12 @@ bool StartGame(WebRun& run) {
   if (!run.renderer) return Fail(error);
   Mark("beeyard-renderer");
   run.session->SetDrawStage(run.renderer.get());
-  if (!run.options.recordPath.empty() &&
-      !(run.recording = SessionRecording::Start(run.options.recordPath, *run.session, run.options.seed)))
-    return false;
+  // A replay starts from one save, so a recording ends with the game it began in.
+  if (!run.options.recordPath.empty() && !run.recording) {
+    glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
+    run.recording = std::make_unique<engine::TouchRecording>(run.options.seed, screen);
+    run.session->Record(run.recording.get());
+  }
   engine::Window& window = *run.window;
   run.session->SetTouchFeeder([&window](long, engine::TouchTracker& touches) { window.PumpEvents(&touches); });
   return true;
@@ -96,7 +100,6 @@ void StepFrame(WebRun& run) {
   // Before the step: the first frame back on a page that was hidden is already paused.
   if (run.window->TakeFocusLost()) run.session->PauseFromOutside();
   run.session->Step(frameTime);
-  if (run.recording) run.recording->AfterFrame();
   double took = emscripten_get_now() - start;
   run.stats.frames += 1;
   run.stats.stepMs += took;
@@ -194,10 +197,12 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_frame_stats(int reset) {
   return text.c_str();
 }
 
-// The session so far as a touch script that replays it; empty without --record.
+// The recording's lines since the last call (the first call's start with the head): each
+// appended to the ones before makes the touch script that replays the session. Empty
+// without --record.
 EMSCRIPTEN_KEEPALIVE const char* beeyard_recording() {
   static std::string text;
-  text = app::running && app::running->recording ? app::running->recording->Text() : "";
+  text = app::running && app::running->recording ? app::running->recording->TakeLines() : "";
   return text.c_str();
 }
 

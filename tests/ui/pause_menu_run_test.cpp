@@ -149,3 +149,36 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
 }
 
 }  // namespace
+
+// The thumb holds the stick right; a second finger pauses; the thumb lifts (or the touch
+// is cancelled) while paused; the second finger resumes. The game sees the lift when play
+// goes on: the stick is home and the player stands where the pause left it.
+TEST_F(PauseRun, AFingerLiftedWhilePausedLeavesTheStickAtRestOnResume) {
+  const glm::vec2 stick{200.0f, 420.0f}, right = stick + glm::vec2(200.0f, 0.0f);
+  auto line = [](long frame, const char* kind, int finger, glm::vec2 at) {
+    return std::to_string(frame) + ' ' + kind + ' ' + std::to_string(finger) + ' ' + std::to_string(at.x) + ' ' +
+           std::to_string(at.y) + '\n';
+  };
+  for (const char* lift : {"up", "cancel"}) {
+    SCOPED_TRACE(lift);
+    const std::string script = line(1, "down", 0, stick) + line(2, "move", 0, right) +
+                               line(20, "down", 1, buttons_.pause) + line(21, "up", 1, buttons_.pause) +
+                               line(25, lift, 0, right) + line(30, "down", 1, buttons_.resume) +
+                               line(31, "up", 1, buttons_.resume);
+    auto run = [&](long frames) {
+      const std::string report = dir_.File("report.json");
+      testing_support::RunResult r =
+          testing_support::RunBeeyard({"--headless", "--frames", std::to_string(frames), "--input",
+                                       dir_.Write("touches.txt", script), "--report", report, "--save", Save()});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      return json::parse(testing_support::ReadFile(report));
+    };
+    const json paused = run(28), resumed = run(90);
+    ASSERT_TRUE(paused["pause"]["paused"]);
+    EXPECT_NEAR(paused["joystick"]["horizontal"].get<double>(), 1.0, 1e-6) << "the stick was held right";
+    EXPECT_FALSE(resumed["pause"]["paused"]);
+    EXPECT_EQ(resumed["joystick"]["horizontal"], 0.0);
+    EXPECT_EQ(resumed["joystick"]["vertical"], 0.0);
+    EXPECT_EQ(resumed["player"]["position"], paused["player"]["position"]) << "no finger, no walk";
+  }
+}

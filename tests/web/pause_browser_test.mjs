@@ -38,11 +38,11 @@ async function waitSteps(count) {
       [start, count], {timeout: 60000, polling: 50});
 }
 
-async function tap(fingers, path) {
+async function tap(fingers, path, finger = 0) {
   const [x, y] = await elementAt(page, path);
-  await fingers.press(0, x, y);
+  await fingers.press(finger, x, y);
   await waitSteps(1);
-  await fingers.lift(0);
+  await fingers.lift(finger);
   await waitSteps(2);
 }
 
@@ -79,6 +79,36 @@ try {
     assert.ok(Math.abs(later.pause.game_time - resumed.pause.game_time - stepped * 0.0333333) < 1e-3,
               `${later.pause.game_time - resumed.pause.game_time} s of game time in ${stepped} frames`);
   });
+
+  // The thumb holds the stick, the game pauses (a second finger on the pause button, or the
+  // page hidden, which lets go of every finger), the thumb lifts, play resumes: the game
+  // has seen the thumb go, so the stick is home and the player stands still.
+  for (const [way, side] of [['the pause button', 1], ['the page hidden', -1]]) {
+    await check(`a thumb lifted while paused by ${way} leaves the player standing after resume`, async () => {
+      const [x, y, reach] = [kPhone.width / 2, kPhone.height * 0.6, kPhone.width / 3];
+      await fingers.press(0, x, y);
+      await fingers.move(0, x + side * reach, y);
+      await waitForReport(page, (r) => Math.abs(r.joystick.horizontal) > 0.5);
+      if (way === 'the pause button') {
+        await tap(fingers, 'Canvas/PauseButton', 1);
+      } else {
+        await setHidden(true);
+        await waitForReport(page, (r) => r.pause.paused);
+        await setHidden(false);
+      }
+      await waitForReport(page, (r) => r.pause.paused);
+      await fingers.lift(0);
+      await waitSteps(3);
+      await tap(fingers, kRows + 'Resume', 1);
+      await waitFrames(page, 3);
+      const resumed = await report(page);
+      await waitFrames(page, 20);
+      const later = await report(page);
+      assert.equal(later.pause.paused, false);
+      assert.deepEqual([later.joystick.horizontal, later.joystick.vertical], [0, 0]);
+      assert.deepEqual(later.player.position, resumed.player.position, 'no finger on the screen, no walk');
+    });
+  }
 
   // Up the path past the plots, then right to the shop's stand; three fingers pay when the
 // coins are short. The recorder starts empty for the purchase.

@@ -1,6 +1,7 @@
 #include "platform/input/touch_recording.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -18,9 +19,9 @@ const char* KindWord(TouchEvent::Kind kind) {
 }  // namespace
 
 TouchRecording::TouchRecording(uint64_t seed, glm::ivec2 screenSize) {
-  head_ = "# a recorded session: beeyard --headless --input FILE plays it again\n";
-  head_ += "seed " + std::to_string(seed) + "\n";
-  head_ += "size " + std::to_string(screenSize.x) + "x" + std::to_string(screenSize.y) + "\n";
+  lines_ = "# a recorded session: beeyard --headless --input FILE plays it again\n";
+  lines_ += "seed " + std::to_string(seed) + "\n";
+  lines_ += "size " + std::to_string(screenSize.x) + "x" + std::to_string(screenSize.y) + "\n";
 }
 
 // Nine significant digits bring every float back exactly.
@@ -30,16 +31,21 @@ void TouchRecording::BeginFrame(long frame, float frameTime) {
   frameTime_ = frameTime;
   char line[64];
   std::snprintf(line, sizeof line, "%ld dt %.9g\n", frame, static_cast<double>(frameTime));
-  body_ += line;
+  lines_ += line;
 }
 
 void TouchRecording::Add(TouchEvent::Kind kind, int finger, glm::vec2 at) {
   char line[96];
   std::snprintf(line, sizeof line, "%ld %s %d %.9g %.9g\n", frame_, KindWord(kind), finger, static_cast<double>(at.x),
                 static_cast<double>(at.y));
-  body_ += line;
+  lines_ += line;
 }
 
-std::string TouchRecording::Text() const { return head_ + body_ + "frames " + std::to_string(frame_) + "\n"; }
+// A later "frames" line says the session went on that long: a file cut short by the end of
+// the program still replays the frames it says it holds.
+std::string TouchRecording::TakeLines() {
+  if (frame_ > 0) lines_ += "frames " + std::to_string(frame_) + "\n";
+  return std::exchange(lines_, {});
+}
 
 }  // namespace engine

@@ -21,6 +21,8 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
   return words;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool ParseInteger(std::string_view word, long& out) {
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && end == word.data() + word.size();
@@ -75,6 +77,19 @@ bool ParseSize(std::string_view word, glm::ivec2& size) {
   return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
+// A recording says how long it has lasted as it goes: each "frames" line at least the one
+// before, the last one counting.
+std::string ParseFramesLine(std::string_view word, long& frames) {
+  long n = 0;
+  const bool tooLong = !ParseInteger(word, n) && std::all_of(word.begin(), word.end(), IsDigit);
+  if (!tooLong && n < 1) return "the frames must be a whole number from 1";
+  if (tooLong || n > kMaxRecordedFrames)
+    return "more frames than a day of play holds (at most " + std::to_string(kMaxRecordedFrames) + ")";
+  if (n < frames) return "the frames go down from " + std::to_string(frames);
+  frames = n;
+  return {};
+}
+
 // The lines a recording adds ("seed K", "size WxH", "frames N", "FRAME dt S"). Sets
 // `mine` when the line is one of them, and returns what is wrong with it.
 std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScriptResult& r, bool& mine) {
@@ -90,8 +105,7 @@ std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScri
   }
   mine = w.size() == 2 && (w[0] == "seed" || w[0] == "size" || w[0] == "frames");
   if (!mine) return {};
-  if ((w[0] == "seed" && r.seed) || (w[0] == "size" && r.size) || (w[0] == "frames" && r.frames))
-    return "'" + std::string(w[0]) + "' is said twice";
+  if ((w[0] == "seed" && r.seed) || (w[0] == "size" && r.size)) return "'" + std::string(w[0]) + "' is said twice";
   if (w[0] == "seed") {
     uint64_t seed = 0;
     auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
@@ -101,9 +115,8 @@ std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScri
     glm::ivec2 size;
     if (!ParseSize(w[1], size)) return "the size must be WxH, each from 64 to 8192";
     r.size = size;
-  } else if (!ParseInteger(w[1], r.frames) || r.frames < 1) {
-    r.frames = 0;
-    return "the frames must be a whole number from 1";
+  } else {
+    return ParseFramesLine(w[1], r.frames);
   }
   return {};
 }

@@ -4,8 +4,9 @@
 // with '#' starting a comment. A recorded session adds what its replay needs:
 //   seed K         the random seed          size WxH    the screen in pixels
 //   frames N       how long it lasted       FRAME dt S  each frame from FRAME on lasts S seconds
-// (each of the first three at most once; frame times in frame order). Parsing refuses
-// any malformed line, naming its number.
+// (seed and size at most once; frame times in frame order). A recording is written by
+// appending, so "frames" may come again as the session goes on, never going down: the last
+// one counts. Parsing refuses any malformed line, naming its number.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@
 #include "platform/input/touch_tracker.h"
 
 namespace engine {
+
+// A day of play at 120 frames a second (the fastest phone displays): no session recorded more.
+constexpr long kMaxRecordedFrames = 24L * 60 * 60 * 120;
 
 struct TouchEvent {
   enum class Kind { Down, Move, Up, Cancel };
@@ -37,7 +41,7 @@ struct TouchScriptResult {
   std::vector<FrameTime> frameTimes;  // in frame order
   std::optional<uint64_t> seed;
   std::optional<glm::ivec2> size;
-  long frames = 0;    // 0: not said
+  long frames = 0;    // the last "frames" line; 0: not said
   std::string error;  // "line N: problem"; empty when the script is sound
 };
 

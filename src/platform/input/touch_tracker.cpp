@@ -20,12 +20,26 @@ const Touch& Input::GetTouch(int index) {
   return gActive->Touches()[static_cast<size_t>(index)];
 }
 
-void TouchTracker::BeginFrame() {
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(), Lifted), touches_.end());
+void TouchTracker::BeginFrame(bool gameReads) {
+  if (gameReadLast_) {
+    heldAsGameSaw_.clear();
+    for (const Touch& t : touches_) {
+      if (!Lifted(t)) heldAsGameSaw_.push_back(t.fingerId);
+    }
+  }
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(), [this](const Touch& t) { return Lifted(t) && !OwedToGame(t); }),
+      touches_.end());
   for (Touch& t : touches_) {
-    t.phase = TouchPhase::Stationary;
+    if (!Lifted(t)) t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0.0f, 0.0f};
   }
+  gameReadLast_ = gameReads;
+}
+
+// Lifted in a frame the game did not read, while the game still takes it as held.
+bool TouchTracker::OwedToGame(const Touch& t) const {
+  return !gameReadLast_ && std::find(heldAsGameSaw_.begin(), heldAsGameSaw_.end(), t.fingerId) != heldAsGameSaw_.end();
 }
 
 void TouchTracker::Down(int fingerId, glm::vec2 position) {

@@ -1,7 +1,9 @@
 #pragma once
 // Turns raw finger events into the frame's touch list with phases: a finger that went
 // down this frame is Began, one that moved is Moved, a held one is Stationary, and one
-// lifted stays in the list as Ended (or Canceled) for that frame only.
+// lifted stays in the list as Ended (or Canceled) for that frame only. While the game is
+// paused only the interface reads the list; a finger the game last saw held that lifts then
+// stays in the list as lifted until the first frame the game reads, so the game sees it go.
 #include <vector>
 
 #include "platform/input/touch.h"
@@ -12,8 +14,9 @@ class TouchRecording;
 
 class TouchTracker {
  public:
-  // Drops last frame's lifted fingers and marks the rest Stationary.
-  void BeginFrame();
+  // Drops last frame's lifted fingers and marks the rest Stationary. `gameReads`: whether
+  // the game reads this frame's list (false while paused).
+  void BeginFrame(bool gameReads = true);
   void Down(int fingerId, glm::vec2 position);
   void Move(int fingerId, glm::vec2 position);
   void Up(int fingerId, glm::vec2 position);
@@ -26,7 +29,10 @@ class TouchTracker {
 
  private:
   Touch* Find(int fingerId);
+  bool OwedToGame(const Touch& t) const;
   std::vector<Touch> touches_;
+  std::vector<int> heldAsGameSaw_;  // the fingers held in the last list the game read
+  bool gameReadLast_ = true;
   TouchRecording* recording_ = nullptr;
 };
 

@@ -37,6 +37,12 @@ TEST(TouchScript, RefusesMalformedLinesNamingTheLine) {
       {"size 540\n", "line 1: the size must be WxH, each from 64 to 8192"},
       {"size 63x960\n", "line 1: the size must be WxH, each from 64 to 8192"},
       {"frames 0\n", "line 1: the frames must be a whole number from 1"},
+      // No session lasts for ever: a recording holds a day of play at the most.
+      {"frames 1000000000000000000\n", "line 1: more frames than a day of play holds (at most 10368000)"},
+      {"frames 9223372036854775807\n", "line 1: more frames than a day of play holds (at most 10368000)"},
+      {"frames 99999999999999999999\n", "line 1: more frames than a day of play holds (at most 10368000)"},
+      {"frames 10368001\n", "line 1: more frames than a day of play holds (at most 10368000)"},
+      {"frames 1200\nframes 600\n", "line 2: the frames go down from 1200"},
       {"0 dt 0.02\n", "line 1: the frame must be a whole number from 1"},
       {"1 dt 0\n", "line 1: a frame time is seconds above 0, at most 1"},
       {"1 dt 1.5\n", "line 1: a frame time is seconds above 0, at most 1"},
@@ -82,15 +88,18 @@ TEST(TouchTracker, PhasesFollowTheFingerAcrossFrames) {
   EXPECT_EQ(t.Touches()[0].fingerId, 1);
 }
 
-// A session's touch list, written down as it goes and played back into a fresh list,
-// goes through the same phases at the same places, frame by frame, with the same times.
+// A session's touch list, written down as it goes (taken in parts, appended one after
+// the other) and played back into a fresh list, goes through the same phases at the same
+// places, frame by frame, with the same times.
 TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
   const float frameTimes[] = {1.0f / 60.0f, 1.0f / 60.0f, 0.0713f, 1.0f / 3.0f, 0.0166f, 0.0166f};
   TouchTracker live;
   TouchRecording recording(42, {540, 960});
   live.Record(&recording);
   std::vector<std::vector<Touch>> seen;
+  std::string text = recording.TakeLines();
   for (long frame = 1; frame <= 6; ++frame) {
+    if (frame == 3 || frame == 4) text += recording.TakeLines();
     recording.BeginFrame(frame, frameTimes[frame - 1]);
     live.BeginFrame();
     switch (frame) {
@@ -115,8 +124,9 @@ TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
     seen.push_back(live.Touches());
   }
 
-  TouchScriptResult script = ParseTouchScript(recording.Text());
-  ASSERT_EQ(script.error, "") << recording.Text();
+  text += recording.TakeLines();
+  TouchScriptResult script = ParseTouchScript(text);
+  ASSERT_EQ(script.error, "") << text;
   EXPECT_EQ(script.seed, 42u);
   EXPECT_EQ(script.size, glm::ivec2(540, 960));
   EXPECT_EQ(script.frames, 6);
