@@ -66,6 +66,7 @@ struct Prefs::Impl {
   // therefore finalised first.
   store::Connection db;
   store::Statement begin, upsert, commit, rollback;
+  int batches = 0;               // open Batches: Set only keeps its value until the last ends
   bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
   bool reportedFailure = false;  // one line per spell of failures, not one per Set
 
@@ -252,7 +253,14 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   auto it = impl_->values.find(key);
   if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), Impl::Entry{}).first;
   it->second = {value, true};
-  return impl_->Flush();
+  return impl_->batches > 0 || impl_->Flush();
+}
+
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }
+
+// A failed commit is reported by Flush, and its values are written with the next change.
+Prefs::Batch::~Batch() {
+  if (--prefs_.impl_->batches == 0) prefs_.impl_->Flush();
 }
 
 }  // namespace engine

@@ -65,8 +65,24 @@ class Prefs {
   bool HasKey(std::string_view key) const;
   int32_t Get(std::string_view key, int32_t fallback) const;
   // Stores the value and commits it. Returns false when it could not be written yet;
-  // the value is then kept and read back by Get, and written with the next Set.
+  // the value is then kept and read back by Get, and written with the next Set. Inside a
+  // Batch the value is only kept (true), and committed when the batch ends.
   bool Set(std::string_view key, int32_t value);
+
+  // Several values in one commit: every Set made while a batch lives is held back, and
+  // when the outermost batch ends they are all committed in one transaction, so a game
+  // killed at any moment keeps all of them or none. A purchase is one: the coins paid
+  // reach the save only together with what they bought.
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
 
  private:
   struct Impl;

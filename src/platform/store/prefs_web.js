@@ -1,6 +1,7 @@
 // The browser side of the web store (prefs_web.cpp): one IndexedDB database per save
-// path, holding one record per key. Every Set is its own transaction, committed at once;
-// keys whose transaction failed are written again, with their newest value, by the next.
+// path, holding one record per key. Every Set (or Batch of them) is its own transaction,
+// committed at once; keys whose transaction failed are written again, with their newest
+// value, by the next.
 mergeInto(LibraryManager.library, {
   $BeeyardSaves: {
     saves: {},
@@ -168,17 +169,21 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // 1 when the value went to a transaction, 0 when the save plays from memory.
+  // Writes the values (a JSON object of key: value) in one transaction, with any whose
+  // earlier transaction failed. 1 when they went to a transaction, 0 when the save plays
+  // from memory.
   beeyard_save_put__deps: ['$BeeyardSaves'],
-  beeyard_save_put: function(name, key, value, strict) {
+  beeyard_save_put: function(name, valuesJson, strict) {
     name = UTF8ToString(name);
     var save = BeeyardSaves.saves[name];
     if (!save || !save.db) return 0;
     var keys = save.failed;
     save.failed = {};
-    key = UTF8ToString(key);
-    keys[key] = true;
-    save.values[key] = value;
+    var changed = JSON.parse(UTF8ToString(valuesJson));
+    for (var key in changed) {
+      keys[key] = true;
+      save.values[key] = changed[key];
+    }
     BeeyardSaves.write(save, name, keys, strict ? 'strict' : 'relaxed');
     return 1;
   },
