@@ -11,14 +11,14 @@
 
 #include "platform/store/prefs.h"
 #include "support/run_binary.h"
-#include "support/save_write_kill.h"
+#include "support/save_write_trace.h"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::ReadFile;
 using testing_support::RunBeeyard;
-using testing_support::SaveWriteKill;
+using testing_support::SaveWriteTrace;
 using testing_support::TempDir;
 
 // Enough for every bee and upgrade the shop sells, bought in the first game minute.
@@ -42,10 +42,10 @@ class PurchaseKillRun : public testing::Test {
   std::string PlayKilled(int killAfter, int* writes = nullptr) {
     const std::string save = dir_.File("killed-" + std::to_string(killAfter) + ".db");
     fs::copy_file(Rich(), save);
-    SaveWriteKill kill(save, killAfter);
+    SaveWriteTrace kill(save, killAfter);
     testing_support::RunResult run =
         kill.Run({"--headless", "--autoplay", "--frames", std::to_string(kFrames), "--save", save});
-    EXPECT_EQ(run.exitCode, killAfter == SaveWriteKill::kNever ? 0 : 128 + SIGKILL) << run.err;
+    EXPECT_EQ(run.exitCode, killAfter == SaveWriteTrace::kNever ? 0 : 128 + SIGKILL) << run.err;
     if (writes) *writes = kill.Writes();
     return save;
   }
@@ -64,7 +64,7 @@ class PurchaseKillRun : public testing::Test {
 
 TEST_F(PurchaseKillRun, EveryKillLeavesCoinsAndWhatTheyBoughtTogether) {
   int writes = 0;
-  const Progress end = NextLaunch(PlayKilled(SaveWriteKill::kNever, &writes));
+  const Progress end = NextLaunch(PlayKilled(SaveWriteTrace::kNever, &writes));
   ASSERT_EQ(end.bees, 10);
   ASSERT_GE(end.level, 5);
 
