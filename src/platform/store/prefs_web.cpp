@@ -1,9 +1,10 @@
 // The store in the browser: the same Prefs as on the desktop, kept in IndexedDB
 // (prefs_web.js) instead of SQLite. The page reads the save before the game opens it
 // (prefs_web.h); from then on the values live here and every Set is committed at once in
-// its own transaction (a Batch's values in one). Where the browser offers no storage (or node runs the program),
-// the store plays from memory, as the desktop one does when its file cannot be used; a
-// second tab on the same save plays from its stored values and writes nothing.
+// its own transaction (a Batch's values in one). Where the browser offers no storage (or
+// node runs the program), the store plays from memory, as the desktop one does when its
+// file cannot be used; a second tab on the same save plays from its stored values and
+// writes nothing.
 #include <emscripten/html5.h>
 
 #include <cmath>
