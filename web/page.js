@@ -9,6 +9,14 @@
     message.textContent = text;
     message.hidden = !text;
   };
+  // News about the save, in a strip at the bottom, clear of the counters, that lets every
+  // touch through.
+  var strip = function(text) {
+    message.style.cssText = 'top: auto; bottom: 0.5em; padding: 0.4em; border-radius: 0.5em; font-size: 14px; ' +
+        'background: rgba(0, 0, 0, 0.55); pointer-events: none;';
+    show(text);
+  };
+  var savedAgainShown = null;  // the timer that takes "saved again" off the page
   // Safari zooms on a pinch even where the page forbids it, unless told no here.
   document.addEventListener('gesturestart', function(e) { e.preventDefault(); });
   // Phones may take the GPU away from a page in the background. The progress is saved at
@@ -62,10 +70,18 @@
     // Another tab owns the save: this one plays, saves nothing, and says so all along.
     onSaveElsewhere: function() {
       elsewhere = 'The game is open in another tab: progress in this tab is not saved.';
-      // A strip at the bottom, clear of the counters, that lets every touch through.
-      message.style.cssText = 'top: auto; bottom: 0.5em; padding: 0.4em; border-radius: 0.5em; font-size: 14px; ' +
-          'background: rgba(0, 0, 0, 0.55); pointer-events: none;';
-      show(elsewhere);
+      strip(elsewhere);
+    },
+    // The browser's storage refused the progress (full, or taken away): the player hears it
+    // until it is saved again, and hears that too, for a moment.
+    onSaveFailing: function() {
+      clearTimeout(savedAgainShown);
+      strip('Progress is not saved right now: the browser\'s storage refused it. ' +
+            'It is kept while this page stays open.');
+    },
+    onSaveWritten: function() {
+      strip('Progress is saved again.');
+      savedAgainShown = setTimeout(function() { show(elsewhere); }, 5000);
     },
     keepScreenOn: keepScreenOn,
     onAbort: function(what) { show('The game stopped: ' + what); },

@@ -40,6 +40,7 @@ void BeeShop::BuyBee() {
   beePrice = GetCurrentBeePrice();
   if (PlayerStats::instance->GetMoneyCount() < beePrice) return;
   if (IsSoldOut()) return;
+  Prefs::Batch purchase = PlayerStats::instance->Purchase();
   PlayerStats::instance->AddMoney(-beePrice);
   hive->AddBees(1);
   UIManager::instance->UpdateBeeCountText(std::to_string(hive->BeeCount));

@@ -250,6 +250,7 @@ void GameManager::UpgradeCollectingTool() {
   const int32_t level = stats.upgrdLvl;
   // A swap needs the template of the level reached; without one nothing is bought.
   if (level >= kFirstSwappedLevel && !HasToolOfLevel(level + 1)) return;
+  Prefs::Batch purchase = stats.Purchase();
   stats.AddMoney(-price);
   if (level < kFirstSwappedLevel) {
     currentTool->Upgrade(sizeMultipl);

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "common/engine.h"
-
-namespace engine {
-class Prefs;
-}
+#include "platform/store/prefs.h"
 
 namespace game {
 
@@ -29,6 +26,9 @@ class PlayerStats : public Component {
   void AddBee(int32_t count);
   void AddLevel(int32_t count);
   Ref<CollectingTool> GetTool() const;
+  // Held while a purchase changes the stats: the coins paid and what they bought reach
+  // the save together, in one commit, when it ends.
+  [[nodiscard]] Prefs::Batch Purchase() const { return Prefs::Batch(Store()); }
 
   static void Reflect(Fields<PlayerStats>& f);
 

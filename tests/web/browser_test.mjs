@@ -220,6 +220,17 @@ try {
     await waitForReport(page, (r) => r.hud.buttons.buy);
     await fingers.lift(0);
     const before = await report(page);
+    // The keys each transaction of the purchase writes: a page closed between two would
+    // keep the coins paid without the bee.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.purchaseWrites = new Map();
+      IDBObjectStore.prototype.put = function(value, key) {
+        const keys = window.purchaseWrites.get(this.transaction) || [];
+        window.purchaseWrites.set(this.transaction, keys.concat(key));
+        return put.call(this, value, key);
+      };
+    });
     const [bx, by] = await elementAt(page, 'Canvas/HUD/BuyButton');
     await fingers.press(0, bx, by);
     await waitFrames(page, 1);
@@ -227,6 +238,9 @@ try {
     await waitForReport(page, (r) => r.progress.bee_count > 0);
     const bought = (await report(page)).progress;
     assert.deepEqual([bought.bee_count, bought.money], [before.progress.bee_count + 1, before.progress.money - before.shop.price]);
+    const writes = await page.evaluate(() => [...window.purchaseWrites.values()].map((keys) => keys.sort()));
+    assert.deepEqual(writes.filter((keys) => keys.includes('money') || keys.includes('bee_count')),
+                     [['bee_count', 'money']], 'the coins and the bee in one transaction');
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     await loadGame(page, url);
     await waitFrames(page, 3);

@@ -66,10 +66,12 @@ struct Prefs::Impl {
   // therefore finalised first.
   store::Connection db;
   store::Statement begin, upsert, commit, rollback;
+  int batches = 0;               // open Batches: Set only keeps its value until the last ends
   bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
   bool reportedFailure = false;  // one line per spell of failures, not one per Set
 
   ~Impl() {
+    FollowTheFile();
     std::string ignored;  // already reported when the Set failed
     if (db) WriteUnsaved(ignored);
   }
@@ -80,6 +82,8 @@ struct Prefs::Impl {
   void SetAsideAndReconnect(const store::OpenedSave& damaged);
   void Keep(const store::OpenedSave& save);
   bool Adopt(store::OpenedSave& save);
+  void FollowTheFile();
+  void Disconnect();
   bool Flush();
   bool WriteUnsaved(std::string& why);
   void ReportUnopened(const std::string& why);
@@ -94,6 +98,10 @@ bool Prefs::Impl::Claim() {
     case store::ClaimStatus::Claimed: return true;
     case store::ClaimStatus::InUse: refusal = path + " is " + claim.problem; return false;
     case store::ClaimStatus::BrokenLink: Refuse("is " + claim.problem); return false;
+    case store::ClaimStatus::SecondName:
+      refusal = path + " has another name on the disk (" + claim.problem +
+                "), and a save is played under one name only; remove the other name and start the game again";
+      return false;
     case store::ClaimStatus::NotAFile:
       if (!inGameFolder) {
         Refuse("is not a save of this game (" + claim.problem + ")");
@@ -112,6 +120,10 @@ void Prefs::Impl::Connect() {
   store::OpenedSave save = store::OpenSaveDatabase(path, sync, claim);
   switch (save.status) {
     case store::OpenStatus::Newer: return Refuse("was written by a newer version of the game");
+    // Played anyway, a save never read would show a fresh game, and be written over.
+    case store::OpenStatus::InUse:
+      refusal = path + " is " + save.problem + "; close that program and start the game again";
+      return;
     case store::OpenStatus::NotOurs:
       if (!inGameFolder) return Refuse("is not a save of this game");
       return SetAsideAndReconnect(save);
@@ -176,7 +188,36 @@ bool Prefs::Impl::Adopt(store::OpenedSave& save) {
   return true;
 }
 
+// Before each write, and before closing: the save's file must still be the one at its path.
+// Removed (or its folder) during play, it is made again and given the whole progress; a
+// file put in its place is another program's doing, left as it is and never written.
+void Prefs::Impl::FollowTheFile() {
+  if (!db) return;
+  store::ClaimPlace place = claim.Place(path);
+  if (place == store::ClaimPlace::AtPath) return;
+  store::EmptyLog(db.get());
+  Disconnect();
+  if (place == store::ClaimPlace::Replaced) {
+    retryOpen = false;
+    LogWarning("save file " + path +
+               " was replaced by another file during play; that file is left as it is, and this session's "
+               "progress from now on is not saved");
+    return;
+  }
+  LogWarning("save file " + path + " was removed during play; saving this session's progress there again");
+  for (auto& [key, entry] : values) entry.unsaved = true;
+  retryOpen = true;
+  Connect();
+}
+
+void Prefs::Impl::Disconnect() {
+  for (store::Statement* statement : {&begin, &upsert, &commit, &rollback}) statement->reset();
+  db.reset();
+  claim = {};
+}
+
 bool Prefs::Impl::Flush() {
+  FollowTheFile();
   if (!db && retryOpen) Connect();
   if (!db) return false;
   std::string why;
@@ -252,7 +293,14 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   auto it = impl_->values.find(key);
   if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), Impl::Entry{}).first;
   it->second = {value, true};
-  return impl_->Flush();
+  return impl_->batches > 0 || impl_->Flush();
+}
+
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }
+
+// A failed commit is reported by Flush, and its values are written with the next change.
+Prefs::Batch::~Batch() {
+  if (--prefs_.impl_->batches == 0) prefs_.impl_->Flush();
 }
 
 }  // namespace engine

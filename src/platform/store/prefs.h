@@ -7,6 +7,10 @@
 // that are its own. It refuses a save (RefusalReason; the game then does not start, and
 // the store plays from memory, writing nothing) that
 // - is in use by another copy of the game;
+// - is held by another program (a backup tool, a database shell) for longer than a short
+//   wait: played, it would show a fresh game over the saved progress;
+// - has a second name on the disk (a hard link): the latest commits of a game killed
+//   while playing under one name would not be seen under the other, and undo its play;
 // - at a path the user gave, is not a save of this game (another program's database, a
 //   text file, a folder), or is a link to nothing;
 // - was written by a newer version of the game.
@@ -15,8 +19,9 @@
 //   not a save, is moved aside (progress.db.broken-<time>) and play starts from
 //   first-launch defaults;
 // - a save that is read-only (file or folder) is played from, and never written;
-// - a save in use by another program, or a folder at the default path, is left alone and
-//   the session plays from memory;
+// - a folder at the default path is left alone and the session plays from memory;
+// - a save removed during play (or its folder) is made again with the whole progress; a
+//   file put in its place during play is left as it is, and the session saves no more;
 // - when writing fails (full disk, file-size limit), the values stay in memory and the
 //   next Set writes them all again. The write-ahead log stays a few pages long, so a disk
 //   with a little room left keeps the game saving.
@@ -65,8 +70,24 @@ class Prefs {
   bool HasKey(std::string_view key) const;
   int32_t Get(std::string_view key, int32_t fallback) const;
   // Stores the value and commits it. Returns false when it could not be written yet;
-  // the value is then kept and read back by Get, and written with the next Set.
+  // the value is then kept and read back by Get, and written with the next Set. Inside a
+  // Batch the value is only kept (true), and committed when the batch ends.
   bool Set(std::string_view key, int32_t value);
+
+  // Several values in one commit: every Set made while a batch lives is held back, and
+  // when the outermost batch ends they are all committed in one transaction, so a game
+  // killed at any moment keeps all of them or none. A purchase is one: the coins paid
+  // reach the save only together with what they bought.
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
 
  private:
   struct Impl;

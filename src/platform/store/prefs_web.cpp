@@ -1,9 +1,10 @@
 // The store in the browser: the same Prefs as on the desktop, kept in IndexedDB
 // (prefs_web.js) instead of SQLite. The page reads the save before the game opens it
 // (prefs_web.h); from then on the values live here and every Set is committed at once in
-// its own transaction. Where the browser offers no storage (or node runs the program),
-// the store plays from memory, as the desktop one does when its file cannot be used; a
-// second tab on the same save plays from its stored values and writes nothing.
+// its own transaction (a Batch's values in one). Where the browser offers no storage (or
+// node runs the program), the store plays from memory, as the desktop one does when its
+// file cannot be used; a second tab on the same save plays from its stored values and
+// writes nothing.
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +24,7 @@ extern "C" {
 void beeyard_save_preload(const char* name);
 int beeyard_save_state(const char* name);
 char* beeyard_save_contents(const char* name);
-int beeyard_save_put(const char* name, const char* key, int32_t value, int strict);
+int beeyard_save_put(const char* name, const char* valuesJson, int strict);
 int beeyard_save_set_aside(const char* name, const char* asideName);
 }
 
@@ -58,9 +60,19 @@ struct Prefs::Impl {
   SaveSync sync = SaveSync::Normal;
   std::map<std::string, int32_t, std::less<>> values;
   bool writable = false;
+  int batches = 0;                // open Batches: Set only keeps its value until the last ends
+  std::set<std::string> batched;  // the keys they set
 
   void Read();
+  bool Put(const std::set<std::string>& keys);
 };
+
+// The keys' values go to the browser's storage in one transaction.
+bool Prefs::Impl::Put(const std::set<std::string>& keys) {
+  nlohmann::json changed = nlohmann::json::object();
+  for (const std::string& key : keys) changed[key] = values[key];
+  return beeyard_save_put(path.c_str(), changed.dump().c_str(), sync == SaveSync::Full) != 0;
+}
 
 void Prefs::Impl::Read() {
   int state = beeyard_save_state(path.c_str());
@@ -123,7 +135,20 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), value).first;
   it->second = value;
   if (!impl_->writable) return false;
-  return beeyard_save_put(impl_->path.c_str(), it->first.c_str(), value, impl_->sync == SaveSync::Full) != 0;
+  if (impl_->batches > 0) {
+    impl_->batched.insert(it->first);
+    return true;
+  }
+  return impl_->Put({it->first});
+}
+
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }
+
+Prefs::Batch::~Batch() {
+  Impl& impl = *prefs_.impl_;
+  if (--impl.batches > 0 || impl.batched.empty()) return;
+  impl.Put(impl.batched);
+  impl.batched.clear();
 }
 
 }  // namespace engine

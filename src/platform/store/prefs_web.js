@@ -1,6 +1,9 @@
 // The browser side of the web store (prefs_web.cpp): one IndexedDB database per save
-// path, holding one record per key. Every Set is its own transaction, committed at once;
-// keys whose transaction failed are written again, with their newest value, by the next.
+// path, holding one record per key. Every Set (or Batch of them) is its own transaction,
+// committed at once; keys whose transaction failed are written again, with their newest
+// value, by the next. A save the browser takes away during play (the site's data cleared)
+// is opened again, made afresh, and given every value. The page hears of a failed write
+// (Module.onSaveFailing) and of the next that succeeds (Module.onSaveWritten).
 mergeInto(LibraryManager.library, {
   $BeeyardSaves: {
     saves: {},
@@ -10,7 +13,10 @@ mergeInto(LibraryManager.library, {
     kLockWaitMs: 1000,
 
     open: function(name) {
-      var save = BeeyardSaves.saves[name] = {state: 'loading', db: null, values: {}, problem: '', failed: {}, reported: false};
+      var save = BeeyardSaves.saves[name] = {
+        state: 'loading', db: null, values: {}, problem: '', failed: {}, reported: false,
+        lost: false, reopening: false, durability: 'relaxed',
+      };
       var finish = function(db, values, problem) {
         if (save.state !== 'loading') {
           if (db) db.close();
@@ -20,6 +26,7 @@ mergeInto(LibraryManager.library, {
         save.values = values || {};
         save.problem = problem;
         save.state = db ? 'ready' : 'memory';
+        if (db) BeeyardSaves.watch(save, name);
       };
       if (typeof indexedDB === 'undefined') return finish(null, null, 'this browser offers no IndexedDB');
       setTimeout(function() { finish(null, null, 'the browser storage did not answer'); }, BeeyardSaves.kOpenTimeoutMs);
@@ -82,19 +89,74 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    write: function(save, name, keys, durability) {
+    // The browser closes the connection when the site's data is cleared, and another page
+    // deleting the database asks it to let go.
+    watch: function(save, name) {
+      var db = save.db;
+      var lost = function() { if (save.db === db) BeeyardSaves.lose(save, name); };
+      db.onclose = lost;
+      db.onversionchange = lost;
+    },
+
+    lose: function(save, name) {
+      save.db.close();
+      save.db = null;
+      save.lost = true;
+      for (var key in save.values) save.failed[key] = true;
+      err('the browser storage of save ' + name + ' was cleared during play; saving the progress there again');
+      BeeyardSaves.reopen(save, name);
+    },
+
+    reopen: function(save, name) {
+      if (save.reopening) return;
+      save.reopening = true;
+      var failed = function(error) {
+        save.reopening = false;
+        BeeyardSaves.failedWrite(save, name, {}, error);
+      };
+      var request;
+      try {
+        request = indexedDB.open(name, 1);
+      } catch (e) {
+        return failed(e);
+      }
+      request.onupgradeneeded = function() { request.result.createObjectStore(BeeyardSaves.kStore); };
+      request.onerror = function() { failed(request.error); };
+      request.onsuccess = function() {
+        save.reopening = false;
+        save.lost = false;
+        save.db = request.result;
+        BeeyardSaves.watch(save, name);
+        BeeyardSaves.writeFailed(save, name);
+      };
+    },
+
+    // Every key not yet stored, in one transaction.
+    writeFailed: function(save, name) {
+      var keys = save.failed;
+      save.failed = {};
+      BeeyardSaves.write(save, name, keys);
+    },
+
+    write: function(save, name, keys) {
       var tx;
       try {
-        tx = save.db.transaction(BeeyardSaves.kStore, 'readwrite', {durability: durability});
+        tx = save.db.transaction(BeeyardSaves.kStore, 'readwrite', {durability: save.durability});
         var store = tx.objectStore(BeeyardSaves.kStore);
         for (var key in keys) store.put(save.values[key], key);
       } catch (e) {
-        return BeeyardSaves.failedWrite(save, name, keys, e);
+        BeeyardSaves.failedWrite(save, name, keys, e);
+        // A connection the browser is closing: its close event may come later, or never.
+        if (e.name === 'InvalidStateError' && save.db) BeeyardSaves.lose(save, name);
+        return;
       }
       BeeyardSaves.inFlight++;
       tx.oncomplete = function() {
         BeeyardSaves.inFlight--;
-        if (save.reported) err('save ' + name + ' is written again');
+        if (save.reported) {
+          err('save ' + name + ' is written again');
+          if (Module['onSaveWritten']) Module['onSaveWritten']();
+        }
         save.reported = false;
       };
       tx.onabort = function() {
@@ -108,6 +170,7 @@ mergeInto(LibraryManager.library, {
       for (var key in keys) save.failed[key] = true;
       if (!save.reported) {
         err('cannot write save ' + name + ' (' + error + '); progress is kept in memory and saved with the next change');
+        if (Module['onSaveFailing']) Module['onSaveFailing']();
       }
       save.reported = true;
     },
@@ -168,18 +231,25 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // 1 when the value went to a transaction, 0 when the save plays from memory.
+  // Writes the values (a JSON object of key: value) in one transaction, with any whose
+  // earlier transaction failed. 1 when they went to a transaction, 0 when the save plays
+  // from memory.
   beeyard_save_put__deps: ['$BeeyardSaves'],
-  beeyard_save_put: function(name, key, value, strict) {
+  beeyard_save_put: function(name, valuesJson, strict) {
     name = UTF8ToString(name);
     var save = BeeyardSaves.saves[name];
-    if (!save || !save.db) return 0;
-    var keys = save.failed;
-    save.failed = {};
-    key = UTF8ToString(key);
-    keys[key] = true;
-    save.values[key] = value;
-    BeeyardSaves.write(save, name, keys, strict ? 'strict' : 'relaxed');
+    if (!save || !(save.db || save.lost)) return 0;
+    var changed = JSON.parse(UTF8ToString(valuesJson));
+    for (var key in changed) {
+      save.failed[key] = true;
+      save.values[key] = changed[key];
+    }
+    save.durability = strict ? 'strict' : 'relaxed';
+    if (save.db) {
+      BeeyardSaves.writeFailed(save, name);
+    } else {
+      BeeyardSaves.reopen(save, name);  // written once it is open
+    }
     return 1;
   },
 });

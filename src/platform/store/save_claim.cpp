@@ -77,6 +77,14 @@ std::string SaveClaim::ReadStart(size_t count) const {
   return bytes;
 }
 
+ClaimPlace SaveClaim::Place(const std::string& path) const {
+  struct stat opened {
+  }, now{};
+  if (stat(path.c_str(), &now) != 0) return errno == ENOENT || errno == ENOTDIR ? ClaimPlace::Gone : ClaimPlace::AtPath;
+  if (fd_ < 0 || fstat(fd_, &opened) != 0) return ClaimPlace::AtPath;
+  return opened.st_dev == now.st_dev && opened.st_ino == now.st_ino ? ClaimPlace::AtPath : ClaimPlace::Replaced;
+}
+
 SaveClaim ClaimSave(const std::string& path) {
   for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
     SaveClaim claim;
@@ -112,6 +120,9 @@ SaveClaim ClaimSave(const std::string& path) {
       continue;
     }
     if (std::string problem = KindProblem(opened); !problem.empty()) return Failed(ClaimStatus::NotAFile, problem);
+    // SQLite keeps a save's latest commits in a log named after the path it was opened by:
+    // played under two names, each would undo what was played under the other.
+    if (opened.st_nlink > 1) return Failed(ClaimStatus::SecondName, "a hard link");
     claim.status = ClaimStatus::Claimed;
     claim.size = opened.st_size;
     claim.readOnly = !claim.created && ReadOnly(path, opened);

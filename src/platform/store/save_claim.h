@@ -11,11 +11,16 @@
 
 namespace engine::store {
 
+// Where the claimed file is now: a save deleted, or another file renamed over it, during
+// play no longer is the file at its path.
+enum class ClaimPlace { AtPath, Gone, Replaced };
+
 enum class ClaimStatus {
   Claimed,      // the file is ours to read (and, unless read-only, to write) until released
   InUse,        // another copy of the game holds it
   NotAFile,     // a folder, a pipe or a device is at the path: never opened as a save
   BrokenLink,   // a link to nothing: creating the save would put it wherever the link points
+  SecondName,   // the file has another name too (a hard link), whose log this one would not see
   Unavailable,  // the path cannot be used now (no folder and none can be made, no permission)
 };
 
@@ -34,6 +39,7 @@ class SaveClaim {
 
   // The first `count` bytes of the claimed file (fewer when it is shorter).
   std::string ReadStart(size_t count) const;
+  ClaimPlace Place(const std::string& path) const;
 
  private:
   friend SaveClaim ClaimSave(const std::string& path);

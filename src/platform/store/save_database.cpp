@@ -41,7 +41,7 @@ Problem FromSqlite(sqlite3* db, int rc) {
   std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Unavailable("in use by another program");
+    case SQLITE_LOCKED: return {OpenStatus::InUse, "in use by another program"};
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
@@ -308,5 +308,7 @@ void CheckpointLog(sqlite3* db) {
   // The log could grow no further than this: from now on it is folded back before.
   if (logPages > 0 && logPages < kLogPages) sqlite3_wal_autocheckpoint(db, logPages);
 }
+
+void EmptyLog(sqlite3* db) { sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
 }  // namespace engine::store

@@ -22,6 +22,7 @@ enum class OpenStatus {
   Damaged,      // recognisably a save of ours, but it cannot be read: move it aside
   NotOurs,      // not a save of this game
   Newer,        // a save of ours written by a newer version: leave it for that version
+  InUse,        // another program holds the file, and still did after a wait
   Unavailable,  // the file or its folder cannot be used now (permissions, disk, in use)
 };
 
@@ -41,5 +42,10 @@ OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveCl
 // beginning again, in space it already holds: after a write failed for want of space. The
 // log is folded back at that length from then on, so it does not run into the wall again.
 void CheckpointLog(sqlite3* db);
+
+// Folds the log into the file and empties it, for a connection whose file is no longer at
+// its path: SQLite does not fold it back when closing such a connection, and a log left
+// at the path would be read into whatever file is put there.
+void EmptyLog(sqlite3* db);
 
 }  // namespace engine::store

@@ -231,9 +231,9 @@ void PrintTo(const UntouchableCase& c, std::ostream* out) { *out << c.name; }
 
 class UntouchableSaveTest : public store_test::SaveTest, public testing::WithParamInterface<UntouchableCase> {};
 
-// The save is in use by another program: it is neither moved nor written, and the game
-// plays on from memory, saying so once.
-TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
+// The save is in use by another program, past the store's wait: it is neither moved nor
+// written, and the save is refused rather than played as a fresh game over it.
+TEST_P(UntouchableSaveTest, IsLeftAloneAndRefused) {
   const std::string path = SavePath();
   std::shared_ptr<void> holder = GetParam().make(path);
   const std::string before = ReadFile(path);
@@ -242,11 +242,10 @@ TEST_P(UntouchableSaveTest, IsLeftAloneAndPlayGoesOnInMemory) {
   std::vector<std::string> warnings = WarningsDuring([&] {
     prefs.emplace(Prefs::Open(path));
     EXPECT_FALSE(prefs->Set("money", 30));
-    EXPECT_FALSE(prefs->Set("money", 40));
   });
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(warnings[0], HasSubstr(path));
-  EXPECT_EQ(prefs->Get("money", 0), 40);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(prefs->RefusalReason(),
+            path + " is in use by another program; close that program and start the game again");
   prefs.reset();
   holder.reset();
 

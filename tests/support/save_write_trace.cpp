@@ -1,0 +1,74 @@
+#include "support/save_write_trace.h"
+
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+namespace testing_support {
+
+RunResult SaveWriteTrace::Run(const std::vector<std::string>& args) {
+  return RunBeeyardWith(
+      args, {[] { ptrace(PTRACE_TRACEME, 0, nullptr, nullptr); }, [this](pid_t pid) { return Await(pid); }});
+}
+
+void SaveWriteTrace::Kill(pid_t game) { kill(game, SIGKILL); }
+
+// Every call that changes a file's bytes or length.
+int SaveWriteTrace::LastWriteTo(const std::string& file) const {
+  for (size_t n = written_.size(); n > 0; --n) {
+    if (written_[n - 1] == file) return static_cast<int>(n);
+  }
+  return 0;
+}
+
+std::string SaveWriteTrace::SaveFileWritten(pid_t pid, long syscall, long fd) const {
+  switch (syscall) {
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_writev:
+    case SYS_pwritev:
+    case SYS_ftruncate: break;
+    default: return {};
+  }
+  char target[PATH_MAX];
+  std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return {};
+  std::string file(target, static_cast<size_t>(length));
+  return file == save_ || file == save_ + "-wal" || file == save_ + "-journal" ? file : std::string();
+}
+
+int SaveWriteTrace::Await(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped as it starts the binary
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
+  long pending = 0;         // signal to pass on
+  long call = -1, fd = -1;  // the system call under way
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(pending));
+    pending = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pending = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      call = static_cast<long>(info.entry.nr);
+      fd = static_cast<long>(info.entry.args[0]);
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      std::string file = SaveFileWritten(pid, call, fd);
+      if (file.empty()) continue;
+      written_.push_back(file);
+      if (Writes() == actAfter_) act_(pid);
+    }
+  }
+}
+
+}  // namespace testing_support
