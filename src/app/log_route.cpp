@@ -15,24 +15,22 @@ void Route(engine::LogWriter* writer) {
   gRouted = writer;
 }
 
-bool RouteToFile(std::unique_ptr<engine::LogFile> file) {
-  if (!file) return false;
-  Route(file.release());
-  return true;
+engine::Result<void> RouteToFile(engine::Result<std::unique_ptr<engine::LogFile>> file) {
+  if (!file) return engine::Failure{file.Error()};
+  Route(file->release());
+  return {};
 }
 }  // namespace
 
-bool RouteLogTo(const std::string& path, std::string& error) {
+engine::Result<void> RouteLogTo(const std::string& path) {
   if (path == "-") {
     Route(nullptr);
-    return true;
+    return {};
   }
-  return RouteToFile(engine::LogFile::OpenToAppend(path, error));
+  return RouteToFile(engine::LogFile::OpenToAppend(path));
 }
 
-bool RouteLogToOwnFile(std::string& error) {
-  return RouteToFile(engine::LogFile::Open(engine::DefaultLogPath(), error));
-}
+engine::Result<void> RouteLogToOwnFile() { return RouteToFile(engine::LogFile::Open(engine::DefaultLogPath())); }
 
 void SilenceLog() { Route(new engine::SilentLog()); }
 

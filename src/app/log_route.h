@@ -4,13 +4,14 @@
 // it asks for them). The choice holds for the rest of the run.
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace app {
 
-// "-" keeps the standard streams; a file is added to. False, with `error` set, when the
-// file cannot be written.
-bool RouteLogTo(const std::string& path, std::string& error);
+// "-" keeps the standard streams; a file is added to. Fails when the file cannot be written.
+engine::Result<void> RouteLogTo(const std::string& path);
 // The game's own log file (a window's run), kept under its size limit.
-bool RouteLogToOwnFile(std::string& error);
+engine::Result<void> RouteLogToOwnFile();
 void SilenceLog();
 
 }  // namespace app

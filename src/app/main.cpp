@@ -20,9 +20,14 @@ int main(int argc, char** argv) {
     std::fputs(options->help ? app::HelpText().c_str() : (app::VersionText() + "\n").c_str(), stdout);
     return 0;
   }
-  if (!app::CheckFileArguments(*options, error) ||
-      (!options->logPath.empty() && !app::RouteLogTo(options->logPath, error))) {
+  if (!app::CheckFileArguments(*options, error)) {
     std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+    return 2;
+  }
+  if (engine::Result<void> routed =
+          options->logPath.empty() ? engine::Result<void>() : app::RouteLogTo(options->logPath);
+      !routed) {
+    std::fprintf(stderr, "beeyard: %s\n", routed.Error().c_str());
     return 2;
   }
   return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);

@@ -15,12 +15,12 @@ constexpr size_t kMaxScriptBytes = size_t{engine::kMaxRecordedFrames} * kMaxReco
 }  // namespace
 
 bool LoadTouchScript(const std::string& path, engine::TouchScriptResult& script) {
-  engine::FileText file = engine::ReadRegularFile(path, kMaxScriptBytes);
-  if (!file.ok) {
-    std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), file.problem.c_str());
+  engine::Result<std::string> file = engine::ReadRegularFile(path, kMaxScriptBytes);
+  if (!file) {
+    std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), file.Error().c_str());
     return false;
   }
-  script = engine::ParseTouchScript(file.text);
+  script = engine::ParseTouchScript(*file);
   if (!script.error.empty()) {
     std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), script.error.c_str());
     return false;

@@ -19,7 +19,7 @@ constexpr engine::Setting kSettingsPosition{"BEEYARD_WINDOW_POSITION"};
 constexpr size_t kMaxStateBytes = 4096;  // two short lines
 
 std::optional<std::string> Remembered(std::string_view name, const engine::Setting& fromSettings) {
-  std::string state = engine::ReadRegularFile(WindowPlacePath(), kMaxStateBytes).text;
+  std::string state = engine::ReadRegularFile(WindowPlacePath(), kMaxStateBytes).ValueOr("");
   if (std::optional<std::string> kept = engine::FindSetting(state, name)) return kept;
   return fromSettings.Read();
 }

@@ -51,8 +51,9 @@ void WaitForFrame(Clock::time_point frameStart) {
 
 // A window keeps the terminal it was started from quiet: its lines go to its log file.
 void RouteLogToFile() {
-  std::string error;
-  if (!RouteLogToOwnFile(error)) std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", error.c_str());
+  if (engine::Result<void> routed = RouteLogToOwnFile(); !routed) {
+    std::fprintf(stderr, "beeyard: %s; logging to the terminal\n", routed.Error().c_str());
+  }
 }
 
 // A screenshot repeats only at a fixed step: auto draws it at high.

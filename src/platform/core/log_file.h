@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/result.h"
 
 namespace engine {
 
@@ -16,12 +17,11 @@ class LogFile : public LogWriter {
  public:
   static constexpr long kDefaultLimitBytes = 2L << 20;
 
-  // The game's own log, kept under `limitBytes`. Null, with `error` set, when the file (or
+  // The game's own log, kept under `limitBytes`. Fails, naming the path, when the file (or
   // its folder) cannot be made or is not a regular file.
-  static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error,
-                                       long limitBytes = kDefaultLimitBytes);
+  static Result<std::unique_ptr<LogFile>> Open(const std::string& path, long limitBytes = kDefaultLimitBytes);
   // A file the user named: the lines go at its end, and it is never set aside.
-  static std::unique_ptr<LogFile> OpenToAppend(const std::string& path, std::string& error);
+  static Result<std::unique_ptr<LogFile>> OpenToAppend(const std::string& path);
   ~LogFile() override;
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
@@ -33,7 +33,7 @@ class LogFile : public LogWriter {
  private:
   LogFile(std::string path, long limitBytes) : path_(std::move(path)), limit_(limitBytes) {}
   // Opens the file; the game's own log first keeps the file that is there as the previous one.
-  bool Start(std::string& error);
+  Result<void> Start();
   bool Rotates() const { return limit_ > 0; }
 
   std::string path_;

@@ -43,6 +43,23 @@ bool ReadAll(int fd, size_t maxBytes, std::string& text) {
   }
 }
 
+Result<std::string> ReadFile(const std::string& path, size_t maxBytes, bool missingIsEmpty) {
+  // Without O_NONBLOCK, opening a pipe nobody writes to would wait for a writer.
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (missingIsEmpty && errno == ENOENT) return std::string();
+    return Failure{"not a readable file"};
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) return Failure{"not a readable file"};
+  if (std::string problem = KindProblem(status); !problem.empty()) return Failure{problem};
+  if (static_cast<uintmax_t>(status.st_size) > maxBytes) return Failure{"larger than " + SizeText(maxBytes)};
+  std::string text;
+  if (!ReadAll(file.get(), maxBytes, text)) return Failure{"cannot be read"};
+  if (text.size() > maxBytes) return Failure{"larger than " + SizeText(maxBytes)};
+  return text;
+}
+
 }  // namespace
 
 std::string WriteTargetProblem(const std::string& path) {
@@ -51,20 +68,18 @@ std::string WriteTargetProblem(const std::string& path) {
   return KindProblem(status);
 }
 
-int OpenRegularFileForWriting(const std::string& path, int flags, std::string& problem) {
+Result<int> OpenRegularFileForWriting(const std::string& path, int flags) {
   // Without O_NONBLOCK, opening a pipe nobody reads would wait for a reader.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0644);
   if (fd < 0) {
-    problem = WriteTargetProblem(path);  // a folder, or a pipe without a reader
-    if (problem.empty()) problem = "not a writable file";
-    return -1;
+    std::string problem = WriteTargetProblem(path);  // a folder, or a pipe without a reader
+    return Failure{problem.empty() ? "not a writable file" : problem};
   }
   struct stat status {};
-  problem = fstat(fd, &status) != 0 ? "not a writable file" : KindProblem(status);
+  std::string problem = fstat(fd, &status) != 0 ? "not a writable file" : KindProblem(status);
   if (problem.empty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
-  if (problem.empty()) problem = "not a writable file";
   close(fd);
-  return -1;
+  return Failure{problem.empty() ? "not a writable file" : problem};
 }
 
 std::string SizeText(size_t bytes) {
@@ -73,33 +88,12 @@ std::string SizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-FileText ReadRegularFile(const std::string& path, size_t maxBytes) {
-  FileText result;
-  // Without O_NONBLOCK, opening a pipe nobody writes to would wait for a writer.
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) {
-    result.missing = errno == ENOENT;
-    result.problem = "not a readable file";
-    return result;
-  }
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0) {
-    result.problem = "not a readable file";
-    return result;
-  }
-  result.problem = KindProblem(status);
-  if (result.problem.empty() && static_cast<uintmax_t>(status.st_size) > maxBytes) {
-    result.problem = "larger than " + SizeText(maxBytes);
-  }
-  if (!result.problem.empty()) return result;
-  if (!ReadAll(file.get(), maxBytes, result.text)) {
-    result.problem = "cannot be read";
-  } else if (result.text.size() > maxBytes) {
-    result.problem = "larger than " + SizeText(maxBytes);
-  }
-  result.ok = result.problem.empty();
-  if (!result.ok) result.text.clear();
-  return result;
+Result<std::string> ReadRegularFile(const std::string& path, size_t maxBytes) {
+  return ReadFile(path, maxBytes, false);
+}
+
+Result<std::string> ReadRegularFileIfPresent(const std::string& path, size_t maxBytes) {
+  return ReadFile(path, maxBytes, true);
 }
 
 }  // namespace engine

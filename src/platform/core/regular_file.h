@@ -7,28 +7,25 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
-struct FileText {
-  bool ok = false;
-  bool missing = false;  // nothing at the path
-  std::string text;
-  // When !ok, what is wrong, to follow the path and a colon: "not a readable file",
-  // "a folder, not a file", "not a regular file (a pipe, a device or a socket)",
-  // "larger than 64 MiB".
-  std::string problem;
-};
-
-FileText ReadRegularFile(const std::string& path, size_t maxBytes);
+// The file's text; on failure what is wrong, to follow the path and a colon: "not a
+// readable file", "a folder, not a file", "not a regular file (a pipe, a device or a
+// socket)", "larger than 64 MiB".
+Result<std::string> ReadRegularFile(const std::string& path, size_t maxBytes);
+// The same, but nothing at the path reads as an empty text: a file the user may leave out.
+Result<std::string> ReadRegularFileIfPresent(const std::string& path, size_t maxBytes);
 
 // Empty when `path` is a regular file (through links) or nothing that can be looked at, so
-// a file may be written there; else what is there, as FileText::problem says it.
+// a file may be written there; else what is there, as ReadRegularFile's failure says it.
 std::string WriteTargetProblem(const std::string& path);
 
 // Opens `path` for writing, made (mode 0644 before the umask) when it is missing, with
-// `flags` added (O_APPEND, O_TRUNC). -1, with `problem` set as above, when it cannot be
-// written or is not a regular file; a pipe is never waited on.
-int OpenRegularFileForWriting(const std::string& path, int flags, std::string& problem);
+// `flags` added (O_APPEND, O_TRUNC): the file descriptor, or what is wrong as above when it
+// cannot be written or is not a regular file; a pipe is never waited on.
+Result<int> OpenRegularFileForWriting(const std::string& path, int flags);
 
 // "64 MiB", "256 KiB", "100 bytes".
 std::string SizeText(size_t bytes);

@@ -301,9 +301,9 @@ std::string ParseErrorLocation(const std::string& text, size_t byte) {
 }
 
 std::string ReadSceneFile(const std::string& path) {
-  FileText file = ReadRegularFile(path, kMaxSceneBytes);
-  if (!file.ok) throw FileError{path, {"", file.problem}};
-  return std::move(file.text);
+  Result<std::string> file = ReadRegularFile(path, kMaxSceneBytes);
+  if (!file) throw FileError{path, {"", file.Error()}};
+  return std::move(file).Value();
 }
 
 void Loader::CountBytes(const std::string& path, size_t bytes) {

@@ -42,11 +42,11 @@ struct ScenePrefetch::Impl {
 
   // Null for a file that is not a readable, parsable scene file: the loader says what is wrong.
   static std::unique_ptr<PrefetchedFile> Parse(const std::string& path) {
-    FileText text = ReadRegularFile(path, kMaxSceneBytes);
-    if (!text.ok) return nullptr;
+    Result<std::string> text = ReadRegularFile(path, kMaxSceneBytes);
+    if (!text) return nullptr;
     auto file = std::make_unique<PrefetchedFile>();
-    file->bytes = text.text.size();
-    file->root = nlohmann::json::parse(text.text, nullptr, false);
+    file->bytes = text->size();
+    file->root = nlohmann::json::parse(*text, nullptr, false);
     return file->root.is_discarded() ? nullptr : std::move(file);
   }
 

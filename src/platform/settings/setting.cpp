@@ -29,7 +29,7 @@ constexpr size_t kMaxSettingsBytes = size_t{64} << 10;
 
 // Read afresh for each setting: a pipe or a device at the path is never read (see
 // SettingsFileProblem), so nothing here can block.
-std::string ReadSettingsFile() { return ReadRegularFile(SettingsFilePath(), kMaxSettingsBytes).text; }
+std::string ReadSettingsFile() { return ReadRegularFile(SettingsFilePath(), kMaxSettingsBytes).ValueOr(""); }
 
 // Where a missing setting was looked for, as the warning names it. A page in a browser
 // has neither environment variables of its own nor a settings file.
@@ -49,8 +49,8 @@ std::string SettingsFilePath() { return UserFolder("XDG_CONFIG_HOME", ".config")
 
 std::string SettingsFileProblem() {
   std::string path = SettingsFilePath();
-  FileText file = ReadRegularFile(path, kMaxSettingsBytes);
-  return file.ok || file.missing ? std::string() : path + ": " + file.problem;
+  Result<std::string> file = ReadRegularFileIfPresent(path, kMaxSettingsBytes);
+  return file ? std::string() : path + ": " + file.Error();
 }
 
 std::optional<std::string> FindSetting(std::string_view text, std::string_view name) {

@@ -12,20 +12,20 @@ using testing_support::TempDir;
 
 TEST(LogFile, KeepsThePreviousFileWhenOpenedAndWhenFull) {
   TempDir dir;
-  std::string path = dir.File("state/beeyard.log"), error;
+  std::string path = dir.File("state/beeyard.log");
   {
-    auto first = engine::LogFile::Open(path, error, 40);
-    ASSERT_TRUE(first) << error;
-    engine::SetLogWriter(first.get());
+    auto first = engine::LogFile::Open(path, 40);
+    ASSERT_TRUE(first) << first.Error();
+    engine::SetLogWriter(first->get());
     engine::Log("first run");
     engine::SetLogWriter(nullptr);
   }
-  auto log = engine::LogFile::Open(path, error, 40);
-  ASSERT_TRUE(log) << error;
+  auto log = engine::LogFile::Open(path, 40);
+  ASSERT_TRUE(log) << log.Error();
   EXPECT_EQ(ReadFile(engine::LogFile::PreviousPath(path)), "first run\n");
   EXPECT_EQ(ReadFile(path), "");
 
-  engine::SetLogWriter(log.get());
+  engine::SetLogWriter(log->get());
   engine::Log("0123456789");
   engine::LogWarning("twenty-two chars");  // 10 + 1 + 9 + 16 + 1 = 37 bytes: still fits
   EXPECT_EQ(ReadFile(path), "0123456789\nwarning: twenty-two chars\n");
