@@ -47,9 +47,9 @@ std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession>
   const long frame = old->frame_;
   old.reset();  // the save is closed before it moves
   const std::string path = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
-  std::string why;
-  if (engine::SetSaveAsideForNewGame(path, why).empty()) {
-    engine::LogWarning("cannot set save file " + path + " aside for a new game (" + why + "); playing on with it");
+  if (engine::Result<std::string> aside = engine::SetSaveAsideForNewGame(path); !aside) {
+    engine::LogWarning("cannot set save file " + path + " aside for a new game (" + aside.Error() +
+                       "); playing on with it");
   }
   {
     // In the save before the scene loads: the game reads them at creation.

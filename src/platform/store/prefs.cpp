@@ -41,11 +41,8 @@ bool InGameFolder(const std::string& path) { return SameFolder(path, DefaultSave
 
 std::string DefaultSavePath() { return UserFolder("XDG_DATA_HOME", ".local/share") + "/progress.db"; }
 
-std::string SetSaveAsideForNewGame(const std::string& path, std::string& error) {
-  store::SetAsideResult aside = store::SetAside(AbsolutePath(path), "reset");
-  if (aside.moved) return aside.newPath;
-  error = aside.error;
-  return {};
+Result<std::string> SetSaveAsideForNewGame(const std::string& path) {
+  return store::SetAside(AbsolutePath(path), "reset");
 }
 
 struct Prefs::Impl {
@@ -72,8 +69,7 @@ struct Prefs::Impl {
 
   ~Impl() {
     FollowTheFile();
-    std::string ignored;  // already reported when the Set failed
-    if (db) WriteUnsaved(ignored);
+    if (db) (void)WriteUnsaved();  // a failure was already reported when the Set failed
   }
 
   void Connect();
@@ -85,7 +81,7 @@ struct Prefs::Impl {
   void FollowTheFile();
   void Disconnect();
   bool Flush();
-  bool WriteUnsaved(std::string& why);
+  Result<void> WriteUnsaved();
   void ReportUnopened(const std::string& why);
   void ReportFailure(const std::string& line);
 };
@@ -152,14 +148,14 @@ void Prefs::Impl::ReportUnopened(const std::string& why) {
 
 // The broken file keeps its claim until moved; the fresh save in its place gets its own.
 void Prefs::Impl::SetAsideAndReconnect(const store::OpenedSave& damaged) {
-  store::SetAsideResult aside = store::SetAside(path);
-  if (!aside.moved) {
+  Result<std::string> aside = store::SetAside(path);
+  if (!aside) {
     retryOpen = false;
     ReportFailure("save file " + path + " cannot be read (" + damaged.problem + ") and could not be moved aside (" +
-                  aside.error + "); progress will not be saved this session");
+                  aside.Error() + "); progress will not be saved this session");
     return;
   }
-  LogWarning("save file " + path + " cannot be read (" + damaged.problem + "); moved it to " + aside.newPath +
+  LogWarning("save file " + path + " cannot be read (" + damaged.problem + "); moved it to " + *aside +
              " and starting a new save");
   claim = {};
   Connect();
@@ -220,11 +216,10 @@ bool Prefs::Impl::Flush() {
   FollowTheFile();
   if (!db && retryOpen) Connect();
   if (!db) return false;
-  std::string why;
-  if (!WriteUnsaved(why)) {
+  if (Result<void> written = WriteUnsaved(); !written) {
     // A full log stays full: folded back now, the next commit reuses its space.
     store::CheckpointLog(db.get());
-    ReportFailure("cannot write save file " + path + " (" + why +
+    ReportFailure("cannot write save file " + path + " (" + written.Error() +
                   "); progress is kept in memory and saved with the next change");
     return false;
   }
@@ -234,7 +229,7 @@ bool Prefs::Impl::Flush() {
 }
 
 // All unsaved values go in one transaction: a commit writes them all or none.
-bool Prefs::Impl::WriteUnsaved(std::string& why) {
+Result<void> Prefs::Impl::WriteUnsaved() {
   bool written = store::RunToEnd(begin.get());
   for (auto& [key, entry] : values) {
     if (!written) break;
@@ -245,13 +240,13 @@ bool Prefs::Impl::WriteUnsaved(std::string& why) {
   }
   written = written && store::RunToEnd(commit.get());
   if (!written) {
-    why = sqlite3_errmsg(db.get());
+    Failure failure{sqlite3_errmsg(db.get())};
     // After a full disk or an I/O error SQLite may or may not have rolled back already.
     if (!sqlite3_get_autocommit(db.get())) store::RunToEnd(rollback.get());
-    return false;
+    return failure;
   }
   for (auto& [key, entry] : values) entry.unsaved = false;
-  return true;
+  return {};
 }
 
 void Prefs::Impl::ReportFailure(const std::string& line) {

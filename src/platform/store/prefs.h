@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
 // How hard each Set pushes its commit to the disk.
@@ -50,8 +52,8 @@ std::string DefaultSavePath();
 
 // Moves the save at `path` aside for a player who starts over: under a time-stamped name
 // beside it (progress.db.reset-20261224-101500), its companion files with it; nothing is
-// deleted. No store may have the file open. The new name, or empty with `error` set.
-std::string SetSaveAsideForNewGame(const std::string& path, std::string& error);
+// deleted. No store may have the file open. The new name, or why it could not be moved.
+Result<std::string> SetSaveAsideForNewGame(const std::string& path);
 
 class Prefs {
  public:

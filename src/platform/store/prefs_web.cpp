@@ -48,11 +48,10 @@ void PreloadSave(const std::string& path) { beeyard_save_preload(path.c_str()); 
 
 bool SaveReady(const std::string& path) { return beeyard_save_state(path.c_str()) >= kWritable; }
 
-std::string SetSaveAsideForNewGame(const std::string& path, std::string& error) {
+Result<std::string> SetSaveAsideForNewGame(const std::string& path) {
   std::string aside = path + ".reset-" + std::to_string(static_cast<long long>(emscripten_date_now()));
   if (beeyard_save_set_aside(path.c_str(), aside.c_str())) return aside;
-  error = "the browser storage is not in use";
-  return {};
+  return Failure{"the browser storage is not in use"};
 }
 
 struct Prefs::Impl {

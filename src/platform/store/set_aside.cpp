@@ -39,27 +39,19 @@ std::string FreeName(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-SetAsideResult SetAside(const std::string& path, const std::string& why) {
-  SetAsideResult result;
-  result.newPath = FreeName(path, why);
+Result<std::string> SetAside(const std::string& path, const std::string& why) {
+  std::string newPath = FreeName(path, why);
   std::error_code error;
-  fs::rename(path, result.newPath, error);
-  if (error) {
-    result.error = error.message();
-    return result;
-  }
+  fs::rename(path, newPath, error);
+  if (error) return Failure{error.message()};
   for (const char* suffix : kCompanions) {
     std::string companion = path + suffix;
     if (!fs::exists(fs::symlink_status(companion, error))) continue;
-    fs::rename(companion, result.newPath + suffix, error);
+    fs::rename(companion, newPath + suffix, error);
     // A companion left behind would be read into the fresh save, so the caller must not start one.
-    if (error) {
-      result.error = "moved the file, but not its " + std::string(suffix) + " file: " + error.message();
-      return result;
-    }
+    if (error) return Failure{"moved the file, but not its " + std::string(suffix) + " file: " + error.message()};
   }
-  result.moved = true;
-  return result;
+  return newPath;
 }
 
 }  // namespace engine::store

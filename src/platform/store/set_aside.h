@@ -4,14 +4,11 @@
 // -wal, -shm and -journal files, so nothing is lost and a fresh save can take its place.
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace engine::store {
 
-struct SetAsideResult {
-  bool moved = false;  // the file and all its companions were moved
-  std::string newPath;
-  std::string error;  // why not, when !moved
-};
-
-SetAsideResult SetAside(const std::string& path, const std::string& why = "broken");
+// The new path once the file and all its companions were moved; else why not.
+Result<std::string> SetAside(const std::string& path, const std::string& why = "broken");
 
 }  // namespace engine::store
