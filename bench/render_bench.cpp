@@ -33,10 +33,9 @@ constexpr int kWidth = 1080, kHeight = 1920;
 
 Window* SharedWindow() {
   static std::unique_ptr<Window> window = [] {
-    std::string error;
-    auto w = Window::Open("Beeyard render benchmark", kWidth, kHeight, error);
-    if (!w) std::fprintf(stderr, "render benchmark: %s\n", error.c_str());
-    return w;
+    Result<std::unique_ptr<Window>> w = Window::Open("Beeyard render benchmark", kWidth, kHeight);
+    if (!w) std::fprintf(stderr, "render benchmark: %s\n", w.Error().c_str());
+    return std::move(w).ValueOr(nullptr);
   }();
   return window.get();
 }
@@ -105,12 +104,13 @@ void Frames(benchmark::State& state, const Extras& extras) {
   options.savePath = folder.File("progress.db");
   if (extras.savedBees > 0) Prefs::Open(options.savePath).Set("bee_count", extras.savedBees);
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  std::unique_ptr<SceneRenderer> renderer =
-      session ? SceneRenderer::Create(session->scene(), extras.quality, error) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
+  Result<std::unique_ptr<SceneRenderer>> made = session ? SceneRenderer::Create(session->scene(), extras.quality)
+                                                        : Result<std::unique_ptr<SceneRenderer>>(Failure{error});
+  if (!made) {
+    state.SkipWithError(made.Error().c_str());
     return;
   }
+  std::unique_ptr<SceneRenderer> renderer = std::move(made).Value();
   session->SetDrawStage(renderer.get());
   if (extras.midLoop) bench_support::PlantAndWaterGarden1(*session);
   AddCombCells(session->scene(), extras.cells);

@@ -35,10 +35,9 @@ bool WriteScreenshot(const engine::Window& window, const std::string& path) {
   std::vector<uint8_t> pixels;
   window.ReadPixels(pixels);
   glm::ivec2 size = window.PixelSize();
-  std::string error;
-  if (engine::WritePng(path, size.x, size.y, pixels, error)) return true;
-  std::fprintf(stderr, "beeyard: %s\n", error.c_str());
-  return false;
+  engine::Result<void> written = engine::WritePng(path, size.x, size.y, pixels);
+  if (!written) std::fprintf(stderr, "beeyard: %s\n", written.Error().c_str());
+  return written.Ok();
 }
 
 // Without vsync (a virtual display, or a driver that ignores it) frames would race; wait
@@ -116,8 +115,10 @@ int RunWindow(const Options& given) {
   std::unique_ptr<engine::ScenePrefetch> prefetch =
       engine::ScenePrefetch::Start(options.scenePath.empty() ? DefaultScenePath() : options.scenePath);
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open("Beeyard", options.width, options.height, error);
-  if (!window) return Fail(error + " (use --headless to play without a window, or run under xvfb-run)");
+  engine::Result<std::unique_ptr<engine::Window>> opened =
+      engine::Window::Open("Beeyard", options.width, options.height);
+  if (!opened) return Fail(opened.Error() + " (use --headless to play without a window, or run under xvfb-run)");
+  std::unique_ptr<engine::Window> window = std::move(opened).Value();
   WindowLeftToProcessEnd leftOpen{window};
   if (keepsPlace) TakeRememberedPosition(*window);
   engine::AudioScope audio(options.mute || !options.screenshotPath.empty());  // captures stay silent
@@ -128,9 +129,10 @@ int RunWindow(const Options& given) {
   sessionOptions.prefetch = nullptr;  // a new game reads the files again
   prefetch.reset();
   if (!session) return Fail(error);
-  std::unique_ptr<engine::SceneRenderer> renderer =
-      engine::SceneRenderer::Create(session->scene(), RendererQuality(options), error);
-  if (!renderer) return Fail(error);
+  engine::Result<std::unique_ptr<engine::SceneRenderer>> made =
+      engine::SceneRenderer::Create(session->scene(), RendererQuality(options));
+  if (!made) return Fail(made.Error());
+  std::unique_ptr<engine::SceneRenderer> renderer = std::move(made).Value();
   session->SetDrawStage(renderer.get());
   std::unique_ptr<SessionRecording> recording;
   if (!options.recordPath.empty() && !(recording = SessionRecording::Start(options.recordPath, *session, options.seed)))
@@ -166,9 +168,9 @@ int RunWindow(const Options& given) {
       sessionOptions.width = window->PixelSize().x;
       sessionOptions.height = window->PixelSize().y;
       if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) return Fail(error);
-      if (!(renderer = engine::SceneRenderer::Create(session->scene(), RendererQuality(options), error))) {
-        return Fail(error);
-      }
+      made = engine::SceneRenderer::Create(session->scene(), RendererQuality(options));
+      if (!made) return Fail(made.Error());
+      renderer = std::move(made).Value();
       session->SetDrawStage(renderer.get());
       session->SetTouchFeeder(feeder);
     }

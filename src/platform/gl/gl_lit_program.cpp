@@ -4,13 +4,12 @@
 
 namespace engine::gl {
 
-bool LitProgram::Build(bool plain, std::string& error) {
+Result<void> LitProgram::Build(bool plain) {
   using namespace shaders;
   const char* define = plain ? kPlainLighting : "";
-  if (!program_.Build(plain ? "scene (plain lighting)" : "scene", {define, kInstanceInputs, kSceneVertex},
-                      {define, kSceneFragment}, error)) {
-    return false;
-  }
+  Result<void> built = program_.Build(plain ? "scene (plain lighting)" : "scene",
+                                      {define, kInstanceInputs, kSceneVertex}, {define, kSceneFragment});
+  if (!built) return built;
   const Program& p = program_;
   u_ = {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
         p.Uniform("uShadowMap"),      p.Uniform("uToLight"),
@@ -18,7 +17,7 @@ bool LitProgram::Build(bool plain, std::string& error) {
         p.Uniform("uGroundAmbient"),  p.Uniform("uShadowStrength"),
         p.Uniform("uShadowTexel"),    p.Uniform("uEye"),
         p.Uniform("uHazeColor"),      p.Uniform("uHazeRange")};
-  return true;
+  return {};
 }
 
 }  // namespace engine::gl

@@ -15,8 +15,8 @@ struct LitUniforms {
 
 class LitProgram {
  public:
-  // False with `error` when the shaders do not build.
-  bool Build(bool plain, std::string& error);
+  // Fails with the compiler's log when the shaders do not build.
+  Result<void> Build(bool plain);
   void Use() const { program_.Use(); }
   const LitUniforms& Uniforms() const { return u_; }
 

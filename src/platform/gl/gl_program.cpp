@@ -14,7 +14,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint Compile(GLenum stage, std::initializer_list<const char*> source, std::string& error) {
+Result<GLuint> Compile(GLenum stage, std::initializer_list<const char*> source) {
   GLuint shader = glCreateShader(stage);
   std::vector<const char*> parts{kVersionLine};
   parts.insert(parts.end(), source.begin(), source.end());
@@ -23,9 +23,9 @@ GLuint Compile(GLenum stage, std::initializer_list<const char*> source, std::str
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  error = InfoLog(shader, false);
+  Failure failure{InfoLog(shader, false)};
   glDeleteShader(shader);
-  return 0;
+  return failure;
 }
 
 }  // namespace
@@ -34,27 +34,25 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* name, std::initializer_list<const char*> vertex,
-                    std::initializer_list<const char*> fragment, std::string& error) {
-  std::string why;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, why) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    error = std::string(name) + " shader: " + why;
-    return false;
+Result<void> Program::Build(const char* name, std::initializer_list<const char*> vertex,
+                            std::initializer_list<const char*> fragment) {
+  Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex);
+  if (!vs) return Failure{std::string(name) + " shader: " + vs.Error()};
+  Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  if (!fs) {
+    glDeleteShader(*vs);
+    return Failure{std::string(name) + " shader: " + fs.Error()};
   }
   id_ = glCreateProgram();
-  glAttachShader(id_, vs);
-  glAttachShader(id_, fs);
+  glAttachShader(id_, *vs);
+  glAttachShader(id_, *fs);
   glLinkProgram(id_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDeleteShader(*vs);
+  glDeleteShader(*fs);
   GLint ok = GL_FALSE;
   glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
-  error = std::string(name) + " program: " + InfoLog(id_, true);
-  return false;
+  if (ok == GL_TRUE) return {};
+  return Failure{std::string(name) + " program: " + InfoLog(id_, true)};
 }
 
 }  // namespace engine::gl

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/gl/gl_api.h"
 
 namespace engine::gl {
@@ -24,10 +25,10 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // False with `error` (the compiler's log) when a stage does not compile or link. Each
-  // stage's source is its parts in order (defines and shared declarations first).
-  bool Build(const char* name, std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
-             std::string& error);
+  // Fails with the compiler's log when a stage does not compile or link. Each stage's
+  // source is its parts in order (defines and shared declarations first).
+  Result<void> Build(const char* name, std::initializer_list<const char*> vertex,
+                     std::initializer_list<const char*> fragment);
   void Use() const { glUseProgram(id_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 

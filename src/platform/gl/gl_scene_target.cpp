@@ -23,11 +23,13 @@ void SceneTarget::Release() {
   samples_ = 0;
 }
 
-bool SceneTarget::Init(std::string& error) {
-  if (!program_.Build("stretch", {shaders::kSkyVertex}, {shaders::kStretchFragment}, error)) return false;
+Result<void> SceneTarget::Init() {
+  if (Result<void> built = program_.Build("stretch", {shaders::kSkyVertex}, {shaders::kStretchFragment}); !built) {
+    return built;
+  }
   program_.Use();
   glUniform1i(program_.Uniform("uPicture"), 0);
-  return true;
+  return {};
 }
 
 void SceneTarget::Make(glm::ivec2 size, int samples) {

@@ -24,7 +24,7 @@ class SceneTarget {
   SceneTarget(const SceneTarget&) = delete;
   SceneTarget& operator=(const SceneTarget&) = delete;
 
-  bool Init(std::string& error);  // builds the program that stretches the picture
+  Result<void> Init();  // builds the program that stretches the picture
   // Binds the target at `size` pixels with `samples` a pixel (0: the texture that is
   // stretched; made or remade when either changes) as the frame to draw into, with its
   // viewport.

@@ -12,8 +12,10 @@ UiPass::~UiPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiPass::Init(const Font& font, std::string& error) {
-  if (!program_.Build("interface", {shaders::kUiVertex}, {shaders::kUiFragment}, error)) return false;
+Result<void> UiPass::Init(const Font& font) {
+  if (Result<void> built = program_.Build("interface", {shaders::kUiVertex}, {shaders::kUiFragment}); !built) {
+    return built;
+  }
   program_.Use();
   glUniform1i(program_.Uniform("uAtlas"), 0);
   screen_ = program_.Uniform("uScreen");
@@ -39,7 +41,7 @@ bool UiPass::Init(const Font& font, std::string& error) {
   attribute(2, 4, offsetof(UiVertex, color));
   attribute(3, 4, offsetof(UiVertex, shape));
   glBindVertexArray(0);
-  return true;
+  return {};
 }
 
 int UiPass::Draw(const UiDrawList& list, int width, int height, bool upsideDown) {

@@ -12,8 +12,8 @@ namespace engine::gl {
 class UiPass {
  public:
   ~UiPass();
-  // Needs the font for its atlas; false with `error` when the shaders do not build.
-  bool Init(const Font& font, std::string& error);
+  // Needs the font for its atlas; fails when the shaders do not build.
+  Result<void> Init(const Font& font);
   // Returns the number of draw calls made (0 or 1). `upsideDown`: into a target stored
   // bottom row first (see SceneTarget).
   int Draw(const UiDrawList& list, int width, int height, bool upsideDown);

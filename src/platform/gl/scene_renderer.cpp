@@ -86,7 +86,7 @@ struct SceneRenderer::Impl {
     glDeleteVertexArrays(1, &emptyVao);
   }
 
-  bool Init(std::string& error);
+  Result<void> Init();
   void Render(RenderStats& stats);
   void MeasureFrame();
   void DrawScene(const Camera& camera, int width, int height, RenderStats& stats);
@@ -98,13 +98,14 @@ struct SceneRenderer::Impl {
   void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
 };
 
-bool SceneRenderer::Impl::Init(std::string& error) {
+Result<void> SceneRenderer::Impl::Init() {
   using namespace gl::shaders;
-  if (!fineLit.Build(false, error) ||
-      !shadowProgram.Build("shadow", {kInstanceInputs, kShadowVertex}, {kShadowFragment}, error) ||
-      !skyProgram.Build("sky", {kSkyVertex}, {kSkyFragment}, error) || !ui.Init(font, error) || !target.Init(error)) {
-    return false;
-  }
+  Result<void> built = fineLit.Build(false);
+  if (built) built = shadowProgram.Build("shadow", {kInstanceInputs, kShadowVertex}, {kShadowFragment});
+  if (built) built = skyProgram.Build("sky", {kSkyVertex}, {kSkyFragment});
+  if (built) built = ui.Init(font);
+  if (built) built = target.Init();
+  if (!built) return built;
   shadowViewProjection = shadowProgram.Uniform("uLightViewProjection");
   skyInverse = skyProgram.Uniform("uInverseViewProjection");
   skyZenith = skyProgram.Uniform("uZenith");
@@ -114,7 +115,7 @@ bool SceneRenderer::Impl::Init(std::string& error) {
   meshes = std::make_unique<gl::MeshCache>(instanceBuffer);
   shadowMap = std::make_unique<gl::ShadowMap>(quality.Level().shadowMapSize);
   casterMesh = std::make_unique<gl::WorldMesh>();
-  return true;
+  return {};
 }
 
 View SceneRenderer::Impl::MakeView(const Camera& camera, int width, int height) const {
@@ -169,9 +170,9 @@ void SceneRenderer::Impl::Render(RenderStats& stats) {
 const gl::LitProgram& SceneRenderer::Impl::LitFor(const QualityLevel& level) {
   if (level.fineShadows) return fineLit;
   if (plainLitBuilt == Built::NotYet) {
-    std::string error;
-    plainLitBuilt = plainLit.Build(true, error) ? Built::Yes : Built::Failed;
-    if (plainLitBuilt == Built::Failed) LogWarning("the plain lighting does not build, the fine one stays: " + error);
+    Result<void> built = plainLit.Build(true);
+    plainLitBuilt = built ? Built::Yes : Built::Failed;
+    if (!built) LogWarning("the plain lighting does not build, the fine one stays: " + built.Error());
   }
   return plainLitBuilt == Built::Yes ? plainLit : fineLit;
 }
@@ -313,9 +314,9 @@ void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, Ren
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SceneRenderer::~SceneRenderer() = default;
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(Scene& scene, QualityMode quality, std::string& error) {
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(Scene& scene, QualityMode quality) {
   auto impl = std::make_unique<Impl>(scene, quality);
-  if (!impl->Init(error)) return nullptr;
+  if (Result<void> built = impl->Init(); !built) return Failure{built.Error()};
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));

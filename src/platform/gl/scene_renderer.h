@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/render/render_quality.h"
 
@@ -25,9 +26,9 @@ struct RenderStats {
 
 class SceneRenderer : public FrameStage {
  public:
-  // Null, with `error` saying why, when a shader does not build. `quality` says whether
-  // the renderer adapts its resolution to its frame times or keeps one step.
-  static std::unique_ptr<SceneRenderer> Create(Scene& scene, QualityMode quality, std::string& error);
+  // Fails, saying why, when a shader does not build. `quality` says whether the renderer
+  // adapts its resolution to its frame times or keeps one step.
+  static Result<std::unique_ptr<SceneRenderer>> Create(Scene& scene, QualityMode quality);
   ~SceneRenderer() override;
 
   void RunStage() override;

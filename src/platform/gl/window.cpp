@@ -47,27 +47,20 @@ void RequestContext() {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const std::string& title, int width, int height) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no window can be opened: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{std::string("no window can be opened: ") + SDL_GetError()};
   auto impl = std::make_unique<Impl>();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   RequestContext();
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) {
-    error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!impl->context) return Failure{std::string("no OpenGL 3.3 context: ") + SDL_GetError()};
   SDL_GL_SetSwapInterval(1);
   if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
+    return Failure{"OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                   std::to_string(epoxy_gl_version() % 10)};
   }
   std::unique_ptr<Window> result(new Window(std::move(impl)));
   glm::ivec2 pixels = result->PixelSize();

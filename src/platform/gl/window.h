@@ -7,14 +7,16 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
 class TouchTracker;
 
 class Window {
  public:
-  // Null, with `error` set, when there is no display or no suitable GL context.
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+  // Fails, saying why, when there is no display or no suitable GL context.
+  static Result<std::unique_ptr<Window>> Open(const std::string& title, int width, int height);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

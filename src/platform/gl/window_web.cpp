@@ -103,7 +103,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 // The page decides the size: the canvas fills the screen, so width and height are unused.
-std::unique_ptr<Window> Window::Open(const std::string& title, int, int, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const std::string& title, int, int) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -116,10 +116,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int, int, std::st
   attributes.enableExtensionsByDefault = EM_FALSE;
   auto impl = std::make_unique<Impl>();
   impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
-  if (impl->context <= 0) {
-    error = "this browser offers no WebGL2 on the page's canvas";
-    return nullptr;
-  }
+  if (impl->context <= 0) return Failure{"this browser offers no WebGL2 on the page's canvas"};
   emscripten_webgl_make_context_current(impl->context);
   emscripten_set_window_title(title.c_str());
   impl->input.Attach(kCanvas);

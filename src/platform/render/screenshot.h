@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
-// `rgba`: top row first, four bytes a pixel. False, with `error` set, when it cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+// `rgba`: top row first, four bytes a pixel. Fails, naming the path, when it cannot be written.
+Result<void> WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace engine
