@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshFolder folder;
   std::string main = WriteScene(std::string_view(reinterpret_cast<const char*>(data), size), folder.Path());
   engine::Scene scene;
-  engine::SceneLoadResult result = engine::LoadSceneFile(scene, main);
+  engine::Result<void> result = engine::LoadSceneFile(scene, main);
   // Every refusal must say where and why.
-  if (!result.ok && result.error.find(": at ") == std::string::npos) __builtin_trap();
+  if (!result.Ok() && result.Error().find(": at ") == std::string::npos) __builtin_trap();
   return 0;
 }

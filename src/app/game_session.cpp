@@ -71,11 +71,12 @@ bool GameSession::Load(const SessionOptions& options, std::string& error) {
     prefs_ = engine::Prefs::Open(savePath);
     engine::BeginClientsSession(savePath);
     scene_->SetService<engine::Prefs>(&*prefs_);
-    return prefs_->RefusalReason();
+    std::string refusal = prefs_->RefusalReason();
+    return refusal.empty() ? engine::Result<void>() : engine::Failure{refusal};
   };
-  engine::SceneLoadResult result = engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
-  if (!result.ok) error = result.error;
-  return result.ok;
+  engine::Result<void> result = engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
+  if (!result) error = result.Error();
+  return result.Ok();
 }
 
 void GameSession::Record(engine::TouchRecording* recording) {

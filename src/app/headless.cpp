@@ -11,8 +11,15 @@
 namespace app {
 
 int RunHeadless(const Options& given) {
-  engine::TouchScriptResult script;
-  if (!given.inputPath.empty() && !LoadTouchScript(given.inputPath, script)) return 2;
+  engine::TouchScript script;
+  if (!given.inputPath.empty()) {
+    engine::Result<engine::TouchScript> loaded = LoadTouchScript(given.inputPath);
+    if (!loaded) {
+      std::fprintf(stderr, "beeyard: %s\n", loaded.Error().c_str());
+      return 2;
+    }
+    script = std::move(loaded).Value();
+  }
   Options options = given;
   TakeRecordedSettings(script, options);
   std::string error;

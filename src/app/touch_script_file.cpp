@@ -1,7 +1,5 @@
 #include "app/touch_script_file.h"
 
-#include <cstdio>
-
 #include "platform/core/regular_file.h"
 
 namespace app {
@@ -14,21 +12,15 @@ constexpr size_t kMaxScriptBytes = size_t{engine::kMaxRecordedFrames} * kMaxReco
 
 }  // namespace
 
-bool LoadTouchScript(const std::string& path, engine::TouchScriptResult& script) {
+engine::Result<engine::TouchScript> LoadTouchScript(const std::string& path) {
   engine::Result<std::string> file = engine::ReadRegularFile(path, kMaxScriptBytes);
-  if (!file) {
-    std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), file.Error().c_str());
-    return false;
-  }
-  script = engine::ParseTouchScript(*file);
-  if (!script.error.empty()) {
-    std::fprintf(stderr, "beeyard: %s: %s\n", path.c_str(), script.error.c_str());
-    return false;
-  }
-  return true;
+  if (!file) return engine::Failure{path + ": " + file.Error()};
+  engine::Result<engine::TouchScript> script = engine::ParseTouchScript(*file);
+  if (!script) return engine::Failure{path + ": " + script.Error()};
+  return script;
 }
 
-void TakeRecordedSettings(engine::TouchScriptResult& script, Options& options) {
+void TakeRecordedSettings(engine::TouchScript& script, Options& options) {
   if (script.seed && !options.seedGiven) options.seed = *script.seed;
   if (script.size && !options.sizeGiven) {
     options.width = script.size->x;

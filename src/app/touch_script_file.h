@@ -7,11 +7,11 @@
 
 namespace app {
 
-// False, with the reason on stderr, when the file cannot be read or has a bad line.
-bool LoadTouchScript(const std::string& path, engine::TouchScriptResult& script);
+// Fails, "PATH: reason", when the file cannot be read or has a bad line.
+engine::Result<engine::TouchScript> LoadTouchScript(const std::string& path);
 
 // A recorded session replays with its own seed, screen size, length and frame times,
 // unless the command line gives them.
-void TakeRecordedSettings(engine::TouchScriptResult& script, Options& options);
+void TakeRecordedSettings(engine::TouchScript& script, Options& options);
 
 }  // namespace app

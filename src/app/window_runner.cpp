@@ -104,9 +104,13 @@ struct WindowLeftToProcessEnd {
 
 int RunWindow(const Options& given) {
   if (given.logPath.empty()) RouteLogToFile();
-  engine::TouchScriptResult script;
+  engine::TouchScript script;
   bool scripted = !given.inputPath.empty();
-  if (scripted && !LoadTouchScript(given.inputPath, script)) return 2;
+  if (scripted) {
+    engine::Result<engine::TouchScript> loaded = LoadTouchScript(given.inputPath);
+    if (!loaded) return Fail(loaded.Error());
+    script = std::move(loaded).Value();
+  }
   Options options = given;
   const bool keepsPlace = KeepsPlace(given);
   if (keepsPlace) TakeRememberedSize(options);

@@ -48,10 +48,10 @@ class HarvestFixture {
   void Up(glm::vec2 at, int finger = 0) { Touch(engine::TouchEvent::Kind::Up, at, finger); }
   // Puts the events of a touch script in: its frame k reaches the game k frames from now.
   void Queue(std::string_view script) {
-    engine::TouchScriptResult parsed = engine::ParseTouchScript(script);
-    if (!parsed.error.empty()) throw std::runtime_error("touch script: " + parsed.error);
-    for (engine::TouchEvent& e : parsed.events) e.frame += Frame();
-    pending_.insert(pending_.end(), parsed.events.begin(), parsed.events.end());
+    engine::Result<engine::TouchScript> parsed = engine::ParseTouchScript(script);
+    if (!parsed) throw std::runtime_error("touch script: " + parsed.Error());
+    for (engine::TouchEvent& e : parsed->events) e.frame += Frame();
+    pending_.insert(pending_.end(), parsed->events.begin(), parsed->events.end());
   }
   // Plays the steps of `script` from the next frame on, until its last step has ended.
   void Play(const TouchScriptBuilder& script) {

@@ -24,9 +24,9 @@ SceneFixture::~SceneFixture() {
 }
 
 bool SceneFixture::Load(const std::string& json) {
-  engine::SceneLoadResult result = engine::LoadSceneText(*scene_, json, "test.scene.json");
-  EXPECT_TRUE(result.ok) << result.error;
-  return result.ok;
+  engine::Result<void> result = engine::LoadSceneText(*scene_, json, "test.scene.json");
+  EXPECT_TRUE(result.Ok()) << result.Error();
+  return result.Ok();
 }
 
 void SceneFixture::Step(int frames, float frameTime) {

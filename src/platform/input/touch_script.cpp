@@ -92,7 +92,7 @@ std::string ParseFramesLine(std::string_view word, long& frames) {
 
 // The lines a recording adds ("seed K", "size WxH", "frames N", "FRAME dt S"). Sets
 // `mine` when the line is one of them, and returns what is wrong with it.
-std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScriptResult& r, bool& mine) {
+std::string ParseRecordingLine(const std::vector<std::string_view>& w, TouchScript& r, bool& mine) {
   mine = true;
   if (w.size() == 3 && w[1] == "dt") {
     FrameTime t;
@@ -138,8 +138,8 @@ std::string CheckFingerOrder(const std::vector<Numbered>& events) {
 
 }  // namespace
 
-TouchScriptResult ParseTouchScript(std::string_view text) {
-  TouchScriptResult result;
+Result<TouchScript> ParseTouchScript(std::string_view text) {
+  TouchScript result;
   std::vector<Numbered> numbered;
   size_t lineNumber = 0;
   while (!text.empty()) {
@@ -154,16 +154,12 @@ TouchScriptResult ParseTouchScript(std::string_view text) {
     std::string problem = ParseRecordingLine(words, result, recordingLine);
     TouchEvent event;
     if (!recordingLine) problem = ParseLine(line, event);
-    if (!problem.empty()) {
-      result.error = "line " + std::to_string(lineNumber) + ": " + problem;
-      return result;
-    }
+    if (!problem.empty()) return Failure{"line " + std::to_string(lineNumber) + ": " + problem};
     if (!recordingLine) numbered.push_back({event, lineNumber});
   }
   std::stable_sort(numbered.begin(), numbered.end(),
                    [](const Numbered& a, const Numbered& b) { return a.event.frame < b.event.frame; });
-  result.error = CheckFingerOrder(numbered);
-  if (!result.error.empty()) return result;
+  if (std::string problem = CheckFingerOrder(numbered); !problem.empty()) return Failure{problem};
   for (const Numbered& n : numbered) result.events.push_back(n.event);
   return result;
 }

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/result.h"
 #include "platform/input/touch_tracker.h"
 
 namespace engine {
@@ -36,16 +37,16 @@ struct FrameTime {
   float seconds = 0.0f;
 };
 
-struct TouchScriptResult {
+struct TouchScript {
   std::vector<TouchEvent> events;     // in frame order, file order within a frame
   std::vector<FrameTime> frameTimes;  // in frame order
   std::optional<uint64_t> seed;
   std::optional<glm::ivec2> size;
-  long frames = 0;    // the last "frames" line; 0: not said
-  std::string error;  // "line N: problem"; empty when the script is sound
+  long frames = 0;  // the last "frames" line; 0: not said
 };
 
-TouchScriptResult ParseTouchScript(std::string_view text);
+// Fails with "line N: problem" at the first line that is wrong.
+Result<TouchScript> ParseTouchScript(std::string_view text);
 
 // Plays parsed events into a tracker, one frame at a time, and tells each frame's time.
 class TouchScriptPlayer {

@@ -337,8 +337,8 @@ json Loader::Parse(const std::string& path) {
   }
 }
 
-SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {},
-                     ScenePrefetch* prefetch = nullptr) {
+Result<void> Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {},
+                  ScenePrefetch* prefetch = nullptr) {
   scene.BeginLoad();
   try {
     Loader loader(scene, std::move(read), prefetch);
@@ -347,13 +347,13 @@ SceneLoadResult Load(Scene& scene, const std::string& path, FileReader read, con
   } catch (const FileError& e) {
     const std::string& where = e.error.pointer;
     std::string location = where.rfind("line ", 0) == 0 ? where : (where.empty() ? "/" : where);
-    return {false, e.file + ": at " + location + ": " + e.error.problem};
+    return Failure{e.file + ": at " + location + ": " + e.error.problem};
   }
   if (beforeCreation) {
-    if (std::string error = beforeCreation(); !error.empty()) return {false, error};
+    if (Result<void> ready = beforeCreation(); !ready) return ready;
   }
   scene.EndLoad();
-  return {true, {}};
+  return {};
 }
 
 }  // namespace
@@ -366,12 +366,12 @@ std::optional<std::string> IncludedPath(const std::string& includer, const std::
   return (std::filesystem::path(includer).parent_path() / relative).string();
 }
 
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation,
-                              ScenePrefetch* prefetch) {
+Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation,
+                           ScenePrefetch* prefetch) {
   return Load(scene, path, ReadSceneFile, beforeCreation, prefetch);
 }
 
-SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
+Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
   return Load(scene, name, [&](const std::string& path) { return path == name ? text : ReadSceneFile(path); });
 }
 

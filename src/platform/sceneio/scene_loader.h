@@ -17,24 +17,22 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
 class Scene;
 class ScenePrefetch;
 
-struct SceneLoadResult {
-  bool ok = false;
-  std::string error;  // "FILE: at /json/pointer: problem"
-};
-
 // Runs once every file is read and checked, just before the creation steps (which may
-// need what it sets up, such as the save); an error it returns stops the load there,
-// with nothing run, and becomes the result's error.
-using BeforeCreation = std::function<std::string()>;
+// need what it sets up, such as the save); a failure it returns stops the load there,
+// with nothing run, and becomes the load's failure.
+using BeforeCreation = std::function<Result<void>()>;
 
-// With `prefetch` (started on the same path), files come parsed from it where it could read them.
-SceneLoadResult LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {},
-                              ScenePrefetch* prefetch = nullptr);
-SceneLoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
+// A failure reads "FILE: at /json/pointer: problem". With `prefetch` (started on the same
+// path), files come parsed from it where it could read them.
+Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {},
+                           ScenePrefetch* prefetch = nullptr);
+Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
 
 }  // namespace engine

@@ -15,7 +15,7 @@ using namespace engine;
 
 TEST(AnimReadersTest, ClipsAndControllersArriveAsWritten) {
   Scene scene;
-  SceneLoadResult result = LoadSceneText(scene, R"({
+  Result<void> result = LoadSceneText(scene, R"({
     "clips": {"collect": {"loop": true, "curves": [
       {"path": "Wing", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.75, [0, 0, 30]]], "step": true}]}},
     "controllers": {"bee": {
@@ -24,8 +24,8 @@ TEST(AnimReadersTest, ClipsAndControllersArriveAsWritten) {
       "default": "Collect",
       "transitions": [{"from": "any", "to": "Fly", "when": {"is_collecting": false}, "trigger": "buy_trigger", "exitTime": 0.5}]}}
   })",
-                                         "anim.scene.json");
-  ASSERT_TRUE(result.ok) << result.error;
+                                      "anim.scene.json");
+  ASSERT_TRUE(result.Ok()) << result.Error();
   auto clip = scene.Assets().Find<AnimationClip>("collect");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->length, 0.75f);  // the last key's time
@@ -98,13 +98,13 @@ TEST(AnimReadersTest, MistakesAreRefusedWithTheirLocation) {
   };
   for (const Case& c : cases) {
     Scene scene;
-    SceneLoadResult result = LoadSceneText(scene, std::string("{") + c.data + "}", "anim.scene.json");
+    Result<void> result = LoadSceneText(scene, std::string("{") + c.data + "}", "anim.scene.json");
     if (!c.expected) {
-      EXPECT_TRUE(result.ok) << result.error;
+      EXPECT_TRUE(result.Ok()) << result.Error();
       continue;
     }
-    EXPECT_FALSE(result.ok) << c.data;
-    EXPECT_NE(result.error.find(std::string("anim.scene.json: ") + c.expected), std::string::npos) << result.error;
+    EXPECT_FALSE(result.Ok()) << c.data;
+    EXPECT_NE(result.Error().find(std::string("anim.scene.json: ") + c.expected), std::string::npos) << result.Error();
   }
 }
 

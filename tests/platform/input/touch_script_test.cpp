@@ -50,22 +50,22 @@ TEST(TouchScript, RefusesMalformedLinesNamingTheLine) {
       {"5 dt 0.02\n5 dt 0.03\n", "line 2: frame times go in frame order"},
       {"seeds 7\n", "line 1: expected 'FRAME down|move|up|cancel FINGER X Y'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseTouchScript(c.text).error, c.error) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ParseTouchScript(c.text).Error(), c.error) << c.text;
 }
 
 TEST(TouchScript, ReadsEventsInFrameOrderWithComments) {
-  TouchScriptResult r = ParseTouchScript("5 up 0 3 4  # lift\r\n1 down 0 1 2\n\t3 move 0 2.5 -1\n");
-  ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.events.size(), 3u);
-  EXPECT_EQ(r.events[0].frame, 1);
-  EXPECT_EQ(r.events[1].kind, TouchEvent::Kind::Move);
-  EXPECT_FLOAT_EQ(r.events[1].y, -1.0f);
-  EXPECT_EQ(r.events[2].kind, TouchEvent::Kind::Up);
+  Result<TouchScript> r = ParseTouchScript("5 up 0 3 4  # lift\r\n1 down 0 1 2\n\t3 move 0 2.5 -1\n");
+  ASSERT_EQ(r.Error(), "");
+  ASSERT_EQ(r->events.size(), 3u);
+  EXPECT_EQ(r->events[0].frame, 1);
+  EXPECT_EQ(r->events[1].kind, TouchEvent::Kind::Move);
+  EXPECT_FLOAT_EQ(r->events[1].y, -1.0f);
+  EXPECT_EQ(r->events[2].kind, TouchEvent::Kind::Up);
 }
 
 TEST(TouchTracker, PhasesFollowTheFingerAcrossFrames) {
   TouchTracker t;
-  TouchScriptPlayer player(ParseTouchScript("1 down 0 10 10\n1 down 1 50 50\n2 move 0 15 12\n4 up 0 20 12\n").events);
+  TouchScriptPlayer player(ParseTouchScript("1 down 0 10 10\n1 down 1 50 50\n2 move 0 15 12\n4 up 0 20 12\n")->events);
   auto frame = [&](long n) {
     t.BeginFrame();
     player.Feed(n, t);
@@ -125,13 +125,13 @@ TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
   }
 
   text += recording.TakeLines();
-  TouchScriptResult script = ParseTouchScript(text);
-  ASSERT_EQ(script.error, "") << text;
-  EXPECT_EQ(script.seed, 42u);
-  EXPECT_EQ(script.size, glm::ivec2(540, 960));
-  EXPECT_EQ(script.frames, 6);
+  Result<TouchScript> script = ParseTouchScript(text);
+  ASSERT_EQ(script.Error(), "") << text;
+  EXPECT_EQ(script->seed, 42u);
+  EXPECT_EQ(script->size, glm::ivec2(540, 960));
+  EXPECT_EQ(script->frames, 6);
   TouchTracker replayed;
-  TouchScriptPlayer player(script.events, script.frameTimes);
+  TouchScriptPlayer player(script->events, script->frameTimes);
   for (long frame = 1; frame <= 6; ++frame) {
     EXPECT_EQ(player.FrameTimeOf(frame, 1.0f), frameTimes[frame - 1]) << "frame " << frame;
     replayed.BeginFrame();
@@ -148,9 +148,9 @@ TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
 }
 
 TEST(TouchScript, AScriptWithoutFrameTimesLeavesTheRunsOwn) {
-  TouchScriptPlayer player(ParseTouchScript("1 down 0 1 1\n").events);
+  TouchScriptPlayer player(ParseTouchScript("1 down 0 1 1\n")->events);
   EXPECT_EQ(player.FrameTimeOf(1, 0.02f), 0.02f);
-  TouchScriptPlayer timed({}, ParseTouchScript("3 dt 0.05\n").frameTimes);
+  TouchScriptPlayer timed({}, ParseTouchScript("3 dt 0.05\n")->frameTimes);
   EXPECT_EQ(timed.FrameTimeOf(2, 0.02f), 0.02f);
   EXPECT_EQ(timed.FrameTimeOf(3, 0.02f), 0.05f);
   EXPECT_EQ(timed.FrameTimeOf(9, 0.02f), 0.05f);

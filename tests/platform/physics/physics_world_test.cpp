@@ -33,8 +33,8 @@ class WorldLifetime : public ::testing::Test {
     scene = std::make_unique<Scene>();
   }
   void LoadScene() {
-    engine::SceneLoadResult r = engine::LoadSceneText(*scene, kScene, "test.scene.json");
-    ASSERT_TRUE(r.ok) << r.error;
+    engine::Result<void> r = engine::LoadSceneText(*scene, kScene, "test.scene.json");
+    ASSERT_TRUE(r.Ok()) << r.Error();
   }
   void Frame() {
     engine::FrameStages stages;

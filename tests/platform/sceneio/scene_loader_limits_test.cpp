@@ -23,9 +23,9 @@ TEST(SceneLoaderCrashes, AreRefusedWithAClearError) {
   };
   for (const Case& c : cases) {
     Scene scene;
-    SceneLoadResult r = LoadSceneText(scene, c.text, "farm.json");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, c.error);
+    Result<void> r = LoadSceneText(scene, c.text, "farm.json");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error(), c.error);
   }
 }
 
@@ -35,7 +35,7 @@ TEST(SceneLoaderLimits, AHugeFileIsRefusedUnread) {
   std::string path = dir.Write("huge.scene.json", "{}");
   std::filesystem::resize_file(path, std::uintmax_t{64} << 30);  // sparse: no disk space taken
   Scene scene;
-  EXPECT_EQ(LoadSceneFile(scene, path).error, path + ": at /: larger than 64 MiB");
+  EXPECT_EQ(LoadSceneFile(scene, path).Error(), path + ": at /: larger than 64 MiB");
 }
 
 // One bound for the whole scene: files each well within it are refused once together past it.
@@ -46,7 +46,7 @@ TEST(SceneLoaderLimits, TheScenesFilesTogetherHaveOneSizeBound) {
   dir.Write("b.json", "{}" + padding);
   std::string path = dir.Write("main.scene.json", R"({"include": ["a.json", "b.json"]})");
   Scene scene;
-  EXPECT_EQ(LoadSceneFile(scene, path).error,
+  EXPECT_EQ(LoadSceneFile(scene, path).Error(),
             dir.File("b.json") + ": at /: the scene's files together are larger than 64 MiB");
 }
 

@@ -35,21 +35,21 @@ class Settings : public Component {
 };
 BEEYARD_COMPONENT(Settings);
 
-SceneLoadResult LoadText(const std::string& text) {
+Result<void> LoadText(const std::string& text) {
   Scene scene;
   return LoadSceneText(scene, text, "farm.json");
 }
 
 TEST(SceneLoader, FillsObjectsFieldsAndReferences) {
   Scene scene;
-  SceneLoadResult r = LoadSceneText(scene, R"({"objects": [
+  Result<void> r = LoadSceneText(scene, R"({"objects": [
     {"name": "A", "tag": "Player", "layer": "Flower1", "position": [1, 2, 3], "scale": 2,
      "components": [{"type": "Settings", "flag": true, "count": 7, "speed": 2.5, "label": "hi",
        "where": [1, 0, 0], "tint": "#ff800080", "turn": [0, 90, 0], "other": "B/C", "peer": "B",
        "points": [[1, 2, 3], [4, 5, 6]]}]},
     {"name": "B", "active": false, "components": [{"type": "Settings"}], "children": [{"name": "C"}]}]})",
-                                    "farm.json");
-  ASSERT_TRUE(r.ok) << r.error;
+                                 "farm.json");
+  ASSERT_TRUE(r.Ok()) << r.Error();
   GameObject* a = scene.Find("A");
   Settings* s = a->GetComponent<Settings>();
   EXPECT_EQ(a->Tag(), "Player");
@@ -101,9 +101,9 @@ TEST(SceneLoader, NamesTheFileTheLocationAndTheProblem) {
       {R"({"include": ["missing.json"]})", "missing.json: at /: not a readable file"},
   };
   for (const Case& c : cases) {
-    SceneLoadResult r = LoadText(c.text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwant: " << c.error;
+    Result<void> r = LoadText(c.text);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error().rfind(c.error, 0), 0u) << "got: " << r.Error() << "\nwant: " << c.error;
   }
 }
 
@@ -114,14 +114,14 @@ TEST(SceneLoader, IncludedFilesShareOnePathNamespaceAndReportTheirOwnName) {
   std::string main = dir.Write("main.json", R"({"include": ["part.json"], "objects": [
       {"name": "A", "components": [{"type": "Settings", "other": "B"}]}]})");
   Scene scene;
-  SceneLoadResult ok = LoadSceneFile(scene, main);
-  ASSERT_TRUE(ok.ok) << ok.error;
+  Result<void> ok = LoadSceneFile(scene, main);
+  ASSERT_TRUE(ok.Ok()) << ok.Error();
   EXPECT_EQ(scene.Find("A")->GetComponent<Settings>()->other.Get(), scene.Find("B"));
 
   std::string bad = dir.Write("bad.json", R"({"include": ["broken.json"]})");
   Scene other;
-  SceneLoadResult r = LoadSceneFile(other, bad);
-  EXPECT_EQ(r.error, dir.File("broken.json") + ": at /objects/0/components/0/sped: unknown field 'sped' of Settings");
+  Result<void> r = LoadSceneFile(other, bad);
+  EXPECT_EQ(r.Error(), dir.File("broken.json") + ": at /objects/0/components/0/sped: unknown field 'sped' of Settings");
 }
 
 TEST(SceneLoader, AnEntryMayHangUnderAnObjectOfAnEarlierFile) {
@@ -131,8 +131,8 @@ TEST(SceneLoader, AnEntryMayHangUnderAnObjectOfAnEarlierFile) {
       {"name": "Hud", "parent": "Canvas", "position": [5, 6, 0], "children": [{"name": "Coin"}]},
       {"name": "A", "components": [{"type": "Settings", "other": "Canvas/Hud/Coin"}]}]})");
   Scene scene;
-  SceneLoadResult ok = LoadSceneFile(scene, main);
-  ASSERT_TRUE(ok.ok) << ok.error;
+  Result<void> ok = LoadSceneFile(scene, main);
+  ASSERT_TRUE(ok.Ok()) << ok.Error();
   GameObject* canvas = scene.Find("Canvas");
   ASSERT_EQ(canvas->transform().ChildCount(), 2u);
   EXPECT_EQ(&canvas->transform().Child(1)->gameObject(), scene.Find("Canvas/Hud"));
@@ -158,9 +158,9 @@ TEST(SceneLoader, AnEntryMayHangUnderAnObjectOfAnEarlierFile) {
        "farm.json: at /objects/0/parent: expected a text, found number"},
   };
   for (const Case& c : cases) {
-    SceneLoadResult r = LoadText(c.text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwant: " << c.error;
+    Result<void> r = LoadText(c.text);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error().rfind(c.error, 0), 0u) << "got: " << r.Error() << "\nwant: " << c.error;
   }
 }
 
@@ -180,13 +180,13 @@ TEST(SceneLoader, SurvivesMangledFiles) {
       }
       if (text.empty()) text = "{";
     }
-    LoadText(text);
+    (void)LoadText(text);  // any outcome will do, as long as it comes
   }
   std::string deep(100000, '[');
-  EXPECT_FALSE(LoadText(deep).ok);
+  EXPECT_FALSE(LoadText(deep).Ok());
   std::string nested = R"({"objects": [)";
   for (int i = 0; i < 200; ++i) nested += R"({"name": "n", "children": [)";
-  EXPECT_NE(LoadText(nested + std::string(200, ']')).error.find("not valid JSON"), std::string::npos);
+  EXPECT_NE(LoadText(nested + std::string(200, ']')).Error().find("not valid JSON"), std::string::npos);
 }
 
 }  // namespace

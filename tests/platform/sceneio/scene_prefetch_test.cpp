@@ -37,7 +37,7 @@ std::string Objects(const std::string& labels) {
 }
 
 struct Outcome {
-  SceneLoadResult result;
+  Result<void> result;
   std::vector<std::string> created;
 };
 
@@ -99,9 +99,9 @@ TEST(ScenePrefetch, LoadsAsTheLoaderAloneDoes) {
     }
     Outcome alone = Load(dir.File("main.json"), false);
     Outcome ahead = Load(dir.File("main.json"), true);
-    EXPECT_EQ(alone.result.ok, c.ok) << alone.result.error;
-    EXPECT_EQ(ahead.result.ok, alone.result.ok);
-    EXPECT_EQ(ahead.result.error, alone.result.error);
+    EXPECT_EQ(alone.result.Ok(), c.ok) << alone.result.Error();
+    EXPECT_EQ(ahead.result.Ok(), alone.result.Ok());
+    EXPECT_EQ(ahead.result.Error(), alone.result.Error());
     EXPECT_EQ(ahead.created, alone.created);
   }
 }

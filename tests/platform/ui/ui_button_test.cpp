@@ -25,9 +25,9 @@ TEST(UIButtonHandler, AButtonWithoutAHandlerLoadsAndItsPressDoesNothing) {
 
 TEST(UIButtonHandler, ANamedHandlerThatDoesNotExistIsStillASceneError) {
   engine::Scene scene;
-  engine::SceneLoadResult r = engine::LoadSceneText(scene, ButtonScene(R"(, "handler": "Nobody.Press")"), "b.json");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("no handler 'Nobody.Press'"), std::string::npos) << r.error;
+  engine::Result<void> r = engine::LoadSceneText(scene, ButtonScene(R"(, "handler": "Nobody.Press")"), "b.json");
+  EXPECT_FALSE(r.Ok());
+  EXPECT_NE(r.Error().find("no handler 'Nobody.Press'"), std::string::npos) << r.Error();
 }
 
 }  // namespace
