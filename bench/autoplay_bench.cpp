@@ -25,13 +25,15 @@ void BM_AutoplayAllocations(benchmark::State& state) {
   const bench_support::ScratchFolder folder;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string error;
-    std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", folder.File("progress.db")}, error);
-    std::unique_ptr<app::autoplay::Bot> bot = session ? app::autoplay::Bot::Create(session->scene(), error) : nullptr;
-    if (!bot) {
-      state.SkipWithError(error.c_str());
+    engine::Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open({"", folder.File("progress.db")});
+    engine::Result<std::unique_ptr<app::autoplay::Bot>> made =
+        opened ? app::autoplay::Bot::Create((*opened)->scene()) : engine::Failure{opened.Error()};
+    if (!made) {
+      state.SkipWithError(made.Error().c_str());
       break;
     }
+    std::unique_ptr<app::GameSession> session = std::move(opened).Value();
+    std::unique_ptr<app::autoplay::Bot> bot = std::move(made).Value();
     size_t botAllocations = 0;
     session->SetTouchFeeder([&](long frame, engine::TouchTracker& touches) {
       const size_t before = bench_support::gAllocations;

@@ -51,12 +51,12 @@ class BusyFarm {
   BusyFarm(const YardSize& size, bool animated, const std::string& savePath) {
     app::SessionOptions options;
     options.savePath = savePath;
-    std::string error;
-    session_ = app::GameSession::Open(options, error);
-    if (!session_) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    engine::Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open(options);
+    if (!opened) {
+      std::fprintf(stderr, "%s\n", opened.Error().c_str());
       std::abort();
     }
+    session_ = std::move(opened).Value();
     engine::Scene& scene = session_->scene();
     game::HoneyComb& comb = *scene.FindObjectOfType<game::HoneyComb>();
     comb.Rows = size.rows;

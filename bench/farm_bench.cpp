@@ -42,10 +42,9 @@ void FreshSave(int bees) {
 // A session on a fresh save with `bees` bees.
 std::unique_ptr<app::GameSession> OpenFarm(int bees, benchmark::State& state) {
   FreshSave(bees);
-  std::string error;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", SavePath()}, error);
-  if (!session) state.SkipWithError(error.c_str());
-  return session;
+  engine::Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open({"", SavePath()});
+  if (!opened) state.SkipWithError(opened.Error().c_str());
+  return std::move(opened).ValueOr(nullptr);
 }
 
 int BusyBees() {
@@ -61,12 +60,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     state.PauseTiming();
     FreshSave(bees);
     state.ResumeTiming();
-    std::string error;
-    std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", SavePath()}, error);
-    if (!session) {
-      state.SkipWithError(error.c_str());
+    engine::Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open({"", SavePath()});
+    if (!opened) {
+      state.SkipWithError(opened.Error().c_str());
       break;
     }
+    std::unique_ptr<app::GameSession> session = std::move(opened).Value();
     session->Step(kFrame);
     state.PauseTiming();
     session.reset();

@@ -18,13 +18,13 @@ using bench_support::Hold;
 
 void BM_WorkedPlot(benchmark::State& state) {
   engine::SetLogEnabled(false);
-  std::string error;
   const bench_support::ScratchFolder folder;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open({"", folder.File("progress.db")}, error);
-  if (!session) {
-    state.SkipWithError(error.c_str());
+  engine::Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open({"", folder.File("progress.db")});
+  if (!opened) {
+    state.SkipWithError(opened.Error().c_str());
     return;
   }
+  std::unique_ptr<app::GameSession> session = std::move(opened).Value();
   bench_support::PlantAndWaterGarden1(*session);
   Hold(*session, 0, 0, 120);  // the wet fades end
   const game::PlayerController& player = *game::PlayerController::instance;

@@ -96,20 +96,20 @@ void Frames(benchmark::State& state, const Extras& extras) {
     return;
   }
   SetLogEnabled(false);
-  std::string error;
   app::SessionOptions options;
   options.width = window->PixelSize().x;
   options.height = window->PixelSize().y;
   const bench_support::ScratchFolder folder;
   options.savePath = folder.File("progress.db");
   if (extras.savedBees > 0) Prefs::Open(options.savePath).Set("bee_count", extras.savedBees);
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  Result<std::unique_ptr<SceneRenderer>> made = session ? SceneRenderer::Create(session->scene(), extras.quality)
-                                                        : Result<std::unique_ptr<SceneRenderer>>(Failure{error});
+  Result<std::unique_ptr<app::GameSession>> opened = app::GameSession::Open(options);
+  Result<std::unique_ptr<SceneRenderer>> made =
+      opened ? SceneRenderer::Create((*opened)->scene(), extras.quality) : Failure{opened.Error()};
   if (!made) {
     state.SkipWithError(made.Error().c_str());
     return;
   }
+  std::unique_ptr<app::GameSession> session = std::move(opened).Value();
   std::unique_ptr<SceneRenderer> renderer = std::move(made).Value();
   session->SetDrawStage(renderer.get());
   if (extras.midLoop) bench_support::PlantAndWaterGarden1(*session);

@@ -51,33 +51,27 @@ std::vector<NamedFile> NamedFiles(const Options& o) {
 
 }  // namespace
 
-bool CheckFileArguments(const Options& options, std::string& error) {
+engine::Result<void> CheckFileArguments(const Options& options) {
   if (engine::HomeFolder().empty()) {
-    error =
+    return engine::Failure{
         "HOME is unset or not an absolute path, and the password database gives this account no home folder; set HOME "
-        "to the folder the game may keep its files under";
-    return false;
+        "to the folder the game may keep its files under"};
   }
-  if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) {
-    error = problem;
-    return false;
-  }
+  if (std::string problem = engine::SettingsFileProblem(); !problem.empty()) return engine::Failure{problem};
   // A recording is renamed over its path: a device, a pipe or a folder there would be replaced.
   if (std::string kind = options.recordPath.empty() ? std::string() : engine::WriteTargetProblem(options.recordPath);
       !kind.empty()) {
-    error = options.recordPath + ": " + kind + "; a recording is written only to a file";
-    return false;
+    return engine::Failure{options.recordPath + ": " + kind + "; a recording is written only to a file"};
   }
   const std::vector<NamedFile> files = NamedFiles(options);
   for (size_t i = 0; i < files.size(); ++i) {
     for (size_t j = i + 1; j < files.size(); ++j) {
       if ((files[i].written || files[j].written) && SameFile(files[i].path, files[j].path)) {
-        error = files[i].name + " and " + files[j].name + " name the same file (" + files[j].path + ")";
-        return false;
+        return engine::Failure{files[i].name + " and " + files[j].name + " name the same file (" + files[j].path + ")"};
       }
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace app

@@ -9,7 +9,7 @@
 
 namespace app {
 
-// False, with `error` naming the paths and the problem, when the run must not start.
-bool CheckFileArguments(const Options& options, std::string& error);
+// Fails, naming the paths and the problem, when the run must not start.
+engine::Result<void> CheckFileArguments(const Options& options);
 
 }  // namespace app

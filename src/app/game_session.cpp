@@ -29,17 +29,17 @@ GameSession::~GameSession() {
   scene_->SetService<engine::GameControl>(nullptr);
 }
 
-std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, std::string& error) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::Open(const SessionOptions& options) {
   engine::Screen::SetSize(options.width, options.height);
   engine::Random::Seed(options.seed);
   engine::Time::Reset();
   std::unique_ptr<GameSession> session(new GameSession());
-  if (!session->Load(options, error)) return nullptr;
+  if (engine::Result<void> loaded = session->Load(options); !loaded) return engine::Failure{loaded.Error()};
   return session;
 }
 
-std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession> old, const SessionOptions& options,
-                                                    std::string& error) {
+engine::Result<std::unique_ptr<GameSession>> GameSession::StartOver(std::unique_ptr<GameSession> old,
+                                                                    const SessionOptions& options) {
   std::vector<std::pair<std::string, int32_t>> kept;
   for (const std::string& key : old->control_.KeptKeys()) {
     if (old->prefs_->HasKey(key)) kept.emplace_back(key, old->prefs_->Get(key, 0));
@@ -56,15 +56,14 @@ std::unique_ptr<GameSession> GameSession::StartOver(std::unique_ptr<GameSession>
     engine::Prefs fresh = engine::Prefs::Open(path);
     for (const auto& [key, value] : kept) fresh.Set(key, value);
   }
-  std::unique_ptr<GameSession> session = Open(options, error);
-  if (!session) return nullptr;
-  session->frame_ = frame;
+  engine::Result<std::unique_ptr<GameSession>> session = Open(options);
+  if (session) (*session)->frame_ = frame;
   return session;
 }
 
 // The save is opened only once the whole scene has loaded: a run that stops on a broken
 // scene has not touched it.
-bool GameSession::Load(const SessionOptions& options, std::string& error) {
+engine::Result<void> GameSession::Load(const SessionOptions& options) {
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
   auto openSave = [this, &options]() {
     std::string savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
@@ -74,9 +73,7 @@ bool GameSession::Load(const SessionOptions& options, std::string& error) {
     std::string refusal = prefs_->RefusalReason();
     return refusal.empty() ? engine::Result<void>() : engine::Failure{refusal};
   };
-  engine::Result<void> result = engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
-  if (!result) error = result.Error();
-  return result.Ok();
+  return engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
 }
 
 void GameSession::Record(engine::TouchRecording* recording) {

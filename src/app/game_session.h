@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/anim/animation_system.h"
+#include "platform/core/result.h"
 #include "platform/core/scene.h"
 #include "platform/input/touch_recording.h"
 #include "platform/input/touch_tracker.h"
@@ -38,15 +39,15 @@ class GameSession {
  public:
   using TouchFeeder = std::function<void(long frame, engine::TouchTracker& touches)>;
 
-  // Null, with `error` set, when the scene cannot be loaded or the save is refused (not
-  // a save of this game, or in use by another copy).
-  static std::unique_ptr<GameSession> Open(const SessionOptions& options, std::string& error);
+  // Fails, saying why, when the scene cannot be loaded or the save is refused (not a save
+  // of this game, or in use by another copy).
+  static engine::Result<std::unique_ptr<GameSession>> Open(const SessionOptions& options);
   // When the game asked for a new game (GameControl): ends `old`, sets its save aside and
   // opens a first launch on a fresh save, with the values the game asked to keep and the
-  // frame count going on. Null, with `error` set, when the scene cannot be loaded again;
-  // a save that cannot be moved is kept, and the game goes on with it (one log line).
-  static std::unique_ptr<GameSession> StartOver(std::unique_ptr<GameSession> old, const SessionOptions& options,
-                                                std::string& error);
+  // frame count going on. Fails, saying why, when the scene cannot be loaded again; a
+  // save that cannot be moved is kept, and the game goes on with it (one log line).
+  static engine::Result<std::unique_ptr<GameSession>> StartOver(std::unique_ptr<GameSession> old,
+                                                                const SessionOptions& options);
   bool NewGameRequested() const { return control_.NewGameRequested(); }
   // The window lost its focus or the page was hidden.
   void PauseFromOutside() { control_.PauseFromOutside(); }
@@ -76,7 +77,7 @@ class GameSession {
   };
 
   GameSession();
-  bool Load(const SessionOptions& options, std::string& error);
+  engine::Result<void> Load(const SessionOptions& options);
 
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;

@@ -22,24 +22,25 @@ int RunHeadless(const Options& given) {
   }
   Options options = given;
   TakeRecordedSettings(script, options);
-  std::string error;
   SessionOptions sessionOptions{options.scenePath, options.savePath, options.width, options.height, options.seed};
-  std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
-  if (!session) {
-    std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+  engine::Result<std::unique_ptr<GameSession>> opened = GameSession::Open(sessionOptions);
+  if (!opened) {
+    std::fprintf(stderr, "beeyard: %s\n", opened.Error().c_str());
     return 2;
   }
+  std::unique_ptr<GameSession> session = std::move(opened).Value();
   std::unique_ptr<SessionRecording> recording;
   if (!options.recordPath.empty() && !(recording = SessionRecording::Start(options.recordPath, *session, options.seed)))
     return 2;
   engine::TouchScriptPlayer player(std::move(script.events), std::move(script.frameTimes));
   std::unique_ptr<autoplay::Bot> bot;
   if (options.autoplay) {
-    bot = autoplay::Bot::Create(session->scene(), error);
-    if (!bot) {
-      std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+    engine::Result<std::unique_ptr<autoplay::Bot>> made = autoplay::Bot::Create(session->scene());
+    if (!made) {
+      std::fprintf(stderr, "beeyard: %s\n", made.Error().c_str());
       return 2;
     }
+    bot = std::move(made).Value();
     session->SetTouchFeeder([&bot](long frame, engine::TouchTracker& touches) { bot->Feed(frame, touches); });
   } else {
     session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
@@ -52,10 +53,12 @@ int RunHeadless(const Options& given) {
     // A replay starts from one save, so a recording ends with the game it began in.
     if (recording && !recording->Finish()) return 1;
     recording.reset();
-    if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) {
-      std::fprintf(stderr, "beeyard: %s\n", error.c_str());
+    opened = GameSession::StartOver(std::move(session), sessionOptions);
+    if (!opened) {
+      std::fprintf(stderr, "beeyard: %s\n", opened.Error().c_str());
       return 2;
     }
+    session = std::move(opened).Value();
     session->SetTouchFeeder([&player](long frame, engine::TouchTracker& touches) { player.Feed(frame, touches); });
   }
   std::fflush(stdout);

@@ -88,7 +88,7 @@ namespace {
 // Reads the value after a flag, or fails naming the flag.
 class Reader {
  public:
-  Reader(const std::vector<std::string>& args, std::string& error) : args_(args), error_(error) {}
+  explicit Reader(const std::vector<std::string>& args) : args_(args) {}
   bool Next(size_t& i, std::string& value) {
     if (i + 1 >= args_.size()) return Fail(args_[i] + " needs a value");
     value = args_[++i];
@@ -98,10 +98,11 @@ class Reader {
     error_ = why;
     return false;
   }
+  const std::string& Error() const { return error_; }
 
  private:
   const std::vector<std::string>& args_;
-  std::string& error_;
+  std::string error_;
 };
 
 bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Reader& r) {
@@ -161,25 +162,21 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, Options& o, Rea
 
 }  // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options o;
-  Reader reader(args, error);
+  Reader reader(args);
   for (size_t i = 0; i < args.size(); ++i) {
-    if (!ReadOption(args, i, o, reader)) return std::nullopt;
+    if (!ReadOption(args, i, o, reader)) return engine::Failure{reader.Error()};
   }
   if (o.help || o.version) return o;
   if (o.screenshotPath.empty() != (o.screenshotFrame == 0)) {
-    error = "--screenshot and --at go together";
-    return std::nullopt;
+    return engine::Failure{"--screenshot and --at go together"};
   }
   if (o.headless && !o.screenshotPath.empty()) {
-    error = "--screenshot needs the window (leave out --headless; under Xvfb it works without a display)";
-    return std::nullopt;
+    return engine::Failure{
+        "--screenshot needs the window (leave out --headless; under Xvfb it works without a display)"};
   }
-  if (o.autoplay && !o.inputPath.empty()) {
-    error = "--autoplay plays by itself: leave out --input";
-    return std::nullopt;
-  }
+  if (o.autoplay && !o.inputPath.empty()) return engine::Failure{"--autoplay plays by itself: leave out --input"};
   if (o.headless && o.frames == 0) o.frames = kDefaultHeadlessFrames;
   return o;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The command line of the beeyard program.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/render_quality.h"
 
 namespace app {
@@ -54,7 +54,7 @@ std::string VersionText();
 // "WxH", each from 64 to 8192, as --size takes it.
 bool ParseSize(const std::string& text, int& width, int& height);
 
-// Parses argv[1..]; on a bad value returns nothing and says why in `error`.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses argv[1..]; on a bad value fails saying why.
+engine::Result<Options> ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace app

@@ -118,7 +118,6 @@ int RunWindow(const Options& given) {
   // The scene's files are read and parsed while the window and its GL context are made.
   std::unique_ptr<engine::ScenePrefetch> prefetch =
       engine::ScenePrefetch::Start(options.scenePath.empty() ? DefaultScenePath() : options.scenePath);
-  std::string error;
   engine::Result<std::unique_ptr<engine::Window>> opened =
       engine::Window::Open("Beeyard", options.width, options.height);
   if (!opened) return Fail(opened.Error() + " (use --headless to play without a window, or run under xvfb-run)");
@@ -129,10 +128,11 @@ int RunWindow(const Options& given) {
 
   glm::ivec2 pixels = window->PixelSize();
   SessionOptions sessionOptions{options.scenePath, options.savePath, pixels.x, pixels.y, options.seed, prefetch.get()};
-  std::unique_ptr<GameSession> session = GameSession::Open(sessionOptions, error);
+  engine::Result<std::unique_ptr<GameSession>> loaded = GameSession::Open(sessionOptions);
   sessionOptions.prefetch = nullptr;  // a new game reads the files again
   prefetch.reset();
-  if (!session) return Fail(error);
+  if (!loaded) return Fail(loaded.Error());
+  std::unique_ptr<GameSession> session = std::move(loaded).Value();
   engine::Result<std::unique_ptr<engine::SceneRenderer>> made =
       engine::SceneRenderer::Create(session->scene(), RendererQuality(options));
   if (!made) return Fail(made.Error());
@@ -144,7 +144,11 @@ int RunWindow(const Options& given) {
 
   engine::TouchScriptPlayer player(std::move(script.events), std::move(script.frameTimes));
   std::unique_ptr<autoplay::Bot> bot;
-  if (options.autoplay && !(bot = autoplay::Bot::Create(session->scene(), error))) return Fail(error);
+  if (options.autoplay) {
+    engine::Result<std::unique_ptr<autoplay::Bot>> created = autoplay::Bot::Create(session->scene());
+    if (!created) return Fail(created.Error());
+    bot = std::move(created).Value();
+  }
   engine::Window& w = *window;
   // The bot's finger is the only one while it plays: the mouse only watches.
   GameSession::TouchFeeder feeder = [&w, &player, &bot, scripted](long frame, engine::TouchTracker& touches) {
@@ -171,7 +175,9 @@ int RunWindow(const Options& given) {
       renderer.reset();  // it draws the scene that ends now
       sessionOptions.width = window->PixelSize().x;
       sessionOptions.height = window->PixelSize().y;
-      if (!(session = GameSession::StartOver(std::move(session), sessionOptions, error))) return Fail(error);
+      loaded = GameSession::StartOver(std::move(session), sessionOptions);
+      if (!loaded) return Fail(loaded.Error());
+      session = std::move(loaded).Value();
       made = engine::SceneRenderer::Create(session->scene(), RendererQuality(options));
       if (!made) return Fail(made.Error());
       renderer = std::move(made).Value();

@@ -66,14 +66,17 @@ SessionOptions OptionsFor(const WebRun& run) {
 
 // The first launch of the page, or a new game on a save set aside.
 bool StartGame(WebRun& run) {
-  std::string error;
   run.renderer.reset();
-  run.session = run.session ? GameSession::StartOver(std::move(run.session), OptionsFor(run), error)
-                            : GameSession::Open(OptionsFor(run), error);
-  if (!run.session) return Fail(error);
+  engine::Result<std::unique_ptr<GameSession>> session =
+      run.session ? GameSession::StartOver(std::move(run.session), OptionsFor(run))
+                  : GameSession::Open(OptionsFor(run));
+  if (!session) return Fail(session.Error());
+  run.session = std::move(session).Value();
   Mark("beeyard-scene");
-  run.renderer = engine::SceneRenderer::Create(run.session->scene(), run.options.quality, error);
-  if (!run.renderer) return Fail(error);
+  engine::Result<std::unique_ptr<engine::SceneRenderer>> renderer =
+      engine::SceneRenderer::Create(run.session->scene(), run.options.quality);
+  if (!renderer) return Fail(renderer.Error());
+  run.renderer = std::move(renderer).Value();
   Mark("beeyard-renderer");
   run.session->SetDrawStage(run.renderer.get());
   // A replay starts from one save, so a recording ends with the game it began in.
@@ -136,18 +139,19 @@ int RunWindow(const Options& options) {
     Fail("--input and --screenshot need files, which a page has not; use the desktop program");
     return 2;
   }
-  std::string error;
   auto run = std::make_unique<WebRun>();
   run->options = options;
   // The browser reads the save on its own while the canvas is set up.
   run->savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
   engine::PreloadSave(run->savePath);
   engine::PreloadClientSettings();
-  run->window = engine::Window::Open("Beeyard", options.width, options.height, error);
-  if (!run->window) {
-    Fail(error);
+  engine::Result<std::unique_ptr<engine::Window>> window =
+      engine::Window::Open("Beeyard", options.width, options.height);
+  if (!window) {
+    Fail(window.Error());
     return 2;
   }
+  run->window = std::move(window).Value();
   Mark("beeyard-window");
   engine::Audio::Open(options.mute);
   running = run.release();  // the game, and its sound, last as long as the page

@@ -110,9 +110,9 @@ TEST(AutoplaySoak, AnHourOfPlayKeepsObjectsMemoryCoinsAndTheCombInCheck) {
   app::SessionOptions options;
   options.savePath = dir.File("progress.db");
   std::unique_ptr<app::GameSession> session = testing_support::OpenSession(options);
-  std::string error;
-  std::unique_ptr<app::autoplay::Bot> bot = app::autoplay::Bot::Create(session->scene(), error);
-  ASSERT_TRUE(bot) << error;
+  engine::Result<std::unique_ptr<app::autoplay::Bot>> made = app::autoplay::Bot::Create(session->scene());
+  ASSERT_TRUE(made) << made.Error();
+  std::unique_ptr<app::autoplay::Bot> bot = std::move(made).Value();
   session->SetTouchFeeder([&bot](long frame, engine::TouchTracker& touches) { bot->Feed(frame, touches); });
   engine::SetLogEnabled(false);  // the game's debug lines of an hour would be hundreds of megabytes
 

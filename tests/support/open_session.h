@@ -10,10 +10,9 @@
 namespace testing_support {
 
 inline std::unique_ptr<app::GameSession> OpenSession(const app::SessionOptions& options) {
-  std::string error;
-  std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
-  if (!session) throw std::runtime_error(error);
-  return session;
+  engine::Result<std::unique_ptr<app::GameSession>> session = app::GameSession::Open(options);
+  if (!session) throw std::runtime_error(session.Error());
+  return std::move(session).Value();
 }
 
 }  // namespace testing_support

@@ -14,11 +14,10 @@ constexpr double kMinute = 60.0;
 constexpr long kJarLookFrames = 10;  // a picked-up jar rises for longer than this
 }  // namespace
 
-std::unique_ptr<Bot> Bot::Create(engine::Scene& scene, std::string& error) {
+engine::Result<std::unique_ptr<Bot>> Bot::Create(engine::Scene& scene) {
   std::unique_ptr<Bot> bot(new Bot(scene));
   if (bot->view_.Missing().empty()) return bot;
-  error = "--autoplay plays the farm, and this scene has no " + bot->view_.Missing();
-  return nullptr;
+  return engine::Failure{"--autoplay plays the farm, and this scene has no " + bot->view_.Missing()};
 }
 
 Bot::Bot(engine::Scene& scene) : scene_(scene), view_(scene) { scene.SetService<Bot>(this); }

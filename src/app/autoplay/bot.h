@@ -14,6 +14,7 @@
 #include "app/autoplay/planner.h"
 #include "app/autoplay/tally.h"
 #include "app/autoplay/walker.h"
+#include "platform/core/result.h"
 
 namespace engine {
 class Scene;
@@ -24,8 +25,8 @@ namespace app::autoplay {
 
 class Bot {
  public:
-  // Null, with `error` set, when the scene is no farm that the bot can play.
-  static std::unique_ptr<Bot> Create(engine::Scene& scene, std::string& error);
+  // Fails, saying why, when the scene is no farm that the bot can play.
+  static engine::Result<std::unique_ptr<Bot>> Create(engine::Scene& scene);
   ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
