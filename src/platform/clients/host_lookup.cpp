@@ -22,7 +22,7 @@ struct Lookup {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
-  HostAddresses found;
+  Result<std::string> found = Failure{""};
 };
 
 std::string Numeric(const addrinfo& entry) {
@@ -35,46 +35,46 @@ std::string Numeric(const addrinfo& entry) {
   return "[" + std::string(text) + "]";
 }
 
-HostAddresses Resolve(const std::string& host) {
+Result<std::string> Resolve(const std::string& host) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* entries = nullptr;
-  HostAddresses found;
+  std::string addresses;
   if (getaddrinfo(host.c_str(), nullptr, &hints, &entries) == 0) {
     for (const addrinfo* entry = entries; entry; entry = entry->ai_next) {
       if (entry->ai_family != AF_INET && entry->ai_family != AF_INET6) continue;
-      found.addresses += (found.addresses.empty() ? "" : ",") + Numeric(*entry);
+      addresses += (addresses.empty() ? "" : ",") + Numeric(*entry);
     }
     freeaddrinfo(entries);
   }
-  if (found.addresses.empty()) found.error = "Could not resolve host: " + host;
-  return found;
+  if (addresses.empty()) return Failure{"Could not resolve host: " + host};
+  return addresses;
 }
 
 }  // namespace
 
-HostAddresses LookUpHost(const std::string& host, Clock::time_point deadline, const std::atomic<bool>& cancel) {
+Result<std::string> LookUpHost(const std::string& host, Clock::time_point deadline, const std::atomic<bool>& cancel) {
   auto lookup = std::make_shared<Lookup>();
   Clock::time_point start = Clock::now();
   try {
     std::thread([lookup, host] {
-      HostAddresses found = Resolve(host);
+      Result<std::string> found = Resolve(host);
       std::lock_guard<std::mutex> held(lookup->lock);
       lookup->found = std::move(found);
       lookup->done = true;
       lookup->ended.notify_all();
     }).detach();
   } catch (const std::system_error&) {
-    return {"", "the host name could not be looked up (no thread)"};
+    return Failure{"the host name could not be looked up (no thread)"};
   }
   std::unique_lock<std::mutex> held(lookup->lock);
   while (!lookup->done) {
     Clock::time_point now = Clock::now();
-    if (cancel.load()) return {"", "given up"};
+    if (cancel.load()) return Failure{"given up"};
     if (now >= deadline) {
       auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
-      return {"", "Resolving timed out after " + std::to_string(waited) + " milliseconds"};
+      return Failure{"Resolving timed out after " + std::to_string(waited) + " milliseconds"};
     }
     lookup->ended.wait_for(held, std::min<Clock::duration>(kCancelCheck, deadline - now));
   }

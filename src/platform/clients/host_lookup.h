@@ -8,16 +8,14 @@
 #include <chrono>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace engine {
 
-struct HostAddresses {
-  std::string addresses;  // numeric, separated by commas, IPv6 ones in brackets; empty: none
-  std::string error;      // why there are none, for a log line
-};
-
-// The addresses of `host`, waited for until `deadline` or until `cancel` turns true; a
-// lookup left behind ends on its own.
-HostAddresses LookUpHost(const std::string& host, std::chrono::steady_clock::time_point deadline,
-                         const std::atomic<bool>& cancel);
+// The addresses of `host` (numeric, separated by commas, IPv6 ones in brackets), waited for
+// until `deadline` or until `cancel` turns true; a lookup left behind ends on its own. A
+// failure says why there are none, for a log line.
+Result<std::string> LookUpHost(const std::string& host, std::chrono::steady_clock::time_point deadline,
+                               const std::atomic<bool>& cancel);
 
 }  // namespace engine

@@ -147,19 +147,19 @@ bool IsAddress(const std::string& host) {
          inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), bytes) == 1;
 }
 
+using ResolveEntries = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
 // The library's resolve list for the request's host ("host:port:addresses"), looked up
-// here so that the library itself never looks the name up; none for a numeric host. Sets
-// `error` when the name has no addresses by `deadline`.
-std::unique_ptr<curl_slist, HeaderListDeleter> ResolveList(const Curl& api, const std::string& url,
-                                                           std::chrono::steady_clock::time_point deadline,
-                                                           const std::atomic<bool>& cancel, std::string& error) {
+// here so that the library itself never looks the name up; none for a numeric host. Fails
+// when the name has no addresses by `deadline`.
+Result<ResolveEntries> ResolveList(const Curl& api, const std::string& url,
+                                   std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& cancel) {
   std::optional<Target> target = TargetOf(api, url);
-  if (!target || IsAddress(target->host)) return nullptr;  // the library says what is wrong with it
-  HostAddresses found = LookUpHost(target->host, deadline, cancel);
-  error = found.error;
-  if (!error.empty()) return nullptr;
-  std::string entry = target->host + ":" + target->port + ":" + found.addresses;
-  return std::unique_ptr<curl_slist, HeaderListDeleter>(api.slist_append(nullptr, entry.c_str()));
+  if (!target || IsAddress(target->host)) return ResolveEntries();  // the library says what is wrong with it
+  Result<std::string> addresses = LookUpHost(target->host, deadline, cancel);
+  if (!addresses) return Failure{addresses.Error()};
+  std::string entry = target->host + ":" + target->port + ":" + *addresses;
+  return ResolveEntries(api.slist_append(nullptr, entry.c_str()));
 }
 
 // How often a waiting request looks at its cancel flag: a game that quits or stops sharing
@@ -199,9 +199,11 @@ HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& canc
     answer.error = "the HTTP library could not start";
     return answer;
   }
-  std::unique_ptr<curl_slist, HeaderListDeleter> resolve =
-      ResolveList(*api, request.url, deadline, cancel, answer.error);
-  if (!answer.error.empty()) return answer;
+  Result<ResolveEntries> resolve = ResolveList(*api, request.url, deadline, cancel);
+  if (!resolve) {
+    answer.error = resolve.Error();
+    return answer;
+  }
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   curl_slist* list = api->slist_append(nullptr, "Content-Type: application/json");
   for (const std::string& header : request.headers) list = api->slist_append(list, header.c_str());
@@ -212,7 +214,7 @@ HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& canc
   api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  api->easy_setopt(c, CURLOPT_RESOLVE, resolve.get());
+  api->easy_setopt(c, CURLOPT_RESOLVE, resolve->get());
   // A proxy's name is still the library's to look up: where it can, it leaves that lookup
   // behind rather than wait for it when a request is given up.
   api->easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
