@@ -1,5 +1,6 @@
 #include "app/session_recording.h"
 
+#include "platform/core/regular_file.h"
 #include "platform/core/screen.h"
 
 namespace app {
@@ -26,9 +27,12 @@ SessionRecording::~SessionRecording() {
 }
 
 bool SessionRecording::Open() {
-  file_ = std::fopen(path_.c_str(), "wb");
+  // Only a regular file (or a new one) is written: a pipe made at the path since the
+  // command line was checked is neither waited on nor written, a device never replaced.
+  std::string problem;
+  file_ = engine::CreateRegularFileStream(path_, problem);
   if (!file_) {
-    std::fprintf(stderr, "beeyard: %s: the recording could not be written\n", path_.c_str());
+    std::fprintf(stderr, "beeyard: %s: the recording could not be written: %s\n", path_.c_str(), problem.c_str());
     return false;
   }
   // Unbuffered: what fwrite says it wrote is in the file, so the file is always the

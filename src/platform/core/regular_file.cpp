@@ -67,6 +67,17 @@ int OpenRegularFileForWriting(const std::string& path, int flags, std::string& p
   return -1;
 }
 
+std::FILE* CreateRegularFileStream(const std::string& path, std::string& problem) {
+  int fd = OpenRegularFileForWriting(path, O_TRUNC, problem);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "wb");
+  if (!stream) {
+    problem = "not a writable file";
+    close(fd);
+  }
+  return stream;
+}
+
 std::string SizeText(size_t bytes) {
   if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
