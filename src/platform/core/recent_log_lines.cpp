@@ -20,8 +20,13 @@ Line gLines[kLines];
 size_t gNext = 0;  // where the next line goes
 size_t gCount = 0;
 
+bool ContinuesACharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// A cut line ends before the character it would split, so what a crash report sends of it
+// stays valid UTF-8.
 void Append(Line& line, std::string_view text) {
   size_t take = std::min(text.size(), kLineBytes - line.size);
+  while (take > 0 && take < text.size() && ContinuesACharacter(text[take])) --take;
   std::memcpy(line.text + line.size, text.data(), take);
   line.size += take;
 }
