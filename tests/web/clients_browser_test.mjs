@@ -42,19 +42,54 @@ async function visitAgain(page, url) {
   await loadGame(page, url);
 }
 
-async function until(holds, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  while (!holds()) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+function logRecords(requests) {
+  return requests.flatMap((r) => JSON.parse(r.body).resourceLogs[0].scopeLogs[0].logRecords);
 }
 
 function events(requests) {
-  return requests.flatMap((r) => JSON.parse(r.body).resourceLogs[0].scopeLogs[0].logRecords).map((record) => ({
+  return logRecords(requests).map((record) => ({
     name: record.body.stringValue,
     attributes: Object.fromEntries(record.attributes.map((a) => [a.key, a.value.stringValue])),
   }));
+}
+
+// An address where nothing listens: the network is gone for the page.
+async function deadAddress() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}`;
+  await new Promise((resolve) => server.close(resolve));
+  return url;
+}
+
+// What the game's outbox holds in the page's IndexedDB: [key, value] pairs, after storing
+// `put` ([key, value]) when given.
+function waitingRecords(page, put = null) {
+  return page.evaluate(async (put) => {
+    const asked = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const name = (await indexedDB.databases()).map((d) => d.name).find((n) => n.endsWith('-outbox.db'));
+    if (!name) return [];
+    const db = await asked(indexedDB.open(name));
+    try {
+      const store = db.transaction('records', 'readwrite').objectStore('records');
+      if (put) store.put(put[1], put[0]);
+      const [keys, values] = await Promise.all([asked(store.getAllKeys()), asked(store.getAll())]);
+      return keys.map((key, i) => [key, values[i]]);
+    } finally {
+      db.close();
+    }
+  }, put);
+}
+
+async function until(holds, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (!(await holds())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 const suite = await BrowserSuite.open();
@@ -64,10 +99,11 @@ const attribution = await receiver('{"attributed":"test campaign"}');
 const collector = await receiver('{}');
 const lines = [];
 page.on('console', (m) => lines.push(m.text()));
+let analyticsUrl = collector.url;
 await page.route('**/settings.conf', (route) => route.fulfill({
   contentType: 'text/plain',
   body: `BEEYARD_ATTRIBUTION_KEY=${kAttributionKey}\nBEEYARD_ATTRIBUTION_URL=${attribution.url}/install\n` +
-        `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${collector.url}\n`,
+        `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${analyticsUrl}\n`,
 }));
 const url = suite.phone.url + '?log=1&utm_source=test&utm_campaign=spring';
 
@@ -114,6 +150,43 @@ try {
     assert.match(crash.attributes['crash.what'], /the test broke the page/);
     assert.equal(crash.attributes['crash.platform'], 'web');
     assert.ok(!Object.keys(await page.evaluate(() => ({...localStorage}))).some((k) => k.startsWith('beeyard/crash/')));
+  });
+
+  // Records made while the collector is out of reach (filled in by the first check below).
+  let waiting = [];
+  await check('records made while the collector is out of reach wait in the browser\'s storage, whole', async () => {
+    analyticsUrl = await deadAddress();
+    await visitAgain(page, url);
+    const starts = async () => (await waitingRecords(page)).filter(([, value]) => value.includes('"session.start"'));
+    await until(async () => (await starts()).length > 0, 'the session start in the outbox', 10000);
+    waiting = await waitingRecords(page);
+    for (const [key, value] of waiting) {
+      assert.equal(typeof key, 'number');
+      assert.ok(JSON.parse(value).body.stringValue, `record ${key} is whole: ${value}`);
+    }
+  });
+
+  await check('the next visits deliver the waiting records once, and the store is empty after', async () => {
+    analyticsUrl = collector.url;
+    const before = collector.requests.length;
+    const sent = () => logRecords(collector.requests.slice(before)).map((record) => JSON.stringify(record));
+    await waitingRecords(page, [0, '']);  // as earlier builds stored every record: it leaves with the rest
+    await visitAgain(page, url);
+    for (const [, value] of waiting) {
+      const record = JSON.stringify(JSON.parse(value));
+      await until(() => sent().includes(record), `the waiting record ${record}`);
+    }
+    await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
+    // A visit after that sends only its own records.
+    const starts = () => sent().filter((record) => record.includes('"session.start"')).length;
+    const startsBefore = starts();
+    await visitAgain(page, url);
+    await until(() => starts() > startsBefore, 'the next session start');
+    await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
+    const counts = new Map();
+    for (const record of sent()) counts.set(record, (counts.get(record) || 0) + 1);
+    assert.deepEqual([...counts].filter(([, count]) => count > 1), [], 'records sent twice');
+    assert.deepEqual(lines.filter((line) => line.includes('outbox')), []);
   });
 
   await check('the keys are in no address the page asked for', async () => {
