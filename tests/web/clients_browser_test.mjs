@@ -53,6 +53,13 @@ function events(requests) {
   }));
 }
 
+// The crash report the page keeps for its next visit, once it is there.
+async function storedCrash(page) {
+  const found = await page.waitForFunction(
+      () => Object.entries(localStorage).find(([key]) => key.startsWith('beeyard/crash/')), null, {timeout: 10000});
+  return (await found.jsonValue())[1];
+}
+
 // An address where nothing listens: the network is gone for the page.
 async function deadAddress() {
   const server = createServer();
@@ -132,9 +139,10 @@ try {
   });
 
   await check('a later visit with campaign parameters reports the app open', async () => {
-    // An error nothing catches, kept for this next visit to send.
-    await page.evaluate(() => setTimeout(() => { throw new Error('the test broke the page'); }));
-    await page.waitForFunction(() => Object.keys(localStorage).some((k) => k.startsWith('beeyard/crash/')));
+    // An error nothing catches, kept for this next visit to send. Its text is outside text:
+    // the page's address (with the campaign), and half of a UTF-16 pair.
+    await page.evaluate(() => setTimeout(() => { throw new Error(`the test broke the page at ${location.href} \uD800`); }));
+    await storedCrash(page);
     await visitAgain(page, url);
     await until(() => attribution.requests.length === 2, 'the app open');
     const [install, open] = attribution.requests.map((r) => JSON.parse(r.body));
@@ -147,9 +155,36 @@ try {
   await check('the error the last visit died of arrives as a crash report', async () => {
     await until(() => events(collector.requests).some((e) => e.name === 'crash'), 'the crash report');
     const crash = events(collector.requests).find((e) => e.name === 'crash');
-    assert.match(crash.attributes['crash.what'], /the test broke the page/);
+    const start = events(collector.requests).find((e) => e.name === 'session.start');
+    // Only the address's file name stays ("/" for the page itself), and no line is lost.
+    assert.match(crash.attributes['crash.what'], /the test broke the page at \/ \uFFFD$/);
+    assert.equal(crash.attributes['crash.version'], start.attributes['app.version']);
     assert.equal(crash.attributes['crash.platform'], 'web');
+    for (const [key, value] of Object.entries(crash.attributes)) {
+      for (const secret of ['127.0.0.1', 'utm_', 'spring']) assert.ok(!value.includes(secret), `${key}: ${value}`);
+    }
     assert.ok(!Object.keys(await page.evaluate(() => ({...localStorage}))).some((k) => k.startsWith('beeyard/crash/')));
+  });
+
+  await check('a WebAssembly trap is reported with the game\'s function names, its moment and the last log lines', async () => {
+    const crashes = () => events(collector.requests).filter((e) => e.name === 'crash');
+    const before = BigInt(Date.now()) * 1000000n;
+    // A bad pointer into the game's code: its strlen reads outside the memory and traps.
+    await page.evaluate(() => setTimeout(() => Module._beeyard_object_position(-8)));
+    const report = await storedCrash(page);
+    const after = BigInt(Date.now()) * 1000000n;
+    const time = BigInt(/^time: (\d+)$/m.exec(report)[1]);
+    assert.ok(time >= before && time <= after, `${before} <= ${time} <= ${after}`);
+    const count = crashes().length;
+    await visitAgain(page, url);
+    await until(() => crashes().length > count, 'the trap\'s report');
+    const crash = crashes().at(-1).attributes;
+    assert.match(crash['crash.what'], /memory access out of bounds/);
+    const stack = crash['exception.stacktrace'];
+    assert.match(stack, /at strlen \(beeyard\.[0-9a-f]+\.wasm:wasm-function\[\d+\]:0x[0-9a-f]+\)\n/, stack);
+    assert.match(stack, /at beeyard_object_position \(beeyard\./, stack);
+    assert.ok(!stack.includes('http'), stack);
+    assert.ok(crash['crash.log'].split('\n').includes('analytics client: started, crash reporting on'), crash['crash.log']);
   });
 
   // Records made while the collector is out of reach (filled in by the first check below).

@@ -36,15 +36,33 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Outside text as a report keeps it: every address cut to its file name and position
+    // (the page's own address may carry the player's campaign or save, a host a name of
+    // its own), and a lone half of a UTF-16 pair, which has no UTF-8 form, as U+FFFD.
+    reportText: function(text) {
+      return String(text || '')
+          .replace(/[a-z][a-z0-9+.-]*:\/\/[^\s()]*/gi, function(address) {
+            var parts = /^(.*?)((?::wasm-function\[\d+\])?(?::(?:0x[0-9a-f]+|\d+))*)$/i.exec(address);
+            var path = parts[1].replace(/[?#].*$/, '').replace(/^[^:]*:\/\/[^\/]*/, '');
+            return (path.split('/').filter(Boolean).pop() || '/') + parts[2];
+          })
+          .replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g, function(c) { return c.length === 2 ? c : '\uFFFD'; });
+    },
+
+    // The report's lines as the desktop writes them, stamped with the moment of the crash.
     keepCrash: function(what, stack) {
       var crashes = BeeyardClients.crashes;
       if (!crashes.on || typeof localStorage === 'undefined') return;
-      var frame = 0;
-      try { frame = Module['_beeyard_crash_frame'](); } catch (e) {}
-      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\nversion: ' + crashes.version +
-                   '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' + (stack || '') + '\n';
+      var now = Date.now(), frame = 0, lines = '';
       try {
-        localStorage.setItem(BeeyardClients.kCrashPrefix + Date.now(), report);
+        frame = Module['_beeyard_crash_frame']();
+        lines = UTF8ToString(Module['_beeyard_crash_log_lines']());
+      } catch (e) {}
+      var report = 'what: ' + BeeyardClients.reportText(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' +
+                   '\nversion: ' + crashes.version + '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' +
+                   BeeyardClients.reportText(stack) + '\nlast log lines:\n' + lines;
+      try {
+        localStorage.setItem(BeeyardClients.kCrashPrefix + now, report);
       } catch (e) {}
       crashes.on = false;  // one report per page: what follows a first error is its echo
     },
