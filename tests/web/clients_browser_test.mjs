@@ -143,6 +143,9 @@ try {
     // the page's address (with the campaign), and half of a UTF-16 pair.
     await page.evaluate(() => setTimeout(() => { throw new Error(`the test broke the page at ${location.href} \uD800`); }));
     await storedCrash(page);
+    // And one an earlier build left, which kept such text as it came.
+    await page.evaluate(() => localStorage.setItem('beeyard/crash/1',
+        `what: left by an earlier build at ${location.href} \uD800\nversion: 0.9.0\nplatform: web\nbacktrace:\n`));
     await visitAgain(page, url);
     await until(() => attribution.requests.length === 2, 'the app open');
     const [install, open] = attribution.requests.map((r) => JSON.parse(r.body));
@@ -154,13 +157,16 @@ try {
 
   await check('the error the last visit died of arrives as a crash report', async () => {
     await until(() => events(collector.requests).some((e) => e.name === 'crash'), 'the crash report');
-    const crash = events(collector.requests).find((e) => e.name === 'crash');
+    await until(() => events(collector.requests).filter((e) => e.name === 'crash').length === 2, 'both reports');
+    const [crash, older] = events(collector.requests).filter((e) => e.name === 'crash');
     const start = events(collector.requests).find((e) => e.name === 'session.start');
     // Only the address's file name stays ("/" for the page itself), and no line is lost.
     assert.match(crash.attributes['crash.what'], /the test broke the page at \/ \uFFFD$/);
     assert.equal(crash.attributes['crash.version'], start.attributes['app.version']);
     assert.equal(crash.attributes['crash.platform'], 'web');
-    for (const [key, value] of Object.entries(crash.attributes)) {
+    assert.equal(older.attributes['crash.what'], 'left by an earlier build at / \uFFFD');
+    assert.equal(older.attributes['crash.version'], '0.9.0');
+    for (const [key, value] of [crash, older].flatMap((c) => Object.entries(c.attributes))) {
       for (const secret of ['127.0.0.1', 'utm_', 'spring']) assert.ok(!value.includes(secret), `${key}: ${value}`);
     }
     assert.ok(!Object.keys(await page.evaluate(() => ({...localStorage}))).some((k) => k.startsWith('beeyard/crash/')));

@@ -234,7 +234,7 @@ mergeInto(LibraryManager.library, {
       }
       keys.sort().reverse();
       keys.forEach(function(key) {
-        reports.push(localStorage.getItem(key));
+        reports.push(BeeyardClients.reportText(localStorage.getItem(key)));  // also those of earlier builds
         localStorage.removeItem(key);
       });
     }
