@@ -193,6 +193,14 @@ try {
     assert.ok(crash['crash.log'].split('\n').includes('analytics client: started, crash reporting on'), crash['crash.log']);
   });
 
+  await check('a campaign value cut at its bound keeps whole characters, and the other values', async () => {
+    const count = attribution.requests.length;
+    await visitAgain(page, `${url}&utm_content=${'a'.repeat(199)}%F0%9F%90%9D`);
+    await until(() => attribution.requests.length > count, 'the app open');
+    const open = JSON.parse(attribution.requests.at(-1).body);
+    assert.deepEqual(open.campaign, {utm_source: 'test', utm_campaign: 'spring', utm_content: 'a'.repeat(199)});
+  });
+
   // Records made while the collector is out of reach (filled in by the first check below).
   let waiting = [];
   await check('records made while the collector is out of reach wait in the browser\'s storage, whole', async () => {

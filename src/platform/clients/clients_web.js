@@ -261,7 +261,10 @@ mergeInto(LibraryManager.library, {
     var campaign = {};
     if (typeof location !== 'undefined' && typeof URLSearchParams === 'function') {
       new URLSearchParams(location.search).forEach(function(value, key) {
-        if (/^utm_[a-z_]{1,40}$/.test(key)) campaign[key] = value.slice(0, 200);
+        if (!/^utm_[a-z_]{1,40}$/.test(key)) return;
+        // Cut between characters: half of a UTF-16 pair would make the whole list unreadable.
+        var cut = value.slice(0, 200);
+        campaign[key] = /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut;
       });
     }
     return BeeyardClients.text(JSON.stringify(campaign));
