@@ -40,7 +40,7 @@ mergeInto(LibraryManager.library, {
     // (the page's own address may carry the player's campaign or save, a host a name of
     // its own), and a lone half of a UTF-16 pair, which has no UTF-8 form, as U+FFFD.
     reportText: function(text) {
-      return String(text || '')
+      return String(text)
           .replace(/[a-z][a-z0-9+.-]*:\/\/[^\s()]*/gi, function(address) {
             var parts = /^(.*?)((?::wasm-function\[\d+\])?(?::(?:0x[0-9a-f]+|\d+))*)$/i.exec(address);
             var path = parts[1].replace(/[?#].*$/, '').replace(/^[^:]*:\/\/[^\/]*/, '');
@@ -58,11 +58,11 @@ mergeInto(LibraryManager.library, {
         frame = Module['_beeyard_crash_frame']();
         lines = UTF8ToString(Module['_beeyard_crash_log_lines']());
       } catch (e) {}
-      var report = 'what: ' + BeeyardClients.reportText(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' +
+      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' +
                    '\nversion: ' + crashes.version + '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' +
-                   BeeyardClients.reportText(stack) + '\nlast log lines:\n' + lines;
+                   (stack || '') + '\nlast log lines:\n' + lines;
       try {
-        localStorage.setItem(BeeyardClients.kCrashPrefix + now, report);
+        localStorage.setItem(BeeyardClients.kCrashPrefix + now, BeeyardClients.reportText(report));
       } catch (e) {}
       crashes.on = false;  // one report per page: what follows a first error is its echo
     },
