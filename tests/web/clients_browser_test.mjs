@@ -60,6 +60,10 @@ async function storedCrash(page) {
   return (await found.jsonValue())[1];
 }
 
+function sessionOf(record) {
+  return record.attributes.find((a) => a.key === 'session.id').value.stringValue;
+}
+
 // An address where nothing listens: the network is gone for the page.
 async function deadAddress() {
   const server = createServer();
@@ -225,6 +229,11 @@ try {
       const record = JSON.stringify(JSON.parse(value));
       await until(() => sent().includes(record), `the waiting record ${record}`);
     }
+    // And the end of that session, made as the page went.
+    const start = waiting.map(([, value]) => JSON.parse(value)).find((r) => r.body.stringValue === 'session.start');
+    const session = sessionOf(start);
+    const ends = () => events(collector.requests.slice(before)).filter((e) => e.name === 'session.end');
+    await until(() => ends().some((e) => e.attributes['session.id'] === session), 'the session end');
     await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
     // A visit after that sends only its own records.
     const starts = () => sent().filter((record) => record.includes('"session.start"')).length;
@@ -234,8 +243,13 @@ try {
     await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
     const counts = new Map();
     for (const record of sent()) counts.set(record, (counts.get(record) || 0) + 1);
-    assert.deepEqual([...counts].filter(([, count]) => count > 1), [], 'records sent twice');
+    // Each record once. Only the end of a session whose page went with its request under way
+    // may come twice (the page cannot hear it land, so it keeps it too): the same record.
+    const twice = [...counts].filter(([, count]) => count > 1).map(([record]) => JSON.parse(record));
+    assert.deepEqual(twice.filter((r) => r.body.stringValue !== 'session.end' || sessionOf(r) === session), [],
+                     'records sent twice');
     assert.deepEqual(lines.filter((line) => line.includes('outbox')), []);
+    assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('beeyard/outbox'))), []);
   });
 
   await check('the keys are in no address the page asked for', async () => {

@@ -1,6 +1,7 @@
 // The browser side of the outside clients (the *_web.cpp files beside this one): the
-// page's settings file, HTTP posts with fetch, the outbox in IndexedDB, crash reports kept
-// in localStorage, and the page address's campaign parameters.
+// page's settings file, HTTP posts with fetch, the outbox in IndexedDB (what reaches it as
+// the page goes waits in localStorage), crash reports kept in localStorage, and the page
+// address's campaign parameters.
 mergeInto(LibraryManager.library, {
   $BeeyardClients: {
     settings: {state: 0, text: ''},  // 0: not asked, 1: being fetched, 2: done
@@ -11,6 +12,7 @@ mergeInto(LibraryManager.library, {
     kRecords: 'records',
     kFacts: 'facts',
     kCrashPrefix: 'beeyard/crash/',
+    kLeftPrefix: 'beeyard/outbox-left/',  // + id + '/' + the outbox's name
 
     text: function(value) { return allocateUTF8(value); },
 
@@ -34,6 +36,48 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         err('outbox ' + name + ': ' + e);
       }
+    },
+
+    // A page that is going may no longer write to IndexedDB (the browser drops the write),
+    // so what reaches an outbox then (the session's end) waits in localStorage, which writes
+    // at once, until the next visit moves it into the outbox.
+    keepLeft: function(name, id, record) {
+      try {
+        localStorage.setItem(BeeyardClients.kLeftPrefix + id + '/' + name, record);
+      } catch (e) {}
+    },
+    // The [key, id] of each record left for the outbox `name`.
+    left: function(name) {
+      var prefix = BeeyardClients.kLeftPrefix, left = [];
+      if (typeof localStorage === 'undefined') return left;
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i) || '', slash = key.indexOf('/', prefix.length);
+        if (key.indexOf(prefix) === 0 && key.slice(slash + 1) === name) {
+          left.push([key, Number(key.slice(prefix.length, slash))]);
+        }
+      }
+      return left;
+    },
+    // Sent after all (the answer came before the page went): nothing to keep.
+    forgetLeft: function(name, from, to) {
+      BeeyardClients.left(name).forEach(function(entry) {
+        if (entry[1] >= from && entry[1] <= to) localStorage.removeItem(entry[0]);
+      });
+    },
+    takeLeft: function(name, box, db) {
+      var known = {}, left = BeeyardClients.left(name);
+      box.records.forEach(function(record) { known[record[0]] = true; });
+      if (!left.length) return;
+      var tx = db.transaction([BeeyardClients.kRecords], 'readwrite');
+      left.forEach(function(entry) {
+        var record = localStorage.getItem(entry[0]);
+        if (known[entry[1]] || !record) return;
+        box.records.push([entry[1], record]);
+        tx.objectStore(BeeyardClients.kRecords).put(record, entry[1]);
+      });
+      tx.oncomplete = function() {
+        left.forEach(function(entry) { localStorage.removeItem(entry[0]); });
+      };
     },
 
     // Outside text as a report keeps it: every address cut to its file name and position
@@ -160,7 +204,12 @@ mergeInto(LibraryManager.library, {
           box.facts[String(at.key)] = String(at.value);
           at.continue();
         };
-        tx.oncomplete = function() { done(db); };
+        tx.oncomplete = function() {
+          try {
+            BeeyardClients.takeLeft(name, box, db);
+          } catch (e) {}  // they stay for the next visit
+          done(db);
+        };
         tx.onabort = function() { done(null); };
       } catch (e) {
         done(null);
@@ -180,12 +229,17 @@ mergeInto(LibraryManager.library, {
   },
   beeyard_outbox_put__deps: ['$BeeyardClients'],
   beeyard_outbox_put: function(name, id, record) {
+    name = UTF8ToString(name);
     record = UTF8ToString(record);
-    BeeyardClients.change(UTF8ToString(name), function(records) { records.put(record, id); });
+    var box = BeeyardClients.outboxes[name];
+    if (BeeyardClients.leaving && box && box.db) BeeyardClients.keepLeft(name, id, record);
+    BeeyardClients.change(name, function(records) { records.put(record, id); });
   },
   beeyard_outbox_delete__deps: ['$BeeyardClients'],
   beeyard_outbox_delete: function(name, from, to) {
-    BeeyardClients.change(UTF8ToString(name), function(records) { records.delete(IDBKeyRange.bound(from, to)); });
+    name = UTF8ToString(name);
+    if (BeeyardClients.leaving) BeeyardClients.forgetLeft(name, from, to);
+    BeeyardClients.change(name, function(records) { records.delete(IDBKeyRange.bound(from, to)); });
   },
   beeyard_outbox_clear__deps: ['$BeeyardClients'],
   beeyard_outbox_clear: function(name) {
