@@ -164,11 +164,11 @@ try {
     await until(() => events(collector.requests).filter((e) => e.name === 'crash').length === 2, 'both reports');
     const [crash, older] = events(collector.requests).filter((e) => e.name === 'crash');
     const start = events(collector.requests).find((e) => e.name === 'session.start');
-    // Only the address's file name stays ("/" for the page itself), and no line is lost.
-    assert.match(crash.attributes['crash.what'], /the test broke the page at \/ \uFFFD$/);
+    // Only an address's file name stays (none for the page itself), and no line is lost.
+    assert.match(crash.attributes['crash.what'], /the test broke the page at {2}\uFFFD$/);
     assert.equal(crash.attributes['crash.version'], start.attributes['app.version']);
     assert.equal(crash.attributes['crash.platform'], 'web');
-    assert.equal(older.attributes['crash.what'], 'left by an earlier build at / \uFFFD');
+    assert.equal(older.attributes['crash.what'], 'left by an earlier build at  \uFFFD');
     assert.equal(older.attributes['crash.version'], '0.9.0');
     for (const [key, value] of [crash, older].flatMap((c) => Object.entries(c.attributes))) {
       for (const secret of ['127.0.0.1', 'utm_', 'spring']) assert.ok(!value.includes(secret), `${key}: ${value}`);

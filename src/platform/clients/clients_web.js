@@ -81,14 +81,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // Outside text as a report keeps it: every address cut to its file name and position
-    // (the page's own address may carry the player's campaign or save, a host a name of
-    // its own), and a lone half of a UTF-16 pair, which has no UTF-8 form, as U+FFFD.
+    // (nothing for the page's own address, which may carry the player's campaign or save;
+    // a host may have a name of its own), and a lone half of a UTF-16 pair, which has no
+    // UTF-8 form, as U+FFFD.
     reportText: function(text) {
       return String(text)
           .replace(/[a-z][a-z0-9+.-]*:\/\/[^\s()]*/gi, function(address) {
             var parts = /^(.*?)((?::wasm-function\[\d+\])?(?::(?:0x[0-9a-f]+|\d+))*)$/i.exec(address);
             var path = parts[1].replace(/[?#].*$/, '').replace(/^[^:]*:\/\/[^\/]*/, '');
-            return (path.split('/').filter(Boolean).pop() || '/') + parts[2];
+            return (path.split('/').filter(Boolean).pop() || '') + parts[2];
           })
           .replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g, function(c) { return c.length === 2 ? c : '\uFFFD'; });
     },
