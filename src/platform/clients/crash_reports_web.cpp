@@ -7,6 +7,7 @@
 
 #include "platform/clients/crash_reports.h"
 #include "platform/clients/otlp_logs.h"
+#include "platform/core/recent_log_lines.h"
 #include "platform/core/time.h"
 
 extern "C" {
@@ -36,5 +37,7 @@ std::vector<std::string> TakeCrashReports(const std::string&) {
 
 }  // namespace engine
 
-// The frame a report names.
+// The frame a report names, and the log lines it ends with: read as the page dies, so
+// neither allocates.
 extern "C" EMSCRIPTEN_KEEPALIVE double beeyard_crash_frame() { return static_cast<double>(engine::Time::frameCount()); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* beeyard_crash_log_lines() { return engine::RecentLogLinesText(); }
