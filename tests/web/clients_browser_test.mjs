@@ -195,6 +195,9 @@ try {
     assert.match(stack, /at beeyard_object_position \(beeyard\./, stack);
     assert.ok(!stack.includes('http'), stack);
     assert.ok(crash['crash.log'].split('\n').includes('analytics client: started, crash reporting on'), crash['crash.log']);
+    // The session it crashed in: one whose start went out.
+    const starts = events(collector.requests).filter((e) => e.name === 'session.start').map((e) => e.attributes['session.id']);
+    assert.ok(starts.includes(crash['session.id']), crash['session.id']);
   });
 
   await check('a campaign value cut at its bound keeps whole characters, and the other values', async () => {

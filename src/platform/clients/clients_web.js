@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   $BeeyardClients: {
     settings: {state: 0, text: ''},  // 0: not asked, 1: being fetched, 2: done
     outboxes: {},
-    crashes: {hooked: false, on: false, version: ''},
+    crashes: {hooked: false, on: false, version: '', session: ''},
     watching: false,
     leaving: false,
     kRecords: 'records',
@@ -104,7 +104,7 @@ mergeInto(LibraryManager.library, {
         frame = Module['_beeyard_crash_frame']();
         lines = UTF8ToString(Module['_beeyard_crash_log_lines']());
       } catch (e) {}
-      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' +
+      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' + '\nsession: ' + crashes.session +
                    '\nversion: ' + crashes.version + '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' +
                    (stack || '') + '\nlast log lines:\n' + lines;
       try {
@@ -259,9 +259,10 @@ mergeInto(LibraryManager.library, {
   // Uncaught errors, rejected promises and WebAssembly traps (which end in an abort) leave
   // one report in localStorage for the next visit.
   beeyard_crash_hook__deps: ['$BeeyardClients'],
-  beeyard_crash_hook: function(version) {
+  beeyard_crash_hook: function(version, session) {
     var crashes = BeeyardClients.crashes;
     crashes.version = UTF8ToString(version);
+    crashes.session = UTF8ToString(session);
     crashes.on = true;
     if (crashes.hooked || typeof window === 'undefined') return;
     crashes.hooked = true;

@@ -11,14 +11,16 @@
 #include "platform/core/time.h"
 
 extern "C" {
-void beeyard_crash_hook(const char* version);
+void beeyard_crash_hook(const char* version, const char* session);
 void beeyard_crash_unhook();
 char* beeyard_crash_take();
 }
 
 namespace engine {
 
-void InstallCrashReports(const std::string&, const std::string&) { beeyard_crash_hook(GameVersion()); }
+void InstallCrashReports(const std::string&, const std::string& sessionId) {
+  beeyard_crash_hook(GameVersion(), sessionId.c_str());
+}
 
 void RemoveCrashReports() { beeyard_crash_unhook(); }
 
