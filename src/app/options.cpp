@@ -27,7 +27,8 @@ const std::vector<OptionHelp> kOptionTable = {
     {"--report FILE", "writes the game's observable state as JSON after the last frame"},
     {"--record FILE",
      "writes every touch the game takes (the bot's too), with the seed, the screen size and each frame's time, as a "
-     "touch script; --headless --input FILE plays the session again to the same end"},
+     "touch script, added to as the session goes (a regular file or a new one, never another of the run's files); "
+     "--headless --input FILE plays the session again to the same end, however long it was"},
     {"--scene FILE", "another scene file instead of assets/farm.scene.json"},
     {"--save PATH", "another save file instead of $XDG_DATA_HOME/beeyard/progress.db"},
     {"--seed K", "the random seed, so runs repeat"},
@@ -35,7 +36,7 @@ const std::vector<OptionHelp> kOptionTable = {
     {"--screenshot FILE.png --at FRAME", "writes that frame to a PNG and quits (silently)"},
     {"--mute", "plays without sound; headless runs never open the sound device"},
     {"--log FILE",
-     "where the log lines go: a file, or - for the terminal; by default the terminal in headless runs and "
+     "where the log lines go: a file (added to), or - for the terminal; by default the terminal in headless runs and "
      "$XDG_STATE_HOME/beeyard/beeyard.log in a window (at most 2 MiB, the one before kept as beeyard.log.1)"},
     {"--quality auto|high|low",
      "how finely the window draws the 3D scene: auto (the default) starts at high and steps down when frames take "

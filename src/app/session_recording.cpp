@@ -1,5 +1,6 @@
 #include "app/session_recording.h"
 
+#include "platform/core/regular_file.h"
 #include "platform/core/screen.h"
 
 namespace app {
@@ -26,11 +27,15 @@ SessionRecording::~SessionRecording() {
 }
 
 bool SessionRecording::Open() {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) {
-    std::fprintf(stderr, "beeyard: %s: the recording could not be written\n", path_.c_str());
+  // Only a regular file (or a new one) is written: a pipe made at the path since the
+  // command line was checked is neither waited on nor written, a device never replaced.
+  engine::Result<std::FILE*> stream = engine::CreateRegularFileStream(path_);
+  if (!stream) {
+    std::fprintf(stderr, "beeyard: %s: the recording could not be written: %s\n", path_.c_str(),
+                 stream.Error().c_str());
     return false;
   }
+  file_ = *stream;
   // Unbuffered: what fwrite says it wrote is in the file, so the file is always the
   // script's beginning and a refused part can be tried again whole.
   std::setvbuf(file_, nullptr, _IONBF, 0);

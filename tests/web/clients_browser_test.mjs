@@ -42,19 +42,65 @@ async function visitAgain(page, url) {
   await loadGame(page, url);
 }
 
-async function until(holds, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  while (!holds()) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+function logRecords(requests) {
+  return requests.flatMap((r) => JSON.parse(r.body).resourceLogs[0].scopeLogs[0].logRecords);
 }
 
 function events(requests) {
-  return requests.flatMap((r) => JSON.parse(r.body).resourceLogs[0].scopeLogs[0].logRecords).map((record) => ({
+  return logRecords(requests).map((record) => ({
     name: record.body.stringValue,
     attributes: Object.fromEntries(record.attributes.map((a) => [a.key, a.value.stringValue])),
   }));
+}
+
+// The crash report the page keeps for its next visit, once it is there.
+async function storedCrash(page) {
+  const found = await page.waitForFunction(
+      () => Object.entries(localStorage).find(([key]) => key.startsWith('beeyard/crash/')), null, {timeout: 10000});
+  return (await found.jsonValue())[1];
+}
+
+function sessionOf(record) {
+  return record.attributes.find((a) => a.key === 'session.id').value.stringValue;
+}
+
+// An address where nothing listens: the network is gone for the page.
+async function deadAddress() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}`;
+  await new Promise((resolve) => server.close(resolve));
+  return url;
+}
+
+// What the game's outbox holds in the page's IndexedDB: [key, value] pairs, after storing
+// `put` ([key, value]) when given.
+function waitingRecords(page, put = null) {
+  return page.evaluate(async (put) => {
+    const asked = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const name = (await indexedDB.databases()).map((d) => d.name).find((n) => n.endsWith('-outbox.db'));
+    if (!name) return [];
+    const db = await asked(indexedDB.open(name));
+    try {
+      const store = db.transaction('records', 'readwrite').objectStore('records');
+      if (put) store.put(put[1], put[0]);
+      const [keys, values] = await Promise.all([asked(store.getAllKeys()), asked(store.getAll())]);
+      return keys.map((key, i) => [key, values[i]]);
+    } finally {
+      db.close();
+    }
+  }, put);
+}
+
+async function until(holds, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (!(await holds())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 const suite = await BrowserSuite.open();
@@ -64,10 +110,11 @@ const attribution = await receiver('{"attributed":"test campaign"}');
 const collector = await receiver('{}');
 const lines = [];
 page.on('console', (m) => lines.push(m.text()));
+let analyticsUrl = collector.url;
 await page.route('**/settings.conf', (route) => route.fulfill({
   contentType: 'text/plain',
   body: `BEEYARD_ATTRIBUTION_KEY=${kAttributionKey}\nBEEYARD_ATTRIBUTION_URL=${attribution.url}/install\n` +
-        `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${collector.url}\n`,
+        `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${analyticsUrl}\n`,
 }));
 const url = suite.phone.url + '?log=1&utm_source=test&utm_campaign=spring';
 
@@ -96,9 +143,13 @@ try {
   });
 
   await check('a later visit with campaign parameters reports the app open', async () => {
-    // An error nothing catches, kept for this next visit to send.
-    await page.evaluate(() => setTimeout(() => { throw new Error('the test broke the page'); }));
-    await page.waitForFunction(() => Object.keys(localStorage).some((k) => k.startsWith('beeyard/crash/')));
+    // An error nothing catches, kept for this next visit to send. Its text is outside text:
+    // the page's address (with the campaign), and half of a UTF-16 pair.
+    await page.evaluate(() => setTimeout(() => { throw new Error(`the test broke the page at ${location.href} \uD800`); }));
+    await storedCrash(page);
+    // And one an earlier build left, which kept such text as it came.
+    await page.evaluate(() => localStorage.setItem('beeyard/crash/1',
+        `what: left by an earlier build at ${location.href} \uD800\nversion: 0.9.0\nplatform: web\nbacktrace:\n`));
     await visitAgain(page, url);
     await until(() => attribution.requests.length === 2, 'the app open');
     const [install, open] = attribution.requests.map((r) => JSON.parse(r.body));
@@ -110,10 +161,98 @@ try {
 
   await check('the error the last visit died of arrives as a crash report', async () => {
     await until(() => events(collector.requests).some((e) => e.name === 'crash'), 'the crash report');
-    const crash = events(collector.requests).find((e) => e.name === 'crash');
-    assert.match(crash.attributes['crash.what'], /the test broke the page/);
+    await until(() => events(collector.requests).filter((e) => e.name === 'crash').length === 2, 'both reports');
+    const [crash, older] = events(collector.requests).filter((e) => e.name === 'crash');
+    const start = events(collector.requests).find((e) => e.name === 'session.start');
+    // Only an address's file name stays (none for the page itself), and no line is lost.
+    assert.match(crash.attributes['crash.what'], /the test broke the page at {2}\uFFFD$/);
+    assert.equal(crash.attributes['crash.version'], start.attributes['app.version']);
     assert.equal(crash.attributes['crash.platform'], 'web');
+    assert.equal(older.attributes['crash.what'], 'left by an earlier build at  \uFFFD');
+    assert.equal(older.attributes['crash.version'], '0.9.0');
+    for (const [key, value] of [crash, older].flatMap((c) => Object.entries(c.attributes))) {
+      for (const secret of ['127.0.0.1', 'utm_', 'spring']) assert.ok(!value.includes(secret), `${key}: ${value}`);
+    }
     assert.ok(!Object.keys(await page.evaluate(() => ({...localStorage}))).some((k) => k.startsWith('beeyard/crash/')));
+  });
+
+  await check('a WebAssembly trap is reported with the game\'s function names, its moment and the last log lines', async () => {
+    const crashes = () => events(collector.requests).filter((e) => e.name === 'crash');
+    const before = BigInt(Date.now()) * 1000000n;
+    // A bad pointer into the game's code: its strlen reads outside the memory and traps.
+    await page.evaluate(() => setTimeout(() => Module._beeyard_object_position(-8)));
+    const report = await storedCrash(page);
+    const after = BigInt(Date.now()) * 1000000n;
+    const time = BigInt(/^time: (\d+)$/m.exec(report)[1]);
+    assert.ok(time >= before && time <= after, `${before} <= ${time} <= ${after}`);
+    const count = crashes().length;
+    await visitAgain(page, url);
+    await until(() => crashes().length > count, 'the trap\'s report');
+    const crash = crashes().at(-1).attributes;
+    assert.match(crash['crash.what'], /memory access out of bounds/);
+    const stack = crash['exception.stacktrace'];
+    assert.match(stack, /at strlen \(beeyard\.[0-9a-f]+\.wasm:wasm-function\[\d+\]:0x[0-9a-f]+\)\n/, stack);
+    assert.match(stack, /at beeyard_object_position \(beeyard\./, stack);
+    assert.ok(!stack.includes('http'), stack);
+    assert.ok(crash['crash.log'].split('\n').includes('analytics client: started, crash reporting on'), crash['crash.log']);
+    // The session it crashed in: one whose start went out.
+    const starts = events(collector.requests).filter((e) => e.name === 'session.start').map((e) => e.attributes['session.id']);
+    assert.ok(starts.includes(crash['session.id']), crash['session.id']);
+  });
+
+  await check('a campaign value cut at its bound keeps whole characters, and the other values', async () => {
+    const count = attribution.requests.length;
+    await visitAgain(page, `${url}&utm_content=${'a'.repeat(199)}%F0%9F%90%9D`);
+    await until(() => attribution.requests.length > count, 'the app open');
+    const open = JSON.parse(attribution.requests.at(-1).body);
+    assert.deepEqual(open.campaign, {utm_source: 'test', utm_campaign: 'spring', utm_content: 'a'.repeat(199)});
+  });
+
+  // Records made while the collector is out of reach (filled in by the first check below).
+  let waiting = [];
+  await check('records made while the collector is out of reach wait in the browser\'s storage, whole', async () => {
+    analyticsUrl = await deadAddress();
+    await visitAgain(page, url);
+    const starts = async () => (await waitingRecords(page)).filter(([, value]) => value.includes('"session.start"'));
+    await until(async () => (await starts()).length > 0, 'the session start in the outbox', 10000);
+    waiting = await waitingRecords(page);
+    for (const [key, value] of waiting) {
+      assert.equal(typeof key, 'number');
+      assert.ok(JSON.parse(value).body.stringValue, `record ${key} is whole: ${value}`);
+    }
+  });
+
+  await check('the next visits deliver the waiting records once, and the store is empty after', async () => {
+    analyticsUrl = collector.url;
+    const before = collector.requests.length;
+    const sent = () => logRecords(collector.requests.slice(before)).map((record) => JSON.stringify(record));
+    await waitingRecords(page, [0, '']);  // as earlier builds stored every record: it leaves with the rest
+    await visitAgain(page, url);
+    for (const [, value] of waiting) {
+      const record = JSON.stringify(JSON.parse(value));
+      await until(() => sent().includes(record), `the waiting record ${record}`);
+    }
+    // And the end of that session, made as the page went.
+    const start = waiting.map(([, value]) => JSON.parse(value)).find((r) => r.body.stringValue === 'session.start');
+    const session = sessionOf(start);
+    const ends = () => events(collector.requests.slice(before)).filter((e) => e.name === 'session.end');
+    await until(() => ends().some((e) => e.attributes['session.id'] === session), 'the session end');
+    await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
+    // A visit after that sends only its own records.
+    const starts = () => sent().filter((record) => record.includes('"session.start"')).length;
+    const startsBefore = starts();
+    await visitAgain(page, url);
+    await until(() => starts() > startsBefore, 'the next session start');
+    await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
+    const counts = new Map();
+    for (const record of sent()) counts.set(record, (counts.get(record) || 0) + 1);
+    // Each record once. Only the end of a session whose page went with its request under way
+    // may come twice (the page cannot hear it land, so it keeps it too): the same record.
+    const twice = [...counts].filter(([, count]) => count > 1).map(([record]) => JSON.parse(record));
+    assert.deepEqual(twice.filter((r) => r.body.stringValue !== 'session.end' || sessionOf(r) === session), [],
+                     'records sent twice');
+    assert.deepEqual(lines.filter((line) => line.includes('outbox')), []);
+    assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('beeyard/outbox'))), []);
   });
 
   await check('the keys are in no address the page asked for', async () => {

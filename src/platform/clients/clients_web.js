@@ -1,16 +1,18 @@
 // The browser side of the outside clients (the *_web.cpp files beside this one): the
-// page's settings file, HTTP posts with fetch, the outbox in IndexedDB, crash reports kept
-// in localStorage, and the page address's campaign parameters.
+// page's settings file, HTTP posts with fetch, the outbox in IndexedDB (what reaches it as
+// the page goes waits in localStorage), crash reports kept in localStorage, and the page
+// address's campaign parameters.
 mergeInto(LibraryManager.library, {
   $BeeyardClients: {
     settings: {state: 0, text: ''},  // 0: not asked, 1: being fetched, 2: done
     outboxes: {},
-    crashes: {hooked: false, on: false, version: ''},
+    crashes: {hooked: false, on: false, version: '', session: ''},
     watching: false,
     leaving: false,
     kRecords: 'records',
     kFacts: 'facts',
     kCrashPrefix: 'beeyard/crash/',
+    kLeftPrefix: 'beeyard/outbox-left/',  // + id + '/' + the outbox's name
 
     text: function(value) { return allocateUTF8(value); },
 
@@ -37,15 +39,76 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A page that is going may no longer write to IndexedDB (the browser drops the write),
+    // so what reaches an outbox then (the session's end) waits in localStorage, which writes
+    // at once, until the next visit moves it into the outbox.
+    keepLeft: function(name, id, record) {
+      try {
+        localStorage.setItem(BeeyardClients.kLeftPrefix + id + '/' + name, record);
+      } catch (e) {}
+    },
+    // The [key, id] of each record left for the outbox `name`.
+    left: function(name) {
+      var prefix = BeeyardClients.kLeftPrefix, left = [];
+      if (typeof localStorage === 'undefined') return left;
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i) || '', slash = key.indexOf('/', prefix.length);
+        if (key.indexOf(prefix) === 0 && key.slice(slash + 1) === name) {
+          left.push([key, Number(key.slice(prefix.length, slash))]);
+        }
+      }
+      return left;
+    },
+    // Sent after all (the answer came before the page went): nothing to keep.
+    forgetLeft: function(name, from, to) {
+      BeeyardClients.left(name).forEach(function(entry) {
+        if (entry[1] >= from && entry[1] <= to) localStorage.removeItem(entry[0]);
+      });
+    },
+    takeLeft: function(name, box, db) {
+      var known = {}, left = BeeyardClients.left(name);
+      box.records.forEach(function(record) { known[record[0]] = true; });
+      if (!left.length) return;
+      var tx = db.transaction([BeeyardClients.kRecords], 'readwrite');
+      left.forEach(function(entry) {
+        var record = localStorage.getItem(entry[0]);
+        if (known[entry[1]] || !record) return;
+        box.records.push([entry[1], record]);
+        tx.objectStore(BeeyardClients.kRecords).put(record, entry[1]);
+      });
+      tx.oncomplete = function() {
+        left.forEach(function(entry) { localStorage.removeItem(entry[0]); });
+      };
+    },
+
+    // Outside text as a report keeps it: every address cut to its file name and position
+    // (nothing for the page's own address, which may carry the player's campaign or save;
+    // a host may have a name of its own), and a lone half of a UTF-16 pair, which has no
+    // UTF-8 form, as U+FFFD.
+    reportText: function(text) {
+      return String(text)
+          .replace(/[a-z][a-z0-9+.-]*:\/\/[^\s()]*/gi, function(address) {
+            var parts = /^(.*?)((?::wasm-function\[\d+\])?(?::(?:0x[0-9a-f]+|\d+))*)$/i.exec(address);
+            var path = parts[1].replace(/[?#].*$/, '').replace(/^[^:]*:\/\/[^\/]*/, '');
+            return (path.split('/').filter(Boolean).pop() || '') + parts[2];
+          })
+          .replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g, function(c) { return c.length === 2 ? c : '\uFFFD'; });
+    },
+
+    // The report's lines as the desktop writes them, stamped with the moment of the crash.
     keepCrash: function(what, stack) {
       var crashes = BeeyardClients.crashes;
       if (!crashes.on || typeof localStorage === 'undefined') return;
-      var frame = 0;
-      try { frame = Module['_beeyard_crash_frame'](); } catch (e) {}
-      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\nversion: ' + crashes.version +
-                   '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' + (stack || '') + '\n';
+      var now = Date.now(), frame = 0, lines = '';
       try {
-        localStorage.setItem(BeeyardClients.kCrashPrefix + Date.now(), report);
+        frame = Module['_beeyard_crash_frame']();
+        lines = UTF8ToString(Module['_beeyard_crash_log_lines']());
+      } catch (e) {}
+      var report = 'what: ' + String(what).replace(/\n/g, ' ') + '\ntime: ' + now + '000000' + '\nsession: ' + crashes.session +
+                   '\nversion: ' + crashes.version + '\nplatform: web\nframe: ' + frame + '\nbacktrace:\n' +
+                   (stack || '') + '\nlast log lines:\n' + lines;
+      try {
+        localStorage.setItem(BeeyardClients.kCrashPrefix + now, BeeyardClients.reportText(report));
       } catch (e) {}
       crashes.on = false;  // one report per page: what follows a first error is its echo
     },
@@ -145,7 +208,12 @@ mergeInto(LibraryManager.library, {
           box.facts[String(at.key)] = String(at.value);
           at.continue();
         };
-        tx.oncomplete = function() { done(db); };
+        tx.oncomplete = function() {
+          try {
+            BeeyardClients.takeLeft(name, box, db);
+          } catch (e) {}  // they stay for the next visit
+          done(db);
+        };
         tx.onabort = function() { done(null); };
       } catch (e) {
         done(null);
@@ -165,12 +233,17 @@ mergeInto(LibraryManager.library, {
   },
   beeyard_outbox_put__deps: ['$BeeyardClients'],
   beeyard_outbox_put: function(name, id, record) {
+    name = UTF8ToString(name);
     record = UTF8ToString(record);
-    BeeyardClients.change(UTF8ToString(name), function(records) { records.put(record, id); });
+    var box = BeeyardClients.outboxes[name];
+    if (BeeyardClients.leaving && box && box.db) BeeyardClients.keepLeft(name, id, record);
+    BeeyardClients.change(name, function(records) { records.put(record, id); });
   },
   beeyard_outbox_delete__deps: ['$BeeyardClients'],
   beeyard_outbox_delete: function(name, from, to) {
-    BeeyardClients.change(UTF8ToString(name), function(records) { records.delete(IDBKeyRange.bound(from, to)); });
+    name = UTF8ToString(name);
+    if (BeeyardClients.leaving) BeeyardClients.forgetLeft(name, from, to);
+    BeeyardClients.change(name, function(records) { records.delete(IDBKeyRange.bound(from, to)); });
   },
   beeyard_outbox_clear__deps: ['$BeeyardClients'],
   beeyard_outbox_clear: function(name) {
@@ -186,9 +259,10 @@ mergeInto(LibraryManager.library, {
   // Uncaught errors, rejected promises and WebAssembly traps (which end in an abort) leave
   // one report in localStorage for the next visit.
   beeyard_crash_hook__deps: ['$BeeyardClients'],
-  beeyard_crash_hook: function(version) {
+  beeyard_crash_hook: function(version, session) {
     var crashes = BeeyardClients.crashes;
     crashes.version = UTF8ToString(version);
+    crashes.session = UTF8ToString(session);
     crashes.on = true;
     if (crashes.hooked || typeof window === 'undefined') return;
     crashes.hooked = true;
@@ -219,7 +293,7 @@ mergeInto(LibraryManager.library, {
       }
       keys.sort().reverse();
       keys.forEach(function(key) {
-        reports.push(localStorage.getItem(key));
+        reports.push(BeeyardClients.reportText(localStorage.getItem(key)));  // also those of earlier builds
         localStorage.removeItem(key);
       });
     }
@@ -246,7 +320,10 @@ mergeInto(LibraryManager.library, {
     var campaign = {};
     if (typeof location !== 'undefined' && typeof URLSearchParams === 'function') {
       new URLSearchParams(location.search).forEach(function(value, key) {
-        if (/^utm_[a-z_]{1,40}$/.test(key)) campaign[key] = value.slice(0, 200);
+        if (!/^utm_[a-z_]{1,40}$/.test(key)) return;
+        // Cut between characters: half of a UTF-16 pair would make the whole list unreadable.
+        var cut = value.slice(0, 200);
+        campaign[key] = /[\uD800-\uDBFF]$/.test(cut) ? cut.slice(0, -1) : cut;
       });
     }
     return BeeyardClients.text(JSON.stringify(campaign));

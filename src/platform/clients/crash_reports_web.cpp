@@ -7,17 +7,20 @@
 
 #include "platform/clients/crash_reports.h"
 #include "platform/clients/otlp_logs.h"
+#include "platform/core/recent_log_lines.h"
 #include "platform/core/time.h"
 
 extern "C" {
-void beeyard_crash_hook(const char* version);
+void beeyard_crash_hook(const char* version, const char* session);
 void beeyard_crash_unhook();
 char* beeyard_crash_take();
 }
 
 namespace engine {
 
-void InstallCrashReports(const std::string&, const std::string&) { beeyard_crash_hook(GameVersion()); }
+void InstallCrashReports(const std::string&, const std::string& sessionId) {
+  beeyard_crash_hook(GameVersion(), sessionId.c_str());
+}
 
 void RemoveCrashReports() { beeyard_crash_unhook(); }
 
@@ -36,5 +39,7 @@ std::vector<std::string> TakeCrashReports(const std::string&) {
 
 }  // namespace engine
 
-// The frame a report names.
+// The frame a report names, and the log lines it ends with: read as the page dies, so
+// neither allocates.
 extern "C" EMSCRIPTEN_KEEPALIVE double beeyard_crash_frame() { return static_cast<double>(engine::Time::frameCount()); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* beeyard_crash_log_lines() { return engine::RecentLogLinesText(); }

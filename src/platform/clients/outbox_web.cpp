@@ -8,12 +8,14 @@
 
 #include "platform/clients/outbox.h"
 
+// Ids cross to the page's script as doubles: a JavaScript number, where a 64-bit integer
+// would arrive as two 32-bit halves. A record count never comes near 2^53.
 extern "C" {
 void beeyard_outbox_preload(const char* name);
 int beeyard_outbox_state(const char* name);
 char* beeyard_outbox_contents(const char* name);
-void beeyard_outbox_put(const char* name, int64_t id, const char* record);
-void beeyard_outbox_delete(const char* name, int64_t from, int64_t to);
+void beeyard_outbox_put(const char* name, double id, const char* record);
+void beeyard_outbox_delete(const char* name, double from, double to);
 void beeyard_outbox_clear(const char* name);
 void beeyard_outbox_set_fact(const char* name, const char* key, const char* value);
 }
@@ -32,7 +34,8 @@ struct Outbox::Impl {
 
   void Drop(size_t count) {
     if (count == 0) return;
-    beeyard_outbox_delete(name.c_str(), records.front().first, records[count - 1].first);
+    beeyard_outbox_delete(name.c_str(), static_cast<double>(records.front().first),
+                          static_cast<double>(records[count - 1].first));
     records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(count));
   }
 };
@@ -69,7 +72,7 @@ void Outbox::Add(const std::vector<std::string>& records) {
   for (const std::string& record : records) {
     int64_t id = impl_->nextId++;
     impl_->records.emplace_back(id, record);
-    beeyard_outbox_put(impl_->name.c_str(), id, record.c_str());
+    beeyard_outbox_put(impl_->name.c_str(), static_cast<double>(id), record.c_str());
   }
   if (impl_->records.size() > impl_->capacity) impl_->Drop(impl_->records.size() - impl_->capacity);
 }

@@ -10,5 +10,7 @@ void RememberLogLine(std::string_view prefix, std::string_view line);
 // Writes the kept lines, oldest first, one a line, to the file descriptor `fd`.
 // Async-signal-safe.
 void WriteRecentLogLines(int fd);
+// The same text in a buffer of its own, ended by a NUL, until the next call. No allocation.
+const char* RecentLogLinesText();
 
 }  // namespace engine

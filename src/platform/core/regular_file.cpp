@@ -82,6 +82,15 @@ Result<int> OpenRegularFileForWriting(const std::string& path, int flags) {
   return Failure{problem.empty() ? "not a writable file" : problem};
 }
 
+Result<std::FILE*> CreateRegularFileStream(const std::string& path) {
+  Result<int> fd = OpenRegularFileForWriting(path, O_TRUNC);
+  if (!fd) return Failure{fd.Error()};
+  std::FILE* stream = fdopen(*fd, "wb");
+  if (stream) return stream;
+  close(*fd);
+  return Failure{"not a writable file"};
+}
+
 std::string SizeText(size_t bytes) {
   if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";

@@ -5,6 +5,7 @@
 // the size its kind can sensibly have. Files the game writes are held to the same: a
 // write never waits for a pipe's reader, nor replaces a device.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/result.h"
@@ -26,6 +27,8 @@ std::string WriteTargetProblem(const std::string& path);
 // `flags` added (O_APPEND, O_TRUNC): the file descriptor, or what is wrong as above when it
 // cannot be written or is not a regular file; a pipe is never waited on.
 Result<int> OpenRegularFileForWriting(const std::string& path, int flags);
+// The same, emptied, as a stream ("wb").
+Result<std::FILE*> CreateRegularFileStream(const std::string& path);
 
 // "64 MiB", "256 KiB", "100 bytes".
 std::string SizeText(size_t bytes);
