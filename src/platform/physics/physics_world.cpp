@@ -99,9 +99,16 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::Impl::WriteBackDynamics() {
   followers.clear();
+  sleepers = 0;
   for (uint32_t slot : bodySlots) {
     Proxy& p = proxies[slot];
     if (p.kind != ProxyKind::Dynamic) continue;
+    // Asleep since before the step: Bullet left it where it was.
+    const bool asleep = !p.object->isActive(), stayed = asleep && p.asleep;
+    p.asleep = asleep;
+    sleepers += asleep;
+    if (stayed) continue;
+    p.movedAt = checks;
     Collider& c = *p.collider;
     const btTransform& pose = p.object->getWorldTransform();
     glm::quat rotation = FromBullet(pose.getRotation());

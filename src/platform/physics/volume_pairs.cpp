@@ -21,8 +21,8 @@ void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
   const btBroadphaseProxy* box = body.object->getBroadphaseHandle();
   volumeQuery.found.clear();
   volumeBroadphase.aabbTest(box->m_aabbMin, box->m_aabbMax, volumeQuery);
-  // Bullet moves a dynamic body in every step; anything else moves when its object does.
-  const bool bodyStayed = body.kind != ProxyKind::Dynamic && body.movedAt < checks;
+  // Bullet moves a dynamic body in every step it is awake; anything moves when its object does.
+  const bool bodyStayed = body.movedAt < checks;
   hits.clear();
   for (btCollisionObject* volume : volumeQuery.found) {
     auto v = static_cast<uint32_t>(volume->getUserIndex());

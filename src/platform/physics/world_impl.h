@@ -47,6 +47,7 @@ struct Proxy {
   std::unique_ptr<btConvexShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
   uint64_t movedAt = 0;                       // the world's pair checks done when it last moved
+  bool asleep = false;                        // a dynamic body's: Bullet let it sleep by the last step's end
   VolumeHits volumeHits;                      // a body's: the volumes its last check met
 };
 
@@ -77,6 +78,15 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Wakes the sleeping dynamic bodies whose bounding boxes meet a box.
+struct SleeperWaker : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!o->isStaticOrKinematicObject() && !o->isActive()) o->activate();
+    return true;
+  }
+};
+
 // Gathers the volumes whose bounding boxes meet a body's.
 struct VolumeQuery : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -98,6 +108,7 @@ struct PhysicsWorld::Impl {
   void Sync(uint32_t slot);   // after its object moved
   void Unlink(Proxy& p);
   void RefreshTree(Transform& root);
+  void WakeBodiesNear(const Proxy& solid);
 
   // The step.
   btCollisionWorld& WorldOf(const Proxy& p) { return p.kind == ProxyKind::Volume ? volumes : world; }
@@ -130,6 +141,7 @@ struct PhysicsWorld::Impl {
   double accumulator = 0.0;
   uint64_t steps = 0;
   uint64_t checks = 0;  // pair checks done (one per step, after the simulation)
+  size_t sleepers = 0;  // dynamic bodies asleep at the last step's end
 };
 
 // Where Bullet keeps a collider: its object's pose moved by the collider's centre.
