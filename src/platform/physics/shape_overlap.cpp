@@ -170,15 +170,21 @@ bool BoxesOverlap(const Core& a, const Core& b, btScalar reach) {
 }
 
 btVector3 End(const Core& segment, btScalar sign) { return segment.pose(segment.half * sign); }
+
+// Bullet measures the inner parts of a box and anything else by closing in on their distance
+// from above, so it comes out a hair long: shapes that only touch are apart, as here.
+constexpr btScalar kMeasuredLong = 1e-5f;
 }  // namespace
 
 bool ShapesOverlap(const btCollisionObject& first, const btCollisionObject& second) {
   const Core a = CoreOf(first), b = CoreOf(second);
-  const btScalar reach = a.margin + b.margin;
+  if (!a.box && !b.box) {
+    const btScalar reach = a.margin + b.margin;
+    return SegmentSegmentDistance2(End(a, -1), End(a, 1), End(b, -1), End(b, 1)) < reach * reach;
+  }
+  const btScalar reach = a.margin + b.margin - kMeasuredLong;
   if (a.box && b.box) return BoxesOverlap(a, b, reach);
-  if (a.box) return SegmentBoxDistance2(b, a) < reach * reach;
-  if (b.box) return SegmentBoxDistance2(a, b) < reach * reach;
-  return SegmentSegmentDistance2(End(a, -1), End(a, 1), End(b, -1), End(b, 1)) < reach * reach;
+  return (a.box ? SegmentBoxDistance2(b, a) : SegmentBoxDistance2(a, b)) < reach * reach;
 }
 
 }  // namespace engine
