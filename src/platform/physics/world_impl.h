@@ -78,6 +78,18 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's solver sets itself up even for a group without a body, which is every step
+// where nothing dynamic is awake: such a step does no solver work at all.
+struct BodySolver : btSequentialImpulseConstraintSolver {
+  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    if (numBodies == 0) return 0;
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                           numConstraints, info, debugDrawer, dispatcher);
+  }
+};
+
 // Wakes the sleeping dynamic bodies whose bounding boxes meet a box.
 struct SleeperWaker : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -123,7 +135,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration{ContactPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  BodySolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // Static trigger volumes stay out of the simulated world, whose every step visits every
   // object it holds: thousands of ground cells and flowers would cost each step.
