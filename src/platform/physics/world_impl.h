@@ -90,6 +90,13 @@ struct BodySolver : btSequentialImpulseConstraintSolver {
   }
 };
 
+// Bullet's dispatcher, which measures every pair of the simulated world each step: a pair
+// where neither side moved since it was last measured keeps its contacts as they were.
+struct PairDispatcher : btCollisionDispatcher {
+  PairDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld::Impl& owner);
+  const PhysicsWorld::Impl& world;
+};
+
 // Wakes the sleeping dynamic bodies whose bounding boxes meet a box.
 struct SleeperWaker : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -121,6 +128,7 @@ struct PhysicsWorld::Impl {
   void Unlink(Proxy& p);
   void RefreshTree(Transform& root);
   void WakeBodiesNear(const Proxy& solid);
+  bool StillForPairs(const btCollisionObject& o) const;  // in this step, since the last
 
   // The step.
   btCollisionWorld& WorldOf(const Proxy& p) { return p.kind == ProxyKind::Volume ? volumes : world; }
@@ -133,7 +141,7 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   std::weak_ptr<void> sceneAlive;
   btDefaultCollisionConfiguration configuration{ContactPools()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   BodySolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
