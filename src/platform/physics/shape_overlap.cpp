@@ -161,30 +161,32 @@ btScalar EdgesToBoxDistance2(const Core& a, const Core& b) {
   return best;
 }
 
-// Two boxes whose inner boxes are apart: where they are nearest, one of them has an edge.
-bool BoxesOverlap(const Core& a, const Core& b, btScalar reach) {
+// The distance between two boxes' inner boxes, 0 when they meet. Apart, where they are
+// nearest one of them has an edge; farther apart than `enough` along one of the separating
+// axes, the widest gap is all that is needed.
+btScalar BoxBoxDistance(const Core& a, const Core& b, btScalar enough) {
   const btScalar gap = WidestGap(a, b);
-  if (gap <= 0) return true;
-  if (gap >= reach) return false;
-  return std::min(EdgesToBoxDistance2(a, b), EdgesToBoxDistance2(b, a)) < reach * reach;
+  if (gap <= 0 || gap >= enough) return std::max(gap, btScalar(0));
+  return std::sqrt(std::min(EdgesToBoxDistance2(a, b), EdgesToBoxDistance2(b, a)));
 }
 
 btVector3 End(const Core& segment, btScalar sign) { return segment.pose(segment.half * sign); }
 
-// Bullet measures the inner parts of a box and anything else by closing in on their distance
-// from above, so it comes out a hair long: shapes that only touch are apart, as here.
-constexpr btScalar kMeasuredLong = 1e-5f;
+btScalar CoreDistance(const Core& a, const Core& b, btScalar enough) {
+  if (a.box && b.box) return BoxBoxDistance(a, b, enough);
+  if (a.box) return std::sqrt(SegmentBoxDistance2(b, a));
+  if (b.box) return std::sqrt(SegmentBoxDistance2(a, b));
+  return std::sqrt(SegmentSegmentDistance2(End(a, -1), End(a, 1), End(b, -1), End(b, 1)));
+}
 }  // namespace
 
-bool ShapesOverlap(const btCollisionObject& first, const btCollisionObject& second) {
+Overlap ShapesOverlap(const btCollisionObject& first, const btCollisionObject& second) {
   const Core a = CoreOf(first), b = CoreOf(second);
-  if (!a.box && !b.box) {
-    const btScalar reach = a.margin + b.margin;
-    return SegmentSegmentDistance2(End(a, -1), End(a, 1), End(b, -1), End(b, 1)) < reach * reach;
-  }
-  const btScalar reach = a.margin + b.margin - kMeasuredLong;
-  if (a.box && b.box) return BoxesOverlap(a, b, reach);
-  return (a.box ? SegmentBoxDistance2(b, a) : SegmentBoxDistance2(a, b)) < reach * reach;
+  const btScalar reach = a.margin + b.margin;
+  const btScalar clearance = CoreDistance(a, b, reach + kTooNearToTell) - reach;
+  if (clearance < -kTooNearToTell) return Overlap::Yes;
+  if (clearance > kTooNearToTell) return Overlap::No;
+  return Overlap::TooNearToTell;
 }
 
 }  // namespace engine

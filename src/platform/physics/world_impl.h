@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl {
   void WriteBackDynamics();
   void CollectPairs();
   void CollectVolumePairs(uint32_t bodySlot);
+  bool Overlapping(Proxy& body, btCollisionObject& volume);
   void Dispatch(const std::vector<ContactReport>& reports);
   void DeliverTo(Handle self, Handle other, ContactEvent event);
 

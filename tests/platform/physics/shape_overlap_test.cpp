@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,7 @@ class ShapeOverlapTest : public ::testing::Test {
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
   // Both answers with b's centre `distance` away from a's along the case's direction.
-  std::pair<bool, bool> Answers(btCollisionObject& a, btCollisionObject& b, const Case& c, btScalar distance) {
+  std::pair<bool, Overlap> Answers(btCollisionObject& a, btCollisionObject& b, const Case& c, btScalar distance) {
     b.setWorldTransform(btTransform(c.turnB, c.direction.normalized() * distance + btVector3(0.1f, 0.2f, -0.3f)));
     Touching bullet;
     world.contactPairTest(&a, &b, bullet);
@@ -96,12 +97,51 @@ TEST_F(ShapeOverlapTest, AgreesWithBulletsContactTestNearTouchingAndAway) {
       const btScalar middle = (in + out) / 2;
       (Answers(a, b, c, middle).first ? in : out) = middle;
     }
-    for (btScalar offset : {-1.0f, -0.1f, -1e-2f, -1e-3f, -2e-4f, 2e-4f, 1e-3f, 1e-2f, 0.1f, 1.0f}) {
+    // Nearer than a millimetre it may leave the answer to Bullet; whatever it answers is Bullet's.
+    for (btScalar offset : {-1.0f, -0.1f, -1e-2f, -1e-3f, -2e-4f, 0.0f, 2e-4f, 1e-3f, 1e-2f, 0.1f, 1.0f}) {
       const btScalar distance = std::max(btScalar(0), in + offset);
       const auto [bullet, ours] = Answers(a, b, c, distance);
-      EXPECT_EQ(bullet, ours) << "at " << distance << ", " << offset << " from where Bullet's answer turns (" << in
-                              << ")";
+      if (std::abs(offset) >= 1e-3f) {
+        EXPECT_NE(ours, Overlap::TooNearToTell) << offset << " from where Bullet's answer turns";
+      }
+      if (ours != Overlap::TooNearToTell) {
+        EXPECT_EQ(bullet, ours == Overlap::Yes)
+            << "at " << distance << ", " << offset << " from where Bullet's answer turns (" << in << ")";
+      }
     }
+  }
+}
+
+// Line-ups met in autoplay, right at touching, where Bullet's answer is its rounding's: the
+// character's capsule by a cell's corner, a flower's sphere resting on a tool's top face.
+TEST_F(ShapeOverlapTest, LeavesWhatOnlyBulletCanTellToBullet) {
+  struct LinedUp {
+    ColliderShape a, b;
+    btTransform atA, atB;
+  };
+  const LinedUp lineUps[] = {
+      {Capsule(0.4f, 1.8f, 1), Box({1.0f, 0.4f, 1.0f}),
+       btTransform(btQuaternion(0, 0.917236f, 0, -0.398344f), btVector3(-2.60219f, 0.9f, 1.49529f)),
+       btTransform(btQuaternion::getIdentity(), btVector3(-3.4f, 0.1f, 2.2f))},
+      {Box({2.2f, 0.2f, 0.6f}), Sphere(0.45f),
+       btTransform(btQuaternion(0, 0.389661f, 0, 0.920959f), btVector3(3.77113f, 0.1f, 1.5231f)),
+       btTransform(btQuaternion::getIdentity(), btVector3(4.6f, 0.65f, 1))},
+      {Box({2.2f, 0.2f, 0.8f}), Sphere(0.45f),
+       btTransform(btQuaternion(0, 0.172966f, 0, 0.984928f), btVector3(3.72817f, 0.1f, 3.78737f)),
+       btTransform(btQuaternion(0.0017877f, 0.455946f, -0.00117581f, 0.890005f),
+                   btVector3(4.60354f, 0.649991f, 3.402f))},
+  };
+  for (const LinedUp& l : lineUps) {
+    std::unique_ptr<btConvexShape> shapeA = MakeBulletShape(l.a), shapeB = MakeBulletShape(l.b);
+    btCollisionObject a, b;
+    a.setCollisionShape(shapeA.get());
+    b.setCollisionShape(shapeB.get());
+    a.setWorldTransform(l.atA);
+    b.setWorldTransform(l.atB);
+    Touching bullet;
+    world.contactPairTest(&a, &b, bullet);
+    const Overlap ours = ShapesOverlap(a, b);
+    EXPECT_TRUE(ours == Overlap::TooNearToTell || (ours == Overlap::Yes) == bullet.touching);
   }
 }
 
