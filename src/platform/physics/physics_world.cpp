@@ -31,6 +31,25 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return a->getUserIndex2() != b->getUserIndex2();
 }
 
+void MeasureMovedPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const PhysicsWorld::Impl& w = static_cast<PairDispatcher&>(dispatcher).world;
+  const bool still = pair.m_algorithm &&
+                     w.StillForPairs(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+                     w.StillForPairs(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (!still) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+PairDispatcher::PairDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld::Impl& owner)
+    : btCollisionDispatcher(configuration), world(owner) {
+  setNearCallback(MeasureMovedPairs);
+}
+
+// Bullet moves a dynamic body while it is awake, and nothing else; code moves anything.
+bool PhysicsWorld::Impl::StillForPairs(const btCollisionObject& o) const {
+  const Proxy& p = proxies[static_cast<uint32_t>(o.getUserIndex())];
+  return p.movedAt < checks && (p.kind != ProxyKind::Dynamic || p.asleep);
+}
+
 // ---- the world's life ------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner) {
@@ -99,9 +118,16 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::Impl::WriteBackDynamics() {
   followers.clear();
+  sleepers = 0;
   for (uint32_t slot : bodySlots) {
     Proxy& p = proxies[slot];
     if (p.kind != ProxyKind::Dynamic) continue;
+    // Asleep since before the step: Bullet left it where it was.
+    const bool asleep = !p.object->isActive(), stayed = asleep && p.asleep;
+    p.asleep = asleep;
+    sleepers += asleep;
+    if (stayed) continue;
+    p.movedAt = checks;
     Collider& c = *p.collider;
     const btTransform& pose = p.object->getWorldTransform();
     glm::quat rotation = FromBullet(pose.getRotation());
@@ -119,7 +145,9 @@ void PhysicsWorld::Impl::WriteBackDynamics() {
   }
   // Further colliders of those bodies follow at once (a sync may rebuild, so not inside the loop).
   for (Handle h : followers) {
-    if (proxies[h.index].generation == h.generation) Sync(h.index);
+    if (proxies[h.index].generation != h.generation) continue;
+    Sync(h.index);
+    proxies[h.index].movedAt = checks + 1;  // after this step's pairs were measured: counts for the next
   }
 }
 

@@ -1,10 +1,10 @@
 // Bodies against the static trigger volumes, once a step: which pairs overlap. Only a
 // yes or no is wanted, so the pairs whose sides both stayed where they were keep their
-// last answer, and shapes whose inner parts cross answer yes without Bullet's
-// penetration solver; the rest ask Bullet's contact test as ever.
+// last answer, and the rest are measured shape against shape, as Bullet's contact test
+// would answer them; a pair too near touching to tell asks Bullet's test itself.
 #include <algorithm>
-#include <cmath>
 
+#include "platform/physics/shape_overlap.h"
 #include "platform/physics/world_impl.h"
 
 namespace engine {
@@ -18,43 +18,6 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
   bool overlapping = false;
 };
 
-// Whether the segment from p to q meets the box of half extents h about the origin.
-bool SegmentMeetsBox(const btVector3& p, const btVector3& q, const btVector3& h) {
-  const btVector3 d = q - p;
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < SIMD_EPSILON) {
-      if (std::abs(p[i]) > h[i]) return false;
-      continue;
-    }
-    btScalar a = (-h[i] - p[i]) / d[i], b = (h[i] - p[i]) / d[i];
-    if (a > b) std::swap(a, b);
-    enter = std::max(enter, a);
-    leave = std::min(leave, b);
-    if (enter > leave) return false;
-  }
-  return true;
-}
-
-// Bullet keeps a capsule as a segment inside a margin of its radius, and a box as a
-// smaller box inside a thin margin. When those inner parts cross, the shapes overlap
-// deeply: Bullet's answer is yes, found by its costly penetration solver.
-bool CapsuleCoreCrossesBox(const btCollisionObject& capsuleObject, const btCollisionObject& boxObject) {
-  const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleObject.getCollisionShape());
-  const auto& box = static_cast<const btBoxShape&>(*boxObject.getCollisionShape());
-  btVector3 half(0, 0, 0);
-  half[capsule.getUpAxis()] = capsule.getHalfHeight();
-  const btTransform toBox = boxObject.getWorldTransform().inverseTimes(capsuleObject.getWorldTransform());
-  return SegmentMeetsBox(toBox(-half), toBox(half), box.getHalfExtentsWithoutMargin());
-}
-
-bool CoresCross(const btCollisionObject& a, const btCollisionObject& b) {
-  const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
-  if (ta == CAPSULE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return CapsuleCoreCrossesBox(a, b);
-  if (tb == CAPSULE_SHAPE_PROXYTYPE && ta == BOX_SHAPE_PROXYTYPE) return CapsuleCoreCrossesBox(b, a);
-  return false;
-}
-
 const VolumeHit* LastHit(const VolumeHits& hits, Handle volume) {
   auto it = std::find_if(hits.begin(), hits.end(), [volume](const VolumeHit& h) { return h.volume == volume; });
   return it == hits.end() ? nullptr : &*it;
@@ -62,7 +25,8 @@ const VolumeHit* LastHit(const VolumeHits& hits, Handle volume) {
 }  // namespace
 
 bool PhysicsWorld::Impl::Overlapping(Proxy& body, btCollisionObject& volume) {
-  if (CoresCross(*body.object, volume)) return true;
+  const Overlap measured = ShapesOverlap(*body.object, volume);
+  if (measured != Overlap::TooNearToTell) return measured == Overlap::Yes;
   Overlaps overlaps;
   volumes.contactPairTest(body.object.get(), &volume, overlaps);
   return overlaps.overlapping;
@@ -74,8 +38,8 @@ void PhysicsWorld::Impl::CollectVolumePairs(uint32_t bodySlot) {
   const btBroadphaseProxy* box = body.object->getBroadphaseHandle();
   volumeQuery.found.clear();
   volumeBroadphase.aabbTest(box->m_aabbMin, box->m_aabbMax, volumeQuery);
-  // Bullet moves a dynamic body in every step; anything else moves when its object does.
-  const bool bodyStayed = body.kind != ProxyKind::Dynamic && body.movedAt < checks;
+  // Bullet moves a dynamic body in every step it is awake; anything moves when its object does.
+  const bool bodyStayed = body.movedAt < checks;
   hits.clear();
   for (btCollisionObject* volume : volumeQuery.found) {
     auto v = static_cast<uint32_t>(volume->getUserIndex());

@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 // Shared by every world, so an entry of a world that is gone never matches a new one.
 uint32_t gNextGeneration = 1;
+// A dynamic body slower than these (m/s, rad/s) for two seconds is at rest: it sleeps.
+constexpr float kRestingSpeed = 0.02f;
+constexpr float kRestingTurn = 0.02f;
 
 const Collider* FirstSolidCollider(const GameObject& o) {
   for (Component* comp : o.Components()) {
@@ -124,6 +127,7 @@ Classification PhysicsWorld::Impl::Classify(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Unlink(Proxy& p) {
+  if (p.object) WakeBodiesNear(p);  // what it held up falls
   if (p.object) WorldOf(p).removeCollisionObject(p.object.get());
   if (p.object && IsBody(p.kind)) std::erase(bodySlots, static_cast<uint32_t>(&p - proxies.data()));
   p.object.reset();
@@ -153,6 +157,7 @@ void PhysicsWorld::Impl::Build(uint32_t slot) {
     Tag(*o, slot, 0);
     WorldOf(p).addCollisionObject(o.get(), kStaticGroup, kBodyGroup);
     p.object = std::move(o);
+    WakeBodiesNear(p);  // what it lands on is pushed out
     return;
   }
   const Rigidbody* rb = p.kind == ProxyKind::Dynamic ? c.gameObject().GetComponent<Rigidbody>() : nullptr;
@@ -165,7 +170,13 @@ void PhysicsWorld::Impl::Build(uint32_t slot) {
   int flags = body->getCollisionFlags() | triggerFlag;
   if (!rb) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
   body->setCollisionFlags(flags);
-  body->setActivationState(DISABLE_DEACTIVATION);  // a sleeping body would stop reporting
+  // A dynamic body at rest sleeps: Bullet neither moves nor solves it until something
+  // touches it. Kinematic parts never sleep, so their pairs keep reporting.
+  if (rb) {
+    body->setSleepingThresholds(kRestingSpeed, kRestingTurn);
+  } else {
+    body->setActivationState(DISABLE_DEACTIVATION);
+  }
   bool gravity = rb && rb->useGravity;
   if (!gravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   Tag(*body, slot, cls.body);
@@ -188,11 +199,27 @@ void PhysicsWorld::Impl::Sync(uint32_t slot) {
   }
   p.movedAt = checks;
   btTransform pose = ColliderPose(c);
+  // Kinematic solids wake what they touch themselves; a solid without a body or a dynamic
+  // body moved by code wakes what it leaves and what it comes to.
+  const bool wakes = !p.trigger && (p.kind == ProxyKind::Static || p.kind == ProxyKind::Dynamic);
+  if (wakes) WakeBodiesNear(p);
   p.object->setWorldTransform(pose);
   // A dynamic body put somewhere by code jumps there; a kinematic one moves there over the
   // next step, so Bullet gives it the velocity to push dynamic bodies aside.
-  if (p.kind == ProxyKind::Dynamic) static_cast<btRigidBody&>(*p.object).setInterpolationWorldTransform(pose);
+  if (p.kind == ProxyKind::Dynamic) {
+    auto& body = static_cast<btRigidBody&>(*p.object);
+    body.setInterpolationWorldTransform(pose);
+    body.activate();
+  }
   WorldOf(p).updateSingleAabb(p.object.get());
+  if (wakes) WakeBodiesNear(p);
+}
+
+void PhysicsWorld::Impl::WakeBodiesNear(const Proxy& solid) {
+  const btBroadphaseProxy* box = solid.object->getBroadphaseHandle();
+  if (sleepers == 0 || solid.trigger || !box) return;
+  SleeperWaker waker;
+  broadphase.aabbTest(box->m_aabbMin, box->m_aabbMax, waker);
 }
 
 void PhysicsWorld::Impl::RefreshTree(Transform& root) {

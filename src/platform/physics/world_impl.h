@@ -47,6 +47,7 @@ struct Proxy {
   std::unique_ptr<btConvexShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; user index = slot
   uint64_t movedAt = 0;                       // the world's pair checks done when it last moved
+  bool asleep = false;                        // a dynamic body's: Bullet let it sleep by the last step's end
   VolumeHits volumeHits;                      // a body's: the volumes its last check met
 };
 
@@ -77,6 +78,34 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's solver sets itself up even for a group without a body, which is every step
+// where nothing dynamic is awake: such a step does no solver work at all.
+struct BodySolver : btSequentialImpulseConstraintSolver {
+  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    if (numBodies == 0) return 0;
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                           numConstraints, info, debugDrawer, dispatcher);
+  }
+};
+
+// Bullet's dispatcher, which measures every pair of the simulated world each step: a pair
+// where neither side moved since it was last measured keeps its contacts as they were.
+struct PairDispatcher : btCollisionDispatcher {
+  PairDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld::Impl& owner);
+  const PhysicsWorld::Impl& world;
+};
+
+// Wakes the sleeping dynamic bodies whose bounding boxes meet a box.
+struct SleeperWaker : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!o->isStaticOrKinematicObject() && !o->isActive()) o->activate();
+    return true;
+  }
+};
+
 // Gathers the volumes whose bounding boxes meet a body's.
 struct VolumeQuery : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -98,6 +127,8 @@ struct PhysicsWorld::Impl {
   void Sync(uint32_t slot);   // after its object moved
   void Unlink(Proxy& p);
   void RefreshTree(Transform& root);
+  void WakeBodiesNear(const Proxy& solid);
+  bool StillForPairs(const btCollisionObject& o) const;  // in this step, since the last
 
   // The step.
   btCollisionWorld& WorldOf(const Proxy& p) { return p.kind == ProxyKind::Volume ? volumes : world; }
@@ -111,9 +142,9 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   std::weak_ptr<void> sceneAlive;
   btDefaultCollisionConfiguration configuration{ContactPools()};
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  BodySolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // Static trigger volumes stay out of the simulated world, whose every step visits every
   // object it holds: thousands of ground cells and flowers would cost each step.
@@ -131,6 +162,7 @@ struct PhysicsWorld::Impl {
   double accumulator = 0.0;
   uint64_t steps = 0;
   uint64_t checks = 0;  // pair checks done (one per step, after the simulation)
+  size_t sleepers = 0;  // dynamic bodies asleep at the last step's end
 };
 
 // Where Bullet keeps a collider: its object's pose moved by the collider's centre.

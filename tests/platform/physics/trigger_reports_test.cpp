@@ -238,6 +238,34 @@ TEST_F(TriggerTest, AFurtherColliderOfAFallingBodyRidesDownWithIt) {
   EXPECT_EQ(heard.front(), "Zone enter Box") << "its sphere reaches below the ground once the box rests";
 }
 
+TEST_F(TriggerTest, AFurtherColliderOfAFallingBodyMeetsTheSolidItFallsInto) {
+  Load(R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "PhysicsLog"}]},
+    {"name": "Box", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
+      {"type": "SphereCollider", "isTrigger": true, "radius": 0.3, "center": [0, -0.8, 0]}]}]})");
+  fixture.Step(100, kOneStep);
+  const Lines heard = PhysicsLog::Take();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "Ground enter Box"), heard.end());
+  EXPECT_EQ(heard.back(), "Ground stay Box");
+}
+
+// A pair neither side of which moved is not measured again, but reports as before.
+TEST_F(TriggerTest, ABodyStandingStillAgainstASolidReportsUntilItLeaves) {
+  Load(R"({"objects": [
+    {"name": "Wall", "components": [{"type": "BoxCollider"}, {"type": "PhysicsLog"}]},
+    {"name": "Mover", "position": [-5, 0, 0],
+     "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.5}]}]})");
+  Place("Mover", {-0.99f, 0, 0});
+  fixture.Step(3, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), (Lines{"Wall collision Mover", "Wall collision Mover", "Wall collision Mover"}));
+  Place("Mover", {-1.01f, 0, 0});  // a hair away: its bounding box still meets the wall's
+  fixture.Step(2, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), Lines{});
+  Place("Mover", {-0.99f, 0, 0});
+  fixture.Step(1, kOneStep);
+  EXPECT_EQ(PhysicsLog::Take(), Lines{"Wall collision Mover"});
+}
+
 // Sizes scale with the object, centres shift the shape, rotations turn it.
 struct ShapeCase {
   const char* volume;  // the volume object's JSON, at the origin
