@@ -21,6 +21,7 @@
 #include "bees/bee.h"
 #include "bees/bee_hive.h"
 #include "bees/honey_comb.h"
+#include "common/farm.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
 #include "platform/anim/animator.h"
@@ -66,10 +67,11 @@ class BusyFarm {
     plot_->Columns = size.flowers;                           // never fully planted, so its flowers never wither
     plot_->currentTag = scene.CreateObject("BenchPlotTag");  // where the interface puts its state tag
     for (int i = 0; i < size.flowers; ++i) flowers_.push_back(NewFlower(scene, i, *comb.combObj));
-    game::BeeHive::instance->RestoreBees(size.bees);
+    game::FarmOf(*engine::Scene::Current()).hive->RestoreBees(size.bees);
     session_->Step(kFrame);
     if (!animated) {
-      for (const engine::Ref<game::Bee>& bee : game::BeeHive::instance->ActiveBees) bee->animator->SetEnabled(false);
+      for (const engine::Ref<game::Bee>& bee : game::FarmOf(*engine::Scene::Current()).hive->ActiveBees)
+        bee->animator->SetEnabled(false);
     }
     for (game::Flower* flower : flowers_) flower->Grow();
   }

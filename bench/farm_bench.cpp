@@ -18,6 +18,7 @@
 #include "alloc_counter.h"
 #include "bees/bee.h"
 #include "bees/bee_hive.h"
+#include "common/farm.h"
 #include "farm_route.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
@@ -49,7 +50,8 @@ std::unique_ptr<app::GameSession> OpenFarm(int bees, benchmark::State& state) {
 
 int BusyBees() {
   int busy = 0;
-  for (const engine::Ref<game::Bee>& bee : game::BeeHive::instance->ActiveBees) busy += bee && !bee->isIdle;
+  for (const engine::Ref<game::Bee>& bee : game::FarmOf(*engine::Scene::Current()).hive->ActiveBees)
+    busy += bee && !bee->isIdle;
   return busy;
 }
 

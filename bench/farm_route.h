@@ -3,6 +3,7 @@
 // axes set directly: walk in, plant the plot, walk back to its near edge and water it. Each
 // mode ends by itself with the last cell.
 #include "app/game_session.h"
+#include "common/farm.h"
 #include "player/joystick.h"
 #include "player/player_controller.h"
 #include "ui/ui_manager.h"
@@ -21,17 +22,17 @@ inline void Hold(app::GameSession& session, float h, float v, int frames) {
 
 // Walks while the player plants or waters, until the mode ends.
 inline void WorkUpThePlot(app::GameSession& session) {
-  for (int i = 0; i < 200 && game::PlayerController::instance->isWorking; ++i) Hold(session, 0, 1, 1);
+  for (int i = 0; i < 200 && game::FarmOf(*engine::Scene::Current()).player->isWorking; ++i) Hold(session, 0, 1, 1);
   Hold(session, 0, 0, 1);
 }
 
 inline void PlantAndWaterGarden1(app::GameSession& session) {
   Hold(session, -1, 0, 34);
   Hold(session, 0, 1, 4);
-  game::UIManager::instance->Plant_B_Press();
+  game::FarmOf(*engine::Scene::Current()).ui->Plant_B_Press();
   WorkUpThePlot(session);
   Hold(session, 0, -1, 16);  // back to the near edge
-  game::UIManager::instance->Water_B_Press();
+  game::FarmOf(*engine::Scene::Current()).ui->Water_B_Press();
   WorkUpThePlot(session);
 }
 

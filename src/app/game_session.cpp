@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "app/farm_wiring.h"
+
 #include "platform/clients/clients_session.h"
 #include "platform/clients/frame_answers.h"
 #include "platform/core/log.h"
@@ -61,11 +63,13 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::StartOver(std::unique_
   return session;
 }
 
-// The save is opened only once the whole scene has loaded: a run that stops on a broken
-// scene has not touched it.
+// The save is opened only once the whole scene has loaded and its parts are wired: a run
+// that stops on a broken scene has not touched it.
 engine::Result<void> GameSession::Load(const SessionOptions& options) {
   std::string path = options.scenePath.empty() ? DefaultScenePath() : options.scenePath;
-  auto openSave = [this, &options]() {
+  auto beforeCreation = [this, &options, &path]() -> engine::Result<void> {
+    if (engine::Result<void> wired = WireFarm(*scene_, farm_); !wired)
+      return engine::Failure{path + ": " + wired.Error()};
     std::string savePath = options.savePath.empty() ? engine::DefaultSavePath() : options.savePath;
     prefs_ = engine::Prefs::Open(savePath);
     engine::BeginClientsSession(savePath);
@@ -73,7 +77,7 @@ engine::Result<void> GameSession::Load(const SessionOptions& options) {
     std::string refusal = prefs_->RefusalReason();
     return refusal.empty() ? engine::Result<void>() : engine::Failure{refusal};
   };
-  return engine::LoadSceneFile(*scene_, path, openSave, options.prefetch);
+  return engine::LoadSceneFile(*scene_, path, beforeCreation, options.prefetch);
 }
 
 void GameSession::Record(engine::TouchRecording* recording) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/farm.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/result.h"
 #include "platform/core/scene.h"
@@ -79,6 +80,9 @@ class GameSession {
   GameSession();
   engine::Result<void> Load(const SessionOptions& options);
 
+  // The farm's parts, handed to the scene before its creation steps; declared before the
+  // scene so that it outlives it.
+  game::Farm farm_;
   // The scene is declared first so that it is destroyed last: services leave it first.
   std::unique_ptr<engine::Scene> scene_;
   // The saved progress; opened once the scene's files have loaded, before its creation

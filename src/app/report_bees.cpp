@@ -3,13 +3,14 @@
 #include "bees/bee_hive.h"
 #include "bees/bee_shop.h"
 #include "bees/honey_comb.h"
+#include "common/farm.h"
 #include "platform/core/scene.h"
 
 namespace app {
 namespace {
 
 void ReportBees(engine::Scene& scene, engine::Report& report) {
-  const game::BeeHive* hive = game::BeeHive::instance.Get();
+  const game::BeeHive* hive = game::FarmOf(scene).hive.Get();
   if (!hive) return;
   report.SetEmptyList("bees");
   for (const engine::Ref<game::Bee>& ref : hive->ActiveBees) {

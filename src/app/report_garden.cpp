@@ -1,4 +1,5 @@
 #include "app/report_sections.h"
+#include "common/farm.h"
 #include "garden/garden.h"
 #include "platform/core/scene.h"
 #include "player/player_controller.h"
@@ -31,8 +32,8 @@ void ReportGardens(engine::Scene& scene, engine::Report& report) {
 }
 
 // The player's garden work: the plot is named by its tag, "" outside every plot.
-void ReportGardenWork(engine::Scene&, engine::Report& report) {
-  const game::PlayerController* player = game::PlayerController::instance.Get();
+void ReportGardenWork(engine::Scene& scene, engine::Report& report) {
+  const game::PlayerController* player = game::FarmOf(scene).player.Get();
   if (!player) return;
   report.Set("player.isWorking", player->isWorking);
   report.Set("player.isOutside", player->isOutside);

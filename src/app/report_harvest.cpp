@@ -1,4 +1,5 @@
 #include "app/report_sections.h"
+#include "common/farm.h"
 #include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
 #include "platform/core/scene.h"
@@ -18,8 +19,8 @@ const char* ModeName(game::GameManager::Mode mode) {
   return "walking";
 }
 
-void ReportTool(const game::CollectingTool& tool, engine::Report& report) {
-  if (const game::PlayerStats* stats = game::PlayerStats::instance.Get()) report.Set("tool.level", stats->upgrdLvl);
+void ReportTool(const game::CollectingTool& tool, const game::PlayerStats* stats, engine::Report& report) {
+  if (stats) report.Set("tool.level", stats->upgrdLvl);
   report.Set("tool.UpgradeLevel", tool.UpgradeLevel);
   report.Set("tool.power", static_cast<double>(tool.power));
   report.Set("tool.currentSpeed", static_cast<double>(tool.currentSpeed));
@@ -27,13 +28,14 @@ void ReportTool(const game::CollectingTool& tool, engine::Report& report) {
   report.Set("tool.isContorllable", tool.isContorllable);
 }
 
-void ReportHarvest(engine::Scene&, engine::Report& report) {
-  if (const game::GameManager* manager = game::GameManager::instance.Get()) {
+void ReportHarvest(engine::Scene& scene, engine::Report& report) {
+  if (const game::GameManager* manager = game::FarmOf(scene).manager.Get()) {
     report.Set("mode", ModeName(manager->mode()));
     report.Set("upgrade_count", manager->upgrade_count);
-    if (const game::CollectingTool* tool = manager->currentTool.Get()) ReportTool(*tool, report);
+    if (const game::CollectingTool* tool = manager->currentTool.Get())
+      ReportTool(*tool, game::FarmOf(scene).stats.Get(), report);
   }
-  if (const game::HoneyFlowController* flow = game::HoneyFlowController::instance.Get()) {
+  if (const game::HoneyFlowController* flow = game::FarmOf(scene).flow.Get()) {
     report.Set("flows", flow->FlowingCount());
     report.Set("honey_to_jar", flow->HoneyToJarPlaced());
   }

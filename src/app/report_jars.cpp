@@ -1,4 +1,5 @@
 #include "app/report_sections.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "harvest/player_trigger.h"
 #include "platform/core/scene.h"
@@ -22,7 +23,7 @@ int StandingJars(const engine::Scene& scene, const char* tag) {
 
 // Coins are clones of the coin template at the scene root, alive until they reach the player.
 int CoinsInFlight(const engine::Scene& scene) {
-  const game::UIManager* ui = game::UIManager::instance.Get();
+  const game::UIManager* ui = game::FarmOf(scene).ui.Get();
   const engine::GameObject* coin = ui ? ui->Money_obj.Get() : nullptr;
   if (!coin) return 0;
   int count = 0;
@@ -37,7 +38,7 @@ void ReportJars(engine::Scene& scene, engine::Report& report) {
   report.Set("jars.standing.HoneyJar", StandingJars(scene, game::tags::HoneyJar));
   report.Set("jars.standing.HoneyJar2", StandingJars(scene, game::tags::HoneyJar2));
   // Through the player, whose object is switched off while it rides the scraping tool.
-  const game::PlayerController* player = game::PlayerController::instance.Get();
+  const game::PlayerController* player = game::FarmOf(scene).player.Get();
   const game::PlayerTrigger* pickup =
       player ? player->gameObject().GetComponentInChildren<game::PlayerTrigger>() : nullptr;
   report.Set("jars.picked_up", pickup ? pickup->JarsPickedUp() : 0);

@@ -1,4 +1,5 @@
 #include "app/report_sections.h"
+#include "common/farm.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "player/joystick.h"
@@ -12,9 +13,10 @@ void ReportFrame(engine::Scene&, engine::Report& report) {
 }
 
 void ReportJoystick(engine::Scene& scene, engine::Report& report) {
-  report.Set("joystick.horizontal", static_cast<double>(game::Joystick::horizontalInput));
-  report.Set("joystick.vertical", static_cast<double>(game::Joystick::verticalInput));
-  if (auto* stick = scene.FindObjectOfType<game::Joystick>()) {
+  const game::Joystick* stick = game::FarmOf(scene).joystick.Get();
+  report.Set("joystick.horizontal", stick ? static_cast<double>(stick->horizontalInput) : 0.0);
+  report.Set("joystick.vertical", stick ? static_cast<double>(stick->verticalInput) : 0.0);
+  if (stick) {
     report.Set("joystick.position", glm::vec2(stick->transform().Position()));
     if (auto* knob = stick->Inner_Circle.Get()) report.Set("joystick.knob", glm::vec2(knob->transform().Position()));
   }

@@ -1,4 +1,5 @@
 #include "app/report_sections.h"
+#include "common/farm.h"
 #include "platform/core/scene.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
@@ -6,8 +7,8 @@
 namespace app {
 namespace {
 
-void ReportPlayer(engine::Scene&, engine::Report& report) {
-  const game::PlayerController* player = game::PlayerController::instance.Get();
+void ReportPlayer(engine::Scene& scene, engine::Report& report) {
+  const game::PlayerController* player = game::FarmOf(scene).player.Get();
   if (!player) return;
   const engine::Transform& t = player->transform();
   report.Set("player.position", t.Position());
@@ -17,8 +18,8 @@ void ReportPlayer(engine::Scene&, engine::Report& report) {
   }
 }
 
-void ReportCamera(engine::Scene&, engine::Report& report) {
-  const game::CameraController* camera = game::CameraController::instance.Get();
+void ReportCamera(engine::Scene& scene, engine::Report& report) {
+  const game::CameraController* camera = game::FarmOf(scene).camera.Get();
   if (!camera) return;
   report.Set("camera.position", camera->transform().Position());
   report.Set("camera.rotation_euler", camera->transform().EulerAngles());

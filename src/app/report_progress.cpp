@@ -2,6 +2,7 @@
 
 #include "app/report_sections.h"
 #include "bees/bee_shop.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "platform/core/scene.h"
 #include "platform/store/prefs.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The three lasting numbers, as the game holds them and as the save holds them.
 void ReportProgress(engine::Scene& scene, engine::Report& report) {
-  if (const game::PlayerStats* stats = game::PlayerStats::instance.Get()) {
+  if (const game::PlayerStats* stats = game::FarmOf(scene).stats.Get()) {
     report.Set("progress.money", stats->GetMoneyCount());
     report.Set("progress.bee_count", stats->bee_count);
     report.Set("progress.upgrade_level", stats->upgrdLvl);
@@ -31,7 +32,7 @@ std::string TextOf(const engine::Ref<engine::UIText>& label) { return label ? la
 
 // Which buttons the player sees and what the counters read.
 void ReportHud(engine::Scene& scene, engine::Report& report) {
-  const game::UIManager* ui = game::UIManager::instance.Get();
+  const game::UIManager* ui = game::FarmOf(scene).ui.Get();
   if (!ui) return;
   report.Set("hud.buttons.plant", Shown(ui->Plant_1_Button) || Shown(ui->Plant_2_Button));
   report.Set("hud.buttons.water", Shown(ui->WaterButton));

@@ -2,6 +2,7 @@
 
 #include "bees/bee.h"
 #include "bees/honey_comb.h"
+#include "common/farm.h"
 #include "common/remove_first.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
@@ -11,13 +12,9 @@ namespace game {
 
 BEEYARD_COMPONENT(BeeHive);
 
-Ref<BeeHive> BeeHive::instance;
-
 void BeeHive::Reflect(Fields<BeeHive>& f) {
   f.Field("BeeCount", &BeeHive::BeeCount).Field("BeePrefab", &BeeHive::BeePrefab);
 }
-
-void BeeHive::Awake() { instance = this; }
 
 // Restored bees look for work in their own start step, which comes after this one: the
 // plots are subscribed and the comb is known before any bee asks.
@@ -38,7 +35,7 @@ void BeeHive::AddBees(int32_t addedBees) {
 void BeeHive::SpawnBees(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     CreateBee();
-    PlayerStats::instance->AddBee(1);
+    FarmOf(*this).stats->AddBee(1);
   }
 }
 

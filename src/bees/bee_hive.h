@@ -21,10 +21,8 @@ class BeeHive : public Component {
   PooledVector<Ref<Bee>> ActiveBees;
   PooledVector<Ref<Bee>> Bees_outside;
   Ref<HoneyComb> honeyComb;
-  static Ref<BeeHive> instance;
   std::vector<Ref<Garden>> Gardens;
 
-  void Awake() override;
   void Start() override;
 
   void AddBees(int32_t addedBees);

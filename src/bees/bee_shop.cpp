@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bees/bee_hive.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -29,7 +30,7 @@ void BeeShop::Start() {
   count_price = {{1, 10}, {2, 20}, {3, 40}, {4, 80}, {5, 100}, {6, 200}, {7, 300}, {8, 500}, {9, 800}, {10, 1000}};
   hive = gameObject().scene().FindObjectOfType<BeeHive>();
   bee_count = hive->BeeCount + 1;
-  UIManager::instance->Update_Bee_Price_txt(std::to_string(GetCurrentBeePrice()));
+  FarmOf(*this).ui->Update_Bee_Price_txt(std::to_string(GetCurrentBeePrice()));
 }
 
 // Capped at the last bee so the look-up stays in the table once the shop is sold out; a
@@ -38,19 +39,19 @@ int32_t BeeShop::GetCurrentBeePrice() const { return count_price.at(std::clamp(b
 
 void BeeShop::BuyBee() {
   beePrice = GetCurrentBeePrice();
-  if (PlayerStats::instance->GetMoneyCount() < beePrice) return;
+  if (FarmOf(*this).stats->GetMoneyCount() < beePrice) return;
   if (IsSoldOut()) return;
-  Prefs::Batch purchase = PlayerStats::instance->Purchase();
-  PlayerStats::instance->AddMoney(-beePrice);
+  Prefs::Batch purchase = FarmOf(*this).stats->Purchase();
+  FarmOf(*this).stats->AddMoney(-beePrice);
   hive->AddBees(1);
-  UIManager::instance->UpdateBeeCountText(std::to_string(hive->BeeCount));
+  FarmOf(*this).ui->UpdateBeeCountText(std::to_string(hive->BeeCount));
   animator->SetTrigger(anim::buy_trigger);
   Sounds::Play(Sound::Purchase);
   bee_count += 1;
-  if (PlayerStats::instance->GetMoneyCount() < beePrice) ShowBuyButton(false);
+  if (FarmOf(*this).stats->GetMoneyCount() < beePrice) ShowBuyButton(false);
 }
 
-void BeeShop::BuyChoice() { ShowBuyButton(PlayerStats::instance->GetMoneyCount() >= GetCurrentBeePrice()); }
+void BeeShop::BuyChoice() { ShowBuyButton(FarmOf(*this).stats->GetMoneyCount() >= GetCurrentBeePrice()); }
 
 // Exactly one of the two buy buttons shows.
 void BeeShop::ShowBuyButton(bool affordable) {
@@ -60,7 +61,7 @@ void BeeShop::ShowBuyButton(bool affordable) {
 
 void BeeShop::ShowOffer() {
   BeeCount_B->SetActive(true);
-  UIManager::instance->Update_Bee_Price_txt(std::to_string(GetCurrentBeePrice()));
+  FarmOf(*this).ui->Update_Bee_Price_txt(std::to_string(GetCurrentBeePrice()));
   BuyChoice();
 }
 

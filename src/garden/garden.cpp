@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "common/remove_first.h"
 #include "garden/flower.h"
@@ -20,7 +21,7 @@ void Garden::Reflect(Fields<Garden>& f) {
 
 // The cells leave the plot at their first frame, so they are collected now or never.
 void Garden::Awake() {
-  uiManager = gameObject().scene().FindObjectOfType<UIManager>();
+  uiManager = FarmOf(*this).ui;
   for (const Transform* child : transform().Children()) {
     PointGrounds.push_back(child->gameObject().GetComponent<PointGround>());
   }
@@ -48,17 +49,17 @@ void Garden::GetCurrentState() {
   if (currentState == previousState) return;
   uiManager->ChangeGardenTag(*this);
   previousState = currentState;
-  if (IsPlayersGarden()) PlayerController::instance->StopIK();
+  if (IsPlayersGarden()) FarmOf(*this).player->StopIK();
 }
 
 bool Garden::IsPlayersGarden() const {
-  const PlayerController* player = PlayerController::instance.Get();
+  const PlayerController* player = FarmOf(*this).player.Get();
   return player && player->GetGarden().handle() == handle();
 }
 
 void Garden::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(tags::Player)) return;
-  PlayerController& player = *PlayerController::instance;
+  PlayerController& player = *FarmOf(*this).player;
   player.isOutside = false;
   player.SetGarden(this);
   if (gameObject().CompareTag(tags::Garden_1)) {
@@ -75,7 +76,7 @@ void Garden::OnTriggerEnter(Collider& other) {
 void Garden::OnTriggerExit(Collider& other) {
   if (!other.gameObject().CompareTag(tags::Player)) return;
   Log("Player exit");
-  PlayerController& player = *PlayerController::instance;
+  PlayerController& player = *FarmOf(*this).player;
   player.isOutside = true;
   uiManager->SetPlantButtonActive(false);
   uiManager->SetWaterButtonActive(false);

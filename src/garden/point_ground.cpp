@@ -1,5 +1,6 @@
 #include "garden/point_ground.h"
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
@@ -42,7 +43,7 @@ void PointGround::OnTriggerStay(Collider& other) { ToolTouch(other); }
 void PointGround::ToolTouch(Collider& other) {
   if (!other.gameObject().CompareTag(tags::Tool)) return;
   allowedToWater = garden->IsWateringAllowed();
-  const UIManager& ui = *UIManager::instance;
+  const UIManager& ui = *FarmOf(*this).ui;
   if (allowedToPlant && ui.Is_plant_B_On) Plant();
   if (allowedToWater && ui.Is_water_B_On) Water();
 }
@@ -55,7 +56,7 @@ void PointGround::Plant() {
   garden->NotGrownFlowers.push_back(currentFlower);
   garden->PlantedFlowersCount += 1;
   animator->SetBool(anim::morph, true);
-  if (garden->PlantedFlowersCount == garden->Rows * garden->Columns) UIManager::instance->SetWaterButtonActive(true);
+  if (garden->PlantedFlowersCount == garden->Rows * garden->Columns) FarmOf(*this).ui->SetWaterButtonActive(true);
 }
 
 // A flower that has withered away is gone; the ground still takes the water.

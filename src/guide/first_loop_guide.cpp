@@ -4,6 +4,7 @@
 
 #include "bees/bee_shop.h"
 #include "bees/honey_comb.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "garden/garden.h"
 #include "harvest/collect_ui_trigger.h"
@@ -22,8 +23,6 @@ namespace game {
 
 BEEYARD_COMPONENT(FirstLoopGuide);
 
-Ref<FirstLoopGuide> FirstLoopGuide::instance;
-
 namespace {
 constexpr const char* kStepKey = "guide_step";
 constexpr float kArrowGap = 6.0f;  // canvas units between a button's top and the arrow
@@ -35,10 +34,10 @@ int GrownIn(Garden& plot) { return static_cast<int>(plot.GetFlowers().size() + p
 
 bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHierarchy(); }
 
-bool Walking() { return GameManager::instance->mode() == GameManager::Mode::Walking; }
+bool Walking(const Farm& farm) { return farm.manager->mode() == GameManager::Mode::Walking; }
 
-const PlayerTrigger* Pickup() {
-  return PlayerController::instance->gameObject().GetComponentInChildren<PlayerTrigger>();
+const PlayerTrigger* Pickup(const Farm& farm) {
+  return farm.player->gameObject().GetComponentInChildren<PlayerTrigger>();
 }
 }  // namespace
 
@@ -53,7 +52,6 @@ void FirstLoopGuide::Reflect(Fields<FirstLoopGuide>& f) {
 // first frame), so a save without it is a first launch. A save from before the guide
 // existed has it, and its player needs no guide.
 void FirstLoopGuide::Awake() {
-  instance = this;
   const Prefs& store = Store();
   if (store.HasKey(kStepKey)) {
     step_ = GuideStepFromStored(store.Get(kStepKey, 0));
@@ -96,22 +94,22 @@ void FirstLoopGuide::GoTo(GuideStep step) {
 }
 
 bool FirstLoopGuide::StepDone() {
-  const UIManager& ui = *UIManager::instance;
+  const UIManager& ui = *FarmOf(*this).ui;
   Garden* plot = plot_.Get();
   switch (step_) {
-    case GuideStep::EnterPlot: plot_ = PlayerController::instance->GetGarden(); return plot_ != nullptr;
+    case GuideStep::EnterPlot: plot_ = FarmOf(*this).player->GetGarden(); return plot_ != nullptr;
     case GuideStep::PressPlant: return ui.Is_plant_B_On || plot->PlantedFlowersCount >= CellsOf(*plot);
     case GuideStep::PlantSoil: return plot->PlantedFlowersCount >= CellsOf(*plot);
     case GuideStep::PressWater: return ui.Is_water_B_On || plot->currentState == GardenState::Collecting;
     case GuideStep::WaterSoil: return plot->currentState == GardenState::Collecting;
-    case GuideStep::BuyBee: return PlayerStats::instance->bee_count > 0;
+    case GuideStep::BuyBee: return FarmOf(*this).stats->bee_count > 0;
     // The plot's honey is on the comb, or the player is at the comb already.
-    case GuideStep::BeesWorking: return FullCells() >= CellsOf(*plot) || (!Walking() && FullCells() > 0);
-    case GuideStep::RideTool: return !Walking();
+    case GuideStep::BeesWorking: return FullCells() >= CellsOf(*plot) || (!Walking(FarmOf(*this)) && FullCells() > 0);
+    case GuideStep::RideTool: return !Walking(FarmOf(*this));
     case GuideStep::ScrapeCells: return CellsToScrape() == 0;
     case GuideStep::PickUpJars:
-      return Pickup()->JarsPickedUp() > 0 && HoneyFlowController::instance->FlowingCount() == 0 && !JarsStanding();
-    case GuideStep::BuyUpgrade: return PlayerStats::instance->upgrdLvl > 1;
+      return Pickup(FarmOf(*this))->JarsPickedUp() > 0 && FarmOf(*this).flow->FlowingCount() == 0 && !JarsStanding();
+    case GuideStep::BuyUpgrade: return FarmOf(*this).stats->upgrdLvl > 1;
     case GuideStep::Done: return true;
   }
   return true;
@@ -131,7 +129,7 @@ void FirstLoopGuide::Show() {
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
-  const UIManager& ui = *UIManager::instance;
+  const UIManager& ui = *FarmOf(*this).ui;
   Garden* plot = plot_.Get();
   switch (step_) {
     case GuideStep::EnterPlot: {
@@ -161,7 +159,7 @@ FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
       return PlotHint(nullptr);
     case GuideStep::RideTool: return StationHint("Ride the scraping tool: SCRAPE at the station");
     case GuideStep::ScrapeCells:
-      if (Walking()) return StationHint("Ride the tool again to scrape the honey");
+      if (Walking(FarmOf(*this))) return StationHint("Ride the tool again to scrape the honey");
       Say("Press the tool down on the full cells: ");
       said_ += std::to_string(CellsToScrape());
       said_ += " left";
@@ -182,19 +180,19 @@ FirstLoopGuide::Pointer FirstLoopGuide::PlotHint(const char* line) {
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::StationHint(const char* line) {
-  const UIManager& ui = *UIManager::instance;
+  const UIManager& ui = *FarmOf(*this).ui;
   Say(line);
   if (Shown(ui.ScrapeButton) && step_ != GuideStep::BuyUpgrade) return {ui.ScrapeButton.Get()};
   return {nullptr, true, station_->transform().Position()};
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::JarHint() {
-  if (!Walking()) {
+  if (!Walking(FarmOf(*this))) {
     Say("Press BACK to walk to the jars");
-    return {UIManager::instance->BackButton.Get()};
+    return {FarmOf(*this).ui->BackButton.Get()};
   }
   Say("Pick up the honey jars");
-  const glm::vec3 player = PlayerController::instance->transform().Position();
+  const glm::vec3 player = FarmOf(*this).player->transform().Position();
   Pointer nearest;
   float best = 0.0f;
   for (const BoxCollider* jar : StandingJars()) {
@@ -241,7 +239,7 @@ Garden* FirstLoopGuide::NextPlot() const {
 int FirstLoopGuide::FullCells() const { return static_cast<int>(comb_->FilledPositions().size()); }
 
 // A scraped cell stays full until its honey has run down to the ground.
-int FirstLoopGuide::CellsToScrape() const { return FullCells() - HoneyFlowController::instance->FlowingCount(); }
+int FirstLoopGuide::CellsToScrape() const { return FullCells() - FarmOf(*this).flow->FlowingCount(); }
 
 // The lowest full cell, the first a player would reach pressing down.
 glm::vec3 FirstLoopGuide::AFullCell() const {

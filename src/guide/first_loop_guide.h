@@ -25,7 +25,6 @@ class HoneyComb;
 
 class FirstLoopGuide : public Component {
  public:
-  static Ref<FirstLoopGuide> instance;
   Ref<GameObject> Banner;  // the panel behind the line
   Ref<UIText> Line;
   Ref<GameObject> ButtonArrow;  // on the canvas, over a button

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "platform/physics/collider.h"
 #include "progress/game_manager.h"
@@ -39,14 +40,14 @@ void CollectUITrigger::OnTriggerExit(Collider& other) {
 // inactive look.
 void CollectUITrigger::PlayerInside() {
   B_CollectHny->SetActive(true);
-  const int32_t price = GameManager::instance->GetUpgradePrice();
-  if (PlayerStats::instance->GetMoneyCount() < price) {
+  const int32_t price = FarmOf(*this).manager->GetUpgradePrice();
+  if (FarmOf(*this).stats->GetMoneyCount() < price) {
     B_UpgradeTool_inactive->SetActive(true);
     B_UpgradeTool->SetActive(false);
-  } else if (PlayerStats::instance->upgrdLvl > kTopLevel) {
+  } else if (FarmOf(*this).stats->upgrdLvl > kTopLevel) {
     B_UpgradeTool->SetActive(false);
   } else {
-    UIManager::instance->UpdateUpgradePrice_txt(std::to_string(price));
+    FarmOf(*this).ui->UpdateUpgradePrice_txt(std::to_string(price));
     B_UpgradeTool->SetActive(true);
     B_UpgradeTool_inactive->SetActive(false);
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/farm.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -53,9 +54,9 @@ void CollectingTool::Start() {
   currentSpeed = MoveSpeed;
   desiredRot = {RotAngle, 0.0f, 0.0f};
   screenCenter = {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2), 0.0f};
-  startZ = GameManager::instance->centre_tool_T->Position().z;
-  flower_1_resistance = GameManager::instance->resistance_flower_1;
-  flower_2_resistance = GameManager::instance->resistance_flower_2;
+  startZ = FarmOf(*this).manager->centre_tool_T->Position().z;
+  flower_1_resistance = FarmOf(*this).manager->resistance_flower_1;
+  flower_2_resistance = FarmOf(*this).manager->resistance_flower_2;
   M_overweight_plane = OverweightRenderer()->material();
   blade_ = gameObject().GetComponent<BoxCollider>();
 }
@@ -173,7 +174,7 @@ void CollectingTool::LateUpdate() {
   } else if (std::abs(screen.y - screenCenter.y) >= static_cast<float>(Screen::height()) / kBoundsShare) {
     tr.SetPosition(onScreenPos);
     Log("out of bounds height");
-  } else if (tr.Position().y < GameManager::instance->Ground->Position().y) {
+  } else if (tr.Position().y < FarmOf(*this).manager->Ground->Position().y) {
     tr.SetPosition(onScreenPos);
   } else {
     onScreenPos = tr.Position();

@@ -3,6 +3,7 @@
 // flowing honey it touches is pushed down.
 #include <cmath>
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "common/on_layer.h"
 #include "harvest/collecting_tool.h"
@@ -93,7 +94,7 @@ void CollectingTool::HandCellToFlow(GameObject& cell) {
   Transform& bases = *Ref<Transform>(flowGroup.Child(0));
   cell.SetActive(false);
   flowGroup.gameObject().SetActive(true);
-  HoneyFlowController& flow = *HoneyFlowController::instance;
+  HoneyFlowController& flow = *FarmOf(*this).flow;
   flow.Start_SmoothDestroy(unit.Child(2));
   flow.Start_Drop_DownBase(bases.Child(0), bases.Child(1), cell, unit.Position());
 }

@@ -8,8 +8,6 @@ namespace game {
 
 BEEYARD_COMPONENT(HoneyFlowController);
 
-Ref<HoneyFlowController> HoneyFlowController::instance;
-
 namespace {
 constexpr float kDropLandingHeight = 2.0f;  // above the ground: the drop base lands here
 constexpr float kParkingDepth = 1.0f;       // below the ground: landed bases wait here
@@ -47,8 +45,6 @@ void HoneyFlowController::Reflect(Fields<HoneyFlowController>& f) {
       .Field("honey_to_jar_1", &HoneyFlowController::honey_to_jar_1)
       .Field("honey_to_jar_2", &HoneyFlowController::honey_to_jar_2);
 }
-
-void HoneyFlowController::Awake() { instance = this; }
 
 void HoneyFlowController::Start() { honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>(); }
 

@@ -23,11 +23,9 @@ class HoneyFlowController : public Component {
   PooledVector<Ref<GameObject>> ScrappedHoneys;
   Ref<HoneyComb> honeyComb;
   Ref<GameObject> current_scrpdHny;
-  static Ref<HoneyFlowController> instance;
   Ref<GameObject> honey_to_jar_1;
   Ref<GameObject> honey_to_jar_2;
 
-  void Awake() override;
   void Start() override;
   void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj,
                            glm::vec3 freedSpace);

@@ -1,5 +1,6 @@
 #include "harvest/player_trigger.h"
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
 #include "platform/physics/collider.h"
@@ -42,7 +43,9 @@ void PlayerTrigger::OnTriggerExit(Collider& other) {
 }
 
 void PlayerTrigger::BendFlower(Collider& other) const {
-  if (!other.gameObject().CompareTag(tags::Flower) || !IsSteering(Joystick::horizontalInput, Joystick::verticalInput))
+  const Joystick* stick = FarmOf(*this).joystick.Get();
+  if (!other.gameObject().CompareTag(tags::Flower) || !stick ||
+      !IsSteering(stick->horizontalInput, stick->verticalInput))
     return;
   Ref<Flower>(other.gameObject().GetComponent<Flower>())->Rotate(transform());
 }
@@ -54,7 +57,7 @@ void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
   Tweens::Move(t, t.Position() + glm::vec3(0.0f, kLiftHeight, 0.0f), kLiftTime)
       .OnComplete([self = Ref<PlayerTrigger>(this), lifted = Ref<Transform>(t), coins] {
         Tweens::Scale(*lifted, kShrunkScale, kShrinkTime).OnComplete([self, lifted, coins] {
-          UIManager::instance->InstianteMoney(lifted, coins);
+          FarmOf(lifted->gameObject().scene()).ui->InstianteMoney(lifted, coins);
           if (self) ++self->jarsPickedUp_;
           lifted->gameObject().scene().Destroy(&lifted->gameObject());
         });

@@ -1,19 +1,16 @@
 #include "player/camera_controller.h"
 
+#include "common/farm.h"
 #include "progress/game_manager.h"
 
 namespace game {
 
 BEEYARD_COMPONENT(CameraController);
 
-Ref<CameraController> CameraController::instance;
-
 namespace {
 constexpr float kFollowTurnRate = 10.0f;  // the follow eases its orientation back this fast
 constexpr float kArrivalDistance = 0.15f;
 }  // namespace
-
-void CameraController::Awake() { instance = this; }
 
 void CameraController::Start() {
   StartRot = transform().EulerAngles();
@@ -68,7 +65,7 @@ void CameraController::Arrive(glm::vec3 targetPosition, glm::quat targetRotation
   ScrapeButton->SetActive(isInSceneView);
   BackButton->SetActive(!isInSceneView);
   followPlayer = isInSceneView;
-  GameManager::instance->SetPlayerActive(isInSceneView);
+  FarmOf(*this).manager->SetPlayerActive(isInSceneView);
   coroutineAllowed = true;
 }
 

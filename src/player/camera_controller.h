@@ -24,9 +24,7 @@ class CameraController : public Component {
   Ref<GameObject> ScrapeButton;
   Ref<GameObject> BackButton;
   Ref<GameObject> UpgradeButton;
-  static Ref<CameraController> instance;
 
-  void Awake() override;
   void Start() override;
   void LateUpdate() override;
   std::string Validate() const override;

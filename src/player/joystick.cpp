@@ -9,21 +9,12 @@ namespace game {
 
 BEEYARD_COMPONENT(Joystick);
 
-float Joystick::horizontalInput = 0.0f;
-float Joystick::verticalInput = 0.0f;
-
 namespace {
 constexpr float kDeadZone = 0.1f;
 }  // namespace
 
 bool IsSteering(float horizontal, float vertical) {
   return std::abs(horizontal) > kDeadZone || std::abs(vertical) > kDeadZone;
-}
-
-void Joystick::Awake() {
-  // One stick per scene; a new scene starts with the axes at rest.
-  horizontalInput = 0.0f;
-  verticalInput = 0.0f;
 }
 
 void Joystick::Start() {

@@ -10,14 +10,13 @@ class Joystick : public Component {
  public:
   Ref<GameObject> Out_Circle;
   Ref<GameObject> Inner_Circle;
-  static float horizontalInput;
-  static float verticalInput;
+  float horizontalInput = 0.0f;  // the axes the player walks by, from -1 to 1
+  float verticalInput = 0.0f;
   glm::vec2 outCircle_bounds{0.0f};
   Touch touch;
   glm::vec3 StartPos{0.0f};
   float innerRadius = 0.0f;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;

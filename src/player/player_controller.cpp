@@ -1,5 +1,6 @@
 #include "player/player_controller.h"
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
 #include "platform/anim/limb_ik.h"
@@ -10,17 +11,16 @@ namespace game {
 
 BEEYARD_COMPONENT(PlayerController);
 
-Ref<PlayerController> PlayerController::instance;
-
 void PlayerController::Start() {
-  instance = this;
   currentSpeed = Speed;
   charController = gameObject().GetComponent<CharacterController>();
 }
 
 void PlayerController::Update() {
-  hInput = Joystick::horizontalInput;
-  vInput = Joystick::verticalInput;
+  // Without a stick the player stands.
+  const Joystick* stick = FarmOf(*this).joystick.Get();
+  hInput = stick ? stick->horizontalInput : 0.0f;
+  vInput = stick ? stick->verticalInput : 0.0f;
   if (IsSteering(hInput, vInput)) {
     Walk();
   } else {

@@ -1,7 +1,7 @@
 #pragma once
 // The player character: walks the farm by the joystick's two axes, turns smoothly toward
 // where it goes and runs, or walks while planting or watering. Others reach it through
-// `instance`, and recognise its object by the tag "Player".
+// the farm (common/farm.h), and recognise its object by the tag "Player".
 #include "common/engine.h"
 #include "garden/garden.h"
 #include "platform/anim/animator.h"
@@ -24,7 +24,6 @@ class PlayerController : public Component {
   float hInput = 0.0f;
   float vInput = 0.0f;
   glm::vec3 moveDir{0.0f};
-  static Ref<PlayerController> instance;
   bool isOutside = false;  // outside every garden; false until the player first leaves one
   float currentSpeed = 0.0f;
   Ref<GameObject> wateringIkTarget;

@@ -1,5 +1,6 @@
 #include "player/shown_while_walking.h"
 
+#include "common/farm.h"
 #include "player/player_controller.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void ShownWhileWalking::Start() { CollectImages(transform(), images_); }
 // The movement component is switched off, or its object deactivated, for the whole trip
 // to the tool, the scraping and the way back.
 void ShownWhileWalking::LateUpdate() {
-  const PlayerController* player = PlayerController::instance.Get();
+  const PlayerController* player = FarmOf(*this).player.Get();
   bool walking = player && player->IsActiveAndEnabled();
   for (Ref<UIImage>& image : images_) {
     if (UIImage* i = image.Get()) i->SetEnabled(walking);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/farm.h"
 #include "common/names.h"
 #include "harvest/collecting_tool.h"
 #include "platform/anim/animator.h"
@@ -15,8 +16,6 @@
 namespace game {
 
 BEEYARD_COMPONENT(GameManager);
-
-Ref<GameManager> GameManager::instance;
 
 namespace {
 constexpr int kCheatFingers = 3;  // this many fingers on the screen add coins every frame
@@ -68,13 +67,10 @@ void GameManager::Reflect(Fields<GameManager>& f) {
       .Handler("UpgradeCollectingTool", &GameManager::UpgradeCollectingTool);
 }
 
-void GameManager::Awake() {
-  Time::SetTargetFrameRate(60);
-  instance = this;
-}
+void GameManager::Awake() { Time::SetTargetFrameRate(60); }
 
 void GameManager::Update() {
-  if (Input::touchCount() >= kCheatFingers) PlayerStats::instance->AddMoney(kCheatCoins);
+  if (Input::touchCount() >= kCheatFingers) FarmOf(*this).stats->AddMoney(kCheatCoins);
 }
 
 void GameManager::SetPlayerActive(bool status) { player->SetEnabled(status); }
@@ -244,7 +240,7 @@ int32_t GameManager::GetUpgradePrice() const {
 
 void GameManager::UpgradeCollectingTool() {
   const int32_t price = GetUpgradePrice();
-  PlayerStats& stats = *PlayerStats::instance;
+  PlayerStats& stats = *FarmOf(*this).stats;
   if (stats.GetMoneyCount() < price) return;
   if (upgrade_count > kMaxUpgrades) return;
   const int32_t level = stats.upgrdLvl;
@@ -260,14 +256,14 @@ void GameManager::UpgradeCollectingTool() {
     LoadTool(stats.ToolStates[static_cast<size_t>(level)]);
   }
   upgrade_count += 1;
-  UIManager::instance->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
+  FarmOf(*this).ui->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
   stats.AddLevel(1);
   particle_upgrade->Play();
   Sounds::Play(Sound::Purchase);
 }
 
 bool GameManager::HasToolOfLevel(int32_t level) const {
-  const std::vector<Ref<CollectingTool>>& tools = PlayerStats::instance->ToolStates;
+  const std::vector<Ref<CollectingTool>>& tools = FarmOf(*this).stats->ToolStates;
   return level >= 1 && static_cast<size_t>(level) <= tools.size() && tools[static_cast<size_t>(level - 1)];
 }
 
@@ -279,7 +275,7 @@ void GameManager::LoadTool(Ref<CollectingTool> tool) {
   anim_current_scrap_tool = clone->gameObject().GetComponent<Animator>();
   startPos = clone->transform().Position();
   startRot = clone->transform().Rotation();
-  UIManager::instance->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
+  FarmOf(*this).ui->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
 }
 
 std::string GameManager::Validate() const {

@@ -1,5 +1,5 @@
 #pragma once
-// The game flow: reached through `instance`. It carries the player between walking mode
+// The game flow: reached through the farm (common/farm.h). It carries the player between walking mode
 // and scrape mode (a jump clone flies onto the scraping tool, the tool goes to the comb and
 // back), adds coins while three fingers touch the screen, and loads and upgrades the
 // scraping tool at the prices of its table.
@@ -22,7 +22,6 @@ class GameManager : public Component {
  public:
   Ref<PlayerController> player;
   Ref<CameraController> MainCamera;
-  static Ref<GameManager> instance;
   float sizeMultipl = 0.0f;          // size factor of one tool upgrade
   float upgrade_power_count = 0.0f;  // power added by one tool upgrade
   Ref<CollectingTool> coll_tool_1;

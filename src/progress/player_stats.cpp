@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bees/bee_hive.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "harvest/collecting_tool.h"
 #include "platform/core/null_reference.h"
@@ -15,8 +16,6 @@
 namespace game {
 
 BEEYARD_COMPONENT(PlayerStats);
-
-Ref<PlayerStats> PlayerStats::instance;
 
 namespace {
 // The bee shop sells ten bees at most, so no honest save holds more.
@@ -39,11 +38,10 @@ void PlayerStats::Reflect(Fields<PlayerStats>& f) {
 }
 
 void PlayerStats::Awake() {
-  instance = this;
   LoadMoney();
   LoadBeeCount();
-  UIManager::instance->UpdateBeeCountText(std::to_string(bee_count));
-  UIManager::instance->UpdateMoneyText(std::to_string(Money));
+  FarmOf(*this).ui->UpdateBeeCountText(std::to_string(bee_count));
+  FarmOf(*this).ui->UpdateMoneyText(std::to_string(Money));
 }
 
 void PlayerStats::Start() {
@@ -81,7 +79,7 @@ void PlayerStats::LoadBeeCount() {
     Log("stored bee count " + std::to_string(stored) + " is outside 0 to " + std::to_string(kMaxBees) + "; restoring " +
         std::to_string(bee_count) + " bees");
   }
-  BeeHive::instance->RestoreBees(bee_count);
+  FarmOf(*this).hive->RestoreBees(bee_count);
 }
 
 // A level without a template (an edited save, or one from a game with more levels) loads
@@ -94,13 +92,13 @@ void PlayerStats::LoadToolOfLevel(int32_t level) {
     Log("stored upgrade level " + std::to_string(level) + " is outside 1 to " + std::to_string(top) +
         "; loading the level " + std::to_string(loaded) + " tool");
   }
-  GameManager::instance->LoadTool(ToolStates[loaded - 1]);
+  FarmOf(*this).manager->LoadTool(ToolStates[loaded - 1]);
 }
 
 void PlayerStats::AddMoney(int32_t count) {
   Money = SaturatingAdd(Money, count);
   Store().Set(keys::money, Money);
-  UIManager::instance->UpdateMoneyText(std::to_string(Money));
+  FarmOf(*this).ui->UpdateMoneyText(std::to_string(Money));
 }
 
 void PlayerStats::AddBee(int32_t count) {

@@ -13,7 +13,6 @@ class CollectingTool;
 
 class PlayerStats : public Component {
  public:
-  static Ref<PlayerStats> instance;
   int32_t bee_count = 0;
   std::vector<Ref<CollectingTool>> ToolStates;  // entry k - 1 is the tool of level k
   int32_t upgrdLvl = 1;

@@ -1,6 +1,7 @@
 #include "ui/pause_menu.h"
 
 #include "analytics/analytics.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "guide/first_loop_guide.h"
 #include "platform/audio/audio.h"
@@ -13,8 +14,6 @@
 namespace game {
 
 BEEYARD_COMPONENT(PauseMenu);
-
-Ref<PauseMenu> PauseMenu::instance;
 
 namespace {
 constexpr const char* kSoundKey = "sound";
@@ -47,7 +46,6 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f) {
 }
 
 void PauseMenu::Awake() {
-  instance = this;
   const Prefs& store = Store();
   Sounds::SetEnabled(store.Get(kSoundKey, 1) != 0);
   Vibration::SetEnabled(store.Get(kVibrationKey, 1) != 0);
@@ -99,7 +97,7 @@ void PauseMenu::ToggleShareUsage() {
 }
 
 void PauseMenu::ShowGuideAgain() {
-  FirstLoopGuide::instance->ShowAgain();
+  FarmOf(*this).guide->ShowAgain();
   Resume();
 }
 

@@ -19,7 +19,6 @@ namespace game {
 
 class PauseMenu : public Component {
  public:
-  static Ref<PauseMenu> instance;
   Ref<GameObject> PauseButton;
   Ref<GameObject> Overlay;
   Ref<GameObject> Rows;

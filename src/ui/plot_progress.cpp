@@ -1,5 +1,6 @@
 #include "ui/plot_progress.h"
 
+#include "common/farm.h"
 #include "garden/garden.h"
 #include "platform/ui/world_label.h"
 #include "ui/ui_manager.h"
@@ -26,7 +27,7 @@ void PlotProgress::Start() {
 }
 
 void PlotProgress::LateUpdate() {
-  UIManager& ui = *UIManager::instance;
+  UIManager& ui = *FarmOf(*this).ui;
   for (const Ref<Garden>& ref : plots_) {
     Garden* plot = ref.Get();
     WorldLabel* tag = plot && plot->currentTag ? plot->currentTag->GetComponent<WorldLabel>() : nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/farm.h"
 #include "harvest/player_trigger.h"
 #include "platform/haptics/vibration.h"
 #include "platform/render/camera.h"
@@ -50,13 +51,13 @@ void RewardFeedback::Start() {
   shown_.resize(Popups.size());
   for (const Ref<UIText>& label : Popups) label->gameObject().SetActive(false);
   LevelBurst->SetActive(false);
-  money_ = PlayerStats::instance->GetMoneyCount();
-  level_ = PlayerStats::instance->upgrdLvl;
+  money_ = FarmOf(*this).stats->GetMoneyCount();
+  level_ = FarmOf(*this).stats->upgrdLvl;
   jars_ = JarsPickedUp();
 }
 
 void RewardFeedback::LateUpdate() {
-  const PlayerStats& stats = *PlayerStats::instance;
+  const PlayerStats& stats = *FarmOf(*this).stats;
   const int32_t money = stats.GetMoneyCount(), jars = JarsPickedUp();
   // One pulse a frame, the strongest: an upgrade is a purchase too.
   const int buzz = stats.upgrdLvl > level_ ? kUpgradeBuzz
@@ -92,7 +93,7 @@ void RewardFeedback::ShowMoneyChange(int32_t change) {
 // Over the player's head, where the jar went in or the purchase was made; by the coin
 // counter while the player rides the tool or has no camera on it.
 glm::vec3 RewardFeedback::PopupStart() const {
-  const PlayerController* player = PlayerController::instance.Get();
+  const PlayerController* player = FarmOf(*this).player.Get();
   const Camera* camera = Camera::main();
   if (player && camera && player->gameObject().ActiveInHierarchy()) {
     const glm::vec3 at = camera->WorldToScreenPoint(player->transform().Position() + glm::vec3(0.0f, kOverHead, 0.0f));
@@ -166,8 +167,8 @@ void RewardFeedback::Buzz(int milliseconds) {
   Vibration::Pulse(milliseconds);
 }
 
-int32_t RewardFeedback::JarsPickedUp() {
-  const PlayerController* player = PlayerController::instance.Get();
+int32_t RewardFeedback::JarsPickedUp() const {
+  const PlayerController* player = FarmOf(*this).player.Get();
   const PlayerTrigger* pickup = player ? player->gameObject().GetComponentInChildren<PlayerTrigger>() : nullptr;
   return pickup ? pickup->JarsPickedUp() : 0;
 }

@@ -46,7 +46,7 @@ class RewardFeedback : public Component {
   void Buzz(int milliseconds);
   void AnimatePopups(float dt);
   void AnimateBurst(float dt);
-  static int32_t JarsPickedUp();
+  int32_t JarsPickedUp() const;
 
   std::vector<Popup> shown_;
   size_t next_ = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/farm.h"
 #include "progress/player_stats.h"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 BEEYARD_COMPONENT(ToolLevelLabel);
 
 void ToolLevelLabel::LateUpdate() {
-  const PlayerStats* stats = PlayerStats::instance.Get();
+  const PlayerStats* stats = FarmOf(*this).stats.Get();
   if (!stats || stats->upgrdLvl == shown_) return;
   shown_ = stats->upgrdLvl;
   const std::string text = "Lv " + std::to_string(shown_);

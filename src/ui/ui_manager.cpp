@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "common/farm.h"
 #include "garden/garden.h"
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
@@ -7,8 +8,6 @@
 namespace game {
 
 BEEYARD_COMPONENT(UIManager);
-
-Ref<UIManager> UIManager::instance;
 
 namespace {
 // Planting and watering walk at this share of the player's base speed.
@@ -42,7 +41,6 @@ void UIManager::Reflect(Fields<UIManager>& f) {
 }
 
 void UIManager::Awake() {
-  instance = this;
   State_Tag = {
       {GardenState::Planting, Plantingtag}, {GardenState::Watering, WateringTag}, {GardenState::Collecting, BeeTag}};
 }
@@ -68,11 +66,11 @@ void UIManager::UpdateUpgradePrice_txt(const std::string& count) {
 
 // No garden button shows while the player stands outside every garden.
 void UIManager::SetPlantButtonActive(bool status) {
-  currentPlantButton->SetActive(status && !PlayerController::instance->isOutside);
+  currentPlantButton->SetActive(status && !FarmOf(*this).player->isOutside);
 }
 
 void UIManager::SetWaterButtonActive(bool status) {
-  WaterButton->SetActive(status && !PlayerController::instance->isOutside);
+  WaterButton->SetActive(status && !FarmOf(*this).player->isOutside);
 }
 
 void UIManager::SetPlantButtonValue(bool status) { Is_plant_B_On = status; }
@@ -83,29 +81,29 @@ void UIManager::Plant_B_Press() {
   Is_plant_B_On = true;
   currentPlantButton->SetActive(false);
   Is_water_B_On = false;
-  PlayerController::instance->MultiplySpeed(kWorkSpeed);
-  PlayerController::instance->StartPlanting();
+  FarmOf(*this).player->MultiplySpeed(kWorkSpeed);
+  FarmOf(*this).player->StartPlanting();
 }
 
 void UIManager::Water_B_Press() {
   Is_water_B_On = true;
   WaterButton->SetActive(false);
   Is_plant_B_On = false;
-  PlayerController::instance->MultiplySpeed(kWorkSpeed);
-  PlayerController::instance->StartWatering();
+  FarmOf(*this).player->MultiplySpeed(kWorkSpeed);
+  FarmOf(*this).player->StartWatering();
 }
 
 void UIManager::ScrapeHoney() {
   UpgradeButton->SetActive(false);
   UpgradeButton_inactive->SetActive(false);
   ScrapeButton->SetActive(false);
-  GameManager::instance->InitiateJump();
+  FarmOf(*this).manager->InitiateJump();
 }
 
 void UIManager::ChangeGardenTag(Garden& garden) { garden.SetTag(*State_Tag[garden.currentState]); }
 
 void UIManager::SetTagStatus(bool status, Garden& _garden) { _garden.SetTagStatus(status); }
 
-void UIManager::Back() { GameManager::instance->MoveTool_to_start(); }
+void UIManager::Back() { FarmOf(*this).manager->MoveTool_to_start(); }
 
 }  // namespace game

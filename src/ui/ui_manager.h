@@ -28,7 +28,6 @@ class UIManager : public Component {
   Ref<UIText> UpgradePrice_Text_inactive_Text;
   bool Is_plant_B_On = false;
   bool Is_water_B_On = false;
-  static Ref<UIManager> instance;
   Ref<GameObject> currentPlantButton;
   Ref<GameObject> Plantingtag;
   Ref<GameObject> WateringTag;

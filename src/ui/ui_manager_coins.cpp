@@ -1,6 +1,8 @@
 // The coin fly-in: coins spring out of a picked-up jar, spin, and fly into the player. The
 // coins are only the show; the money is credited at once.
 #include "platform/audio/audio.h"
+
+#include "common/farm.h"
 #include "platform/tween/tween.h"
 #include "player/player_controller.h"
 #include "progress/player_stats.h"
@@ -37,7 +39,7 @@ void SpringCoin(UIManager& ui, const GameObject& coinTemplate, glm::vec3 from, i
   Tweens::Move(t, from + offset, kSpringTime)
       .SetEase(Ease::OutCirc)
       .OnComplete([owner = Ref<UIManager>(ui), flying = Ref<GameObject>(coin), moneyCount] {
-        owner->StartRoutine(owner->move_to_player(flying, PlayerController::instance->transform(), moneyCount));
+        owner->StartRoutine(owner->move_to_player(flying, FarmOf(*owner).player->transform(), moneyCount));
       });
 }
 }  // namespace
@@ -45,7 +47,7 @@ void SpringCoin(UIManager& ui, const GameObject& coinTemplate, glm::vec3 from, i
 void UIManager::InstianteMoney(Ref<Transform> pos, int32_t moneyCount) {
   const int coins = Random::Range(kFewestCoins, kCoinsBound);
   for (int i = 0; i < coins; ++i) SpringCoin(*this, *Money_obj, pos->Position(), moneyCount);
-  PlayerStats::instance->AddMoney(moneyCount);
+  FarmOf(*this).stats->AddMoney(moneyCount);
 }
 
 // The target is read anew every frame, so the coin homes in on a walking player. A coin

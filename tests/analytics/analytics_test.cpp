@@ -12,9 +12,9 @@
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/clients_session.h"
+#include "support/farm_fixture.h"
 #include "support/http_receiver.h"
 #include "support/run_binary.h"
-#include "support/scene_fixture.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -51,7 +51,7 @@ class AnalyticsTest : public testing::Test {
 
   TempDir config_;
   ScopedEnv env_;
-  testing_support::SceneFixture fixture_;
+  testing_support::FarmFixture fixture_;
 };
 
 void ExpectBothStarted() {

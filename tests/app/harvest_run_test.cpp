@@ -17,6 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/harvest_fixture.h"
 #include "support/run_binary.h"
 
@@ -63,9 +64,9 @@ class FarmHarvest : public testing::Test {
     game = std::make_unique<HarvestFixture>(options);
     game->Frames(2);
   }
-  GameManager& manager() { return *GameManager::instance; }
+  GameManager& manager() { return *testing_support::CurrentFarm().manager; }
   CollectingTool& tool() { return *manager().currentTool; }
-  int Money() { return game::PlayerStats::instance->GetMoneyCount(); }
+  int Money() { return testing_support::CurrentFarm().stats->GetMoneyCount(); }
   static float BladeWidth(CollectingTool& t) {
     return t.transform().LocalScale().x * t.ScrapeBone->transform().LocalScale().x;
   }
@@ -133,7 +134,7 @@ TEST_F(FarmHarvest, ScrapingHoneyOfBothFlowersFromTheStationAndBack) {
   for (auto& cell : cells) EXPECT_FALSE(cell && cell->ActiveSelf()) << "scraped";
   EXPECT_GT(log.Count("Move honey"), 0u);
   game->Frames(240);
-  const game::HoneyFlowController& flow = *game::HoneyFlowController::instance;
+  const game::HoneyFlowController& flow = *testing_support::CurrentFarm().flow;
   EXPECT_EQ(flow.FlowingCount(), 0);
   EXPECT_EQ(flow.HoneyToJarPlaced(), 2);
   for (const glm::vec3& pos : filled) {
@@ -167,7 +168,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
   PressAtStation(button);
   EXPECT_EQ(Money(), 0);
   EXPECT_EQ(label(), "30");
-  EXPECT_EQ(game::PlayerStats::instance->upgrdLvl, 2);
+  EXPECT_EQ(testing_support::CurrentFarm().stats->upgrdLvl, 2);
   EXPECT_FLOAT_EQ(tool().power, power + manager().upgrade_power_count);
 
   Open(100000, 1);
@@ -188,7 +189,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
     PressAtStation(button);
     game->Frames(30);
     EXPECT_EQ(Money(), money - s.price);
-    EXPECT_EQ(game::PlayerStats::instance->upgrdLvl, level + 1);
+    EXPECT_EQ(testing_support::CurrentFarm().stats->upgrdLvl, level + 1);
     EXPECT_EQ(&tool() != &before, s.newTool);
     if (s.newTool) {
       EXPECT_FALSE(before.gameObject().ActiveSelf());
@@ -204,7 +205,7 @@ TEST_F(FarmHarvest, UpgradesFollowThePriceTable) {
   const int money = Money();
   PressAtStation(button);  // level 10: there is no eleventh tool to swap in
   EXPECT_EQ(Money(), money) << "refused without taking the price";
-  EXPECT_EQ(game::PlayerStats::instance->upgrdLvl, 10);
+  EXPECT_EQ(testing_support::CurrentFarm().stats->upgrdLvl, 10);
 
   // The next launch loads the tenth tool; the upgrades of that run start again at 10 coins.
   Open(100000);

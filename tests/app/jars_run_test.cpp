@@ -19,6 +19,7 @@
 #include "platform/ui/ui_text.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/garden_walk.h"
 #include "support/recorded_play.h"
 #include "support/run_binary.h"
@@ -60,7 +61,7 @@ struct PickupWatch {
   std::vector<std::string> problems;
 
   void Check(engine::Scene& scene) {
-    const int now = game::PlayerStats::instance->GetMoneyCount();
+    const int now = testing_support::CurrentFarm().stats->GetMoneyCount();
     int gone = 0, worth = 0;
     for (Jar& j : jars) {
       if (j.worth == 0 || j.jar) continue;
@@ -87,8 +88,8 @@ struct PickupWatch {
 TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   testing_support::TempDir dir;
   RecordedPlay play(dir.File("planning.db"));
-  auto money = [] { return game::PlayerStats::instance->GetMoneyCount(); };
-  auto mode = [] { return GameManager::instance->mode(); };
+  auto money = [] { return testing_support::CurrentFarm().stats->GetMoneyCount(); };
+  auto mode = [] { return testing_support::CurrentFarm().manager->mode(); };
 
   // A bee from the shop, the way the bees' own run buys it, and both plots sown and watered.
   const testing_support::FarmButtons buttons = testing_support::ReadFarmButtons(play.scene());
@@ -114,7 +115,7 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
 
   // The honey that is left, lowest first.
   ASSERT_TRUE(ScrapeAllHoney(play));
-  ASSERT_TRUE(play.IdleUntil([] { return game::HoneyFlowController::instance->FlowingCount() == 0; }, 600));
+  ASSERT_TRUE(play.IdleUntil([] { return testing_support::CurrentFarm().flow->FlowingCount() == 0; }, 600));
 
   // The honey has run down in front of the comb and stands there in jars.
   PickupWatch watch;
@@ -158,7 +159,7 @@ TEST(WholeLoopRun, FromAFirstLaunchToTheFirstToolUpgradeByTouchAlone) {
   play.Idle(30);
   const int final = beforePickup + earned - 10;
   EXPECT_EQ(money(), final);
-  EXPECT_EQ(game::PlayerStats::instance->upgrdLvl, 2);
+  EXPECT_EQ(testing_support::CurrentFarm().stats->upgrdLvl, 2);
 
   // The same touches through the real program, on a fresh save.
   const std::string save = dir.File("save.db"), report = dir.File("report.json");

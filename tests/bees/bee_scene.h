@@ -12,7 +12,7 @@
 #include "bees/honey_comb.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
-#include "support/scene_fixture.h"
+#include "support/farm_fixture.h"
 
 namespace bees_test {
 
@@ -51,7 +51,7 @@ class BeeYard {
   glm::vec3 HiveEntrance() const { return hive_->transform().Position() + glm::vec3(0, 2, 0); }
 
  private:
-  testing_support::SceneFixture fixture_;
+  testing_support::FarmFixture fixture_;
   game::BeeHive* hive_ = nullptr;
   game::HoneyComb* comb_ = nullptr;
   std::vector<game::Garden*> plots_;

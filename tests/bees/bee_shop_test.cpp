@@ -14,6 +14,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
 
@@ -46,7 +47,7 @@ class BeeShopTest : public ::testing::Test {
   std::vector<bool> Shown() {
     return {shop_->BeeCount_B->ActiveSelf(), shop_->BuyButton_B->ActiveSelf(), shop_->BuyBee_Unabled->ActiveSelf()};
   }
-  int32_t Money() { return PlayerStats::instance->GetMoneyCount(); }
+  int32_t Money() { return testing_support::CurrentFarm().stats->GetMoneyCount(); }
   int32_t StoredBees() { return session_->scene().Service<engine::Prefs>()->Get("bee_count", -1); }
 
   testing_support::TempDir dir_;
@@ -66,8 +67,8 @@ TEST_F(BeeShopTest, OnAFirstLaunchTheFirstBeeCostsTenAndTheNextOneIsOutOfReach) 
   shop_->BuyBee();
   EXPECT_EQ(Money(), 15);
   EXPECT_EQ(Label("Canvas/MoneyCounter/Money_Text"), "15");
-  EXPECT_EQ(BeeHive::instance->BeeCount, 1);
-  EXPECT_EQ(BeeHive::instance->ActiveBees.size(), 1u);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->BeeCount, 1);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->ActiveBees.size(), 1u);
   EXPECT_EQ(StoredBees(), 1);
   EXPECT_EQ(Label("Canvas/BeeCounter/BeeCount_Text"), "1");
   EXPECT_TRUE(shop_->animator->IsTriggerSet("buy_trigger"));
@@ -80,7 +81,7 @@ TEST_F(BeeShopTest, OnAFirstLaunchTheFirstBeeCostsTenAndTheNextOneIsOutOfReach) 
   EXPECT_EQ(Shown(), (Visible{true, false, true}));
   shop_->BuyBee();
   EXPECT_EQ(Money(), 15) << "too dear: nothing happens";
-  EXPECT_EQ(BeeHive::instance->BeeCount, 1);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->BeeCount, 1);
 
   shop_->OnTriggerExit(Player());
   EXPECT_EQ(Shown(), (Visible{false, false, false}));
@@ -88,7 +89,7 @@ TEST_F(BeeShopTest, OnAFirstLaunchTheFirstBeeCostsTenAndTheNextOneIsOutOfReach) 
 
 TEST_F(BeeShopTest, EachBeeCostsMoreUntilTheTenthAndThenTheShopIsSoldOut) {
   Launch();
-  PlayerStats::instance->AddMoney(3050 - 25);  // exactly the ten prices together
+  testing_support::CurrentFarm().stats->AddMoney(3050 - 25);  // exactly the ten prices together
   std::vector<int32_t> paid;
   for (int i = 0; i < 10; ++i) {
     const int32_t before = Money();
@@ -99,14 +100,14 @@ TEST_F(BeeShopTest, EachBeeCostsMoreUntilTheTenthAndThenTheShopIsSoldOut) {
   EXPECT_EQ(paid, (std::vector<int32_t>{10, 20, 40, 80, 100, 200, 300, 500, 800, 1000}));
   EXPECT_EQ(Money(), 0) << "the tenth bee, bought with exactly its price, took the last coins";
   EXPECT_EQ(Shown(), (Visible{true, false, true}));
-  EXPECT_EQ(BeeHive::instance->BeeCount, 10);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->BeeCount, 10);
   EXPECT_EQ(StoredBees(), 10);
   EXPECT_EQ(shop_->bee_count, 11);
 
-  PlayerStats::instance->AddMoney(5000);
+  testing_support::CurrentFarm().stats->AddMoney(5000);
   shop_->BuyBee();
   EXPECT_EQ(Money(), 5000) << "sold out";
-  EXPECT_EQ(BeeHive::instance->BeeCount, 10);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->BeeCount, 10);
   shop_->OnTriggerStay(Stranger());
   EXPECT_EQ(Shown(), (Visible{true, false, false})) << "whoever stays sees the panel without buttons";
   shop_->OnTriggerExit(Player());
@@ -117,7 +118,7 @@ TEST_F(BeeShopTest, EachBeeCostsMoreUntilTheTenthAndThenTheShopIsSoldOut) {
 
 TEST_F(BeeShopTest, ALaunchWithTenStoredBeesStartsSoldOutAtTheLastPrice) {
   Launch(10);
-  EXPECT_EQ(BeeHive::instance->BeeCount, 10);
+  EXPECT_EQ(testing_support::CurrentFarm().hive->BeeCount, 10);
   EXPECT_EQ(shop_->bee_count, 11);
   EXPECT_EQ(PriceLabel(), "1000");
 }

@@ -1,4 +1,5 @@
 #include "garden_fixture.h"
+#include "support/current_farm.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,8 @@ GardenFixture::GardenFixture(const GardenSetup& setup) {
   std::vector<engine::Transform*> cells(children.begin(), children.end());
   Step(1);  // cells leave the plot, the player and the interface start
   for (engine::Transform* c : cells) cells_.push_back(c->gameObject().GetComponent<game::PointGround>());
-  player_ = game::PlayerController::instance.Get();
-  ui_ = game::UIManager::instance.Get();
+  player_ = testing_support::CurrentFarm().player.Get();
+  ui_ = testing_support::CurrentFarm().ui.Get();
 }
 
 engine::Collider& GardenFixture::plantTool() { return *Find("Player/PlantTool")->GetComponent<engine::BoxCollider>(); }

@@ -11,7 +11,7 @@
 #include "garden/point_ground.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/player_controller.h"
-#include "support/scene_fixture.h"
+#include "support/farm_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace engine {
@@ -33,7 +33,7 @@ struct GardenSetup {
 // collected, and every living flower points back to this plot.
 std::string BooksProblem(game::Garden& garden);
 
-class GardenFixture : public testing_support::SceneFixture {
+class GardenFixture : public testing_support::FarmFixture {
  public:
   explicit GardenFixture(const GardenSetup& setup = {});
 

@@ -5,6 +5,7 @@
 #include "garden/garden.h"
 #include "garden_fixture.h"
 #include "platform/core/log.h"
+#include "support/current_farm.h"
 #include "support/garden_walk.h"
 #include "support/harvest_fixture.h"
 
@@ -77,7 +78,7 @@ TEST_F(FarmSession, WalkingOutWhilePlantingEndsTheWork) {
   out.Stick(-1, 0, 100).Wait(2);
   farm_.Queue(out.Text());
   Frames(planting - 1);
-  game::PlayerController& player = *game::PlayerController::instance;
+  game::PlayerController& player = *testing_support::CurrentFarm().player;
   ASSERT_TRUE(player.isWorking);
   engine::LogCapture log;
   Frames(out.NextFrame() - planting);
@@ -89,8 +90,8 @@ TEST_F(FarmSession, WalkingOutWhilePlantingEndsTheWork) {
   EXPECT_FALSE(player.isWorking);
   EXPECT_FALSE(player.SeedObj->ActiveSelf());
   EXPECT_EQ(player.currentSpeed, player.Speed);
-  EXPECT_FALSE(game::UIManager::instance->Is_plant_B_On);
-  EXPECT_FALSE(game::UIManager::instance->Is_water_B_On);
+  EXPECT_FALSE(testing_support::CurrentFarm().ui->Is_plant_B_On);
+  EXPECT_FALSE(testing_support::CurrentFarm().ui->Is_water_B_On);
   EXPECT_FALSE(Shown("Canvas/HUD/Plant_1_Button"));
   EXPECT_FALSE(Shown("Canvas/HUD/WaterButton"));
 }

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "support/scene_fixture.h"
+#include "support/farm_fixture.h"
 
 namespace {
 
 TEST(SeedIKmotion, CirclesItsStartingPlaceAcrossAndDownForward) {
-  testing_support::SceneFixture f;
+  testing_support::FarmFixture f;
   ASSERT_TRUE(f.Load(R"({"objects": [{"name": "Body", "position": [5, 0, 0], "children": [
       {"name": "Target", "position": [1, 2, 3], "components": [{"type": "SeedIKmotion", "Speed": 3, "Radius": 0.5}]}]}]})"));
   engine::Transform& target = f.Find("Body/Target")->transform();

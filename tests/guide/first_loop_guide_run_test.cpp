@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/garden_walk.h"
 #include "support/recorded_play.h"
 #include "support/run_binary.h"
@@ -53,19 +54,19 @@ const Milestone kMilestones[] = {
      }},
     {"bees_working", [](RecordedPlay& p) { return testing_support::HoneyLeft(p.scene()).size() == 9; }},
     {"ride_tool",
-     [](RecordedPlay&) { return game::GameManager::instance->mode() != game::GameManager::Mode::Walking; }},
+     [](RecordedPlay&) { return testing_support::CurrentFarm().manager->mode() != game::GameManager::Mode::Walking; }},
     {"scrape_cells", [](RecordedPlay& p) { return testing_support::HoneyLeft(p.scene()).empty(); }},
     {"pick_up_jars",
      [](RecordedPlay& p) {
-       return game::HoneyFlowController::instance->FlowingCount() == 0 &&
+       return testing_support::CurrentFarm().flow->FlowingCount() == 0 &&
               testing_support::StandingJars(p.scene()).empty() &&
-              game::GameManager::instance->mode() == game::GameManager::Mode::Walking;
+              testing_support::CurrentFarm().manager->mode() == game::GameManager::Mode::Walking;
      }},
-    {"buy_upgrade", [](RecordedPlay&) { return game::PlayerStats::instance->upgrdLvl == 2; }},
+    {"buy_upgrade", [](RecordedPlay&) { return testing_support::CurrentFarm().stats->upgrdLvl == 2; }},
 };
 constexpr size_t kSteps = std::size(kMilestones);
 
-std::string ShownStep() { return game::GuideStepName(game::FirstLoopGuide::instance->Step()); }
+std::string ShownStep() { return game::GuideStepName(testing_support::CurrentFarm().guide->Step()); }
 
 // After every frame: the milestones reached so far, in order, and whether the guide shows
 // the step after them. Frames where a step is to be checked in the real program too.
@@ -96,9 +97,11 @@ struct VibrationWatch {
   std::vector<std::string> problems;
 
   void Check(RecordedPlay& play) {
-    const int nowJars =
-        game::PlayerController::instance->gameObject().GetComponentInChildren<game::PlayerTrigger>()->JarsPickedUp();
-    const game::PlayerStats& stats = *game::PlayerStats::instance;
+    const int nowJars = testing_support::CurrentFarm()
+                            .player->gameObject()
+                            .GetComponentInChildren<game::PlayerTrigger>()
+                            ->JarsPickedUp();
+    const game::PlayerStats& stats = *testing_support::CurrentFarm().stats;
     const int nowAsked = play.scene().FindObjectOfType<game::RewardFeedback>()->VibrationsAsked();
     const bool moment = nowJars > jars || stats.GetMoneyCount() < money || stats.upgrdLvl > level;
     if (nowAsked - asked != (moment ? 1 : 0)) {
@@ -124,7 +127,7 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   const glm::vec3 start = play.Player();
   GuideWatch watch;
   VibrationWatch vibrations;
-  vibrations.money = game::PlayerStats::instance->GetMoneyCount();
+  vibrations.money = testing_support::CurrentFarm().stats->GetMoneyCount();
   vibrations.level = 1;
   play.AfterEveryFrame([&] {
     watch.Check(play);
@@ -150,13 +153,13 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   // Onto the tool, the comb scraped clean, back to walk the row of jars.
   play.WalkTo(testing_support::kAtStation);
   play.Tap("Canvas/HUD/ScrapeButton");
-  ASSERT_TRUE(
-      play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Scraping; }, 600));
+  ASSERT_TRUE(play.IdleUntil(
+      [] { return testing_support::CurrentFarm().manager->mode() == game::GameManager::Mode::Scraping; }, 600));
   ASSERT_TRUE(testing_support::ScrapeAllHoney(play));
-  ASSERT_TRUE(play.IdleUntil([] { return game::HoneyFlowController::instance->FlowingCount() == 0; }, 600));
+  ASSERT_TRUE(play.IdleUntil([] { return testing_support::CurrentFarm().flow->FlowingCount() == 0; }, 600));
   play.Tap("Canvas/BackButton");
-  ASSERT_TRUE(
-      play.IdleUntil([] { return game::GameManager::instance->mode() == game::GameManager::Mode::Walking; }, 600));
+  ASSERT_TRUE(play.IdleUntil(
+      [] { return testing_support::CurrentFarm().manager->mode() == game::GameManager::Mode::Walking; }, 600));
   for (engine::GameObject* jar : testing_support::StandingJars(play.scene())) {
     engine::Ref<engine::GameObject> left = *jar;
     if (!left) continue;

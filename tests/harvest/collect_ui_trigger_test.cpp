@@ -12,6 +12,7 @@
 #include "platform/ui/ui_text.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
 
@@ -35,7 +36,9 @@ class Station : public ::testing::Test {
     session_->scene().Find("Player")->transform().SetPosition(at);
     Step();
   }
-  void SetMoney(int money) { PlayerStats::instance->AddMoney(money - PlayerStats::instance->GetMoneyCount()); }
+  void SetMoney(int money) {
+    testing_support::CurrentFarm().stats->AddMoney(money - testing_support::CurrentFarm().stats->GetMoneyCount());
+  }
   bool Shown(const char* button) { return session_->scene().Find(std::string("Canvas/HUD/") + button)->ActiveSelf(); }
   std::string Looks() {
     return std::string(Shown("ScrapeButton") ? "scrape" : "-") + (Shown("UpgradeButton") ? " upgrade" : " -") +
@@ -70,8 +73,8 @@ TEST_F(Station, TheUpgradeLookFollowsMoneyPriceAndLevelAtEveryStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.money << " coins, upgrade " << c.upgrade << ", level " << c.level);
     SetMoney(c.money);
-    GameManager::instance->upgrade_count = c.upgrade;
-    PlayerStats::instance->upgrdLvl = c.level;
+    testing_support::CurrentFarm().manager->upgrade_count = c.upgrade;
+    testing_support::CurrentFarm().stats->upgrdLvl = c.level;
     Step();
     EXPECT_EQ(Looks(), c.looks);
     EXPECT_EQ(PriceText(), c.price);

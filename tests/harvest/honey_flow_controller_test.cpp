@@ -6,6 +6,7 @@
 #include "harvest/honey_flow_controller.h"
 #include "platform/core/layers.h"
 #include "platform/math/math.h"
+#include "support/current_farm.h"
 #include "support/harvest_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kGround = 0.5f;  // the flow's ground level in the test scene
 class HoneyFlow : public ::testing::Test {
  protected:
   void SetUp() override { game.Frames(1); }
-  HoneyFlowController& flow() { return *HoneyFlowController::instance; }
+  HoneyFlowController& flow() { return *testing_support::CurrentFarm().flow; }
 
   // Hands the unit's honey to the flow the way the tool does once the cell is scraped.
   Ref<GameObject> Scrape(GameObject& unit) {

@@ -9,6 +9,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/tween/tween_runner.h"
 #include "player/joystick.h"
+#include "support/current_farm.h"
 #include "support/pickup_fixture.h"
 
 namespace {
@@ -103,8 +104,9 @@ TEST(FlowerBrushing, OnlyASteeringPlayerBendsAFlowerAndLeavingStraightensIt) {
                  Case{0.0f, 0.0f, false}}) {
     SCOPED_TRACE(testing::Message() << "joystick " << c.h << ", " << c.v);
     PickupFixture yard;
-    game::Joystick::horizontalInput = c.h;
-    game::Joystick::verticalInput = c.v;
+    game::Joystick& stick = *testing_support::CurrentFarm().joystick;
+    stick.horizontalInput = c.h;
+    stick.verticalInput = c.v;
     GameObject& flower = yard.Spawn("Flower", {0.9f, 0.0f, 0.0f});
     yard.Frames(5);
     const float lean = glm::angle(flower.transform().Rotation());

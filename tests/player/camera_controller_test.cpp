@@ -9,7 +9,8 @@
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
-#include "support/physics_fixture.h"
+#include "support/current_farm.h"
+#include "support/farm_fixture.h"
 
 namespace {
 using engine::math::Euler;
@@ -39,7 +40,7 @@ class CameraTest : public ::testing::Test {
   void Load(float smoothSpeed = 0.1f, float moveSpeed = 3.0f) {
     ASSERT_TRUE(fixture.Load(RigScene(smoothSpeed, moveSpeed)));
     fixture.Step(1, kFrame);
-    rig = CameraController::instance.Get();
+    rig = testing_support::CurrentFarm().camera.Get();
     ASSERT_NE(rig, nullptr);
   }
   engine::Transform& Camera() { return rig->transform(); }
@@ -54,7 +55,7 @@ class CameraTest : public ::testing::Test {
     }
     return -1;
   }
-  testing_support::PhysicsFixture fixture;
+  testing_support::FarmPhysicsFixture fixture;
   engine::LogCapture log;
   CameraController* rig = nullptr;
 };
@@ -102,7 +103,7 @@ TEST_F(CameraTest, TheGlideArrivesAtTheCombViewWithTheButtonsAndFlagsOfThatView)
   EXPECT_FALSE(Shown("Scrape"));
   EXPECT_TRUE(Shown("Back"));
   EXPECT_FALSE(Shown("Upgrade"));
-  EXPECT_FALSE(PlayerController::instance->enabled()) << "the player's movement is switched off";
+  EXPECT_FALSE(testing_support::CurrentFarm().player->enabled()) << "the player's movement is switched off";
   fixture.Step(30, kFrame);
   EXPECT_EQ(Camera().Position(), kCombPos) << "the comb view stands still";
   EXPECT_EQ(log.Count("arrived"), 1u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/joystick.h"
-#include "support/scene_fixture.h"
+#include "support/farm_fixture.h"
 
 namespace {
 using game::Joystick;
@@ -28,25 +28,26 @@ class JoystickTest : public ::testing::Test {
     fixture.Step();
     fixture.BeforeInput([](engine::TouchTracker&) {});
   }
+  const Joystick& Axes() { return *fixture.Find("Canvas/Stick")->GetComponent<Joystick>(); }
   glm::vec3 Stick() { return fixture.Find("Canvas/Stick")->transform().Position(); }
   glm::vec3 Knob() { return fixture.Find("Canvas/Stick/Knob")->transform().Position(); }
-  testing_support::SceneFixture fixture;
+  testing_support::FarmFixture fixture;
 };
 
 TEST_F(JoystickTest, FullRingWidthGivesOneAndTheKnobStopsAtWidthPlusRadius) {
   Frame([](auto& t) { t.Down(0, {100, 400}); });
   EXPECT_EQ(Stick(), glm::vec3(100, 400, 0)) << "the stick jumps under the finger";
   Frame([](auto& t) { t.Move(0, {300, 400}); });
-  EXPECT_FLOAT_EQ(Joystick::horizontalInput, 1.0f);
-  EXPECT_FLOAT_EQ(Joystick::verticalInput, 0.0f);
+  EXPECT_FLOAT_EQ(Axes().horizontalInput, 1.0f);
+  EXPECT_FLOAT_EQ(Axes().verticalInput, 0.0f);
   Frame([](auto& t) { t.Move(0, {600, 400}); });
-  EXPECT_FLOAT_EQ(Joystick::horizontalInput, 1.0f);
+  EXPECT_FLOAT_EQ(Axes().horizontalInput, 1.0f);
   EXPECT_FLOAT_EQ(Knob().x, 100 + 200 + 45);
   Frame([](auto&) {});  // a resting finger keeps the axes
-  EXPECT_FLOAT_EQ(Joystick::horizontalInput, 1.0f);
+  EXPECT_FLOAT_EQ(Axes().horizontalInput, 1.0f);
   Frame([](auto& t) { t.Up(0, {600, 400}); });
-  EXPECT_EQ(Joystick::horizontalInput, 0.0f);
-  EXPECT_EQ(Joystick::verticalInput, 0.0f);
+  EXPECT_EQ(Axes().horizontalInput, 0.0f);
+  EXPECT_EQ(Axes().verticalInput, 0.0f);
   EXPECT_EQ(Stick(), glm::vec3(270, 190, 0));
   EXPECT_EQ(Knob(), Stick());
 }
@@ -55,7 +56,7 @@ TEST_F(JoystickTest, ATouchOnAButtonLeavesTheStickButStillDragsTheKnob) {
   Frame([](auto& t) { t.Down(0, {470, 890}); });
   EXPECT_EQ(Stick(), glm::vec3(270, 190, 0));
   Frame([](auto& t) { t.Move(0, {470, 840}); });
-  EXPECT_FLOAT_EQ(Joystick::verticalInput, -0.25f);
+  EXPECT_FLOAT_EQ(Axes().verticalInput, -0.25f);
 }
 
 TEST_F(JoystickTest, OnlyTheFirstFingerDrivesTheStick) {
@@ -68,8 +69,8 @@ TEST_F(JoystickTest, OnlyTheFirstFingerDrivesTheStick) {
     t.Move(3, {100, 450});
   });
   EXPECT_EQ(Stick(), glm::vec3(100, 400, 0));
-  EXPECT_FLOAT_EQ(Joystick::horizontalInput, 0.0f);
-  EXPECT_FLOAT_EQ(Joystick::verticalInput, 0.25f);
+  EXPECT_FLOAT_EQ(Axes().horizontalInput, 0.0f);
+  EXPECT_FLOAT_EQ(Axes().verticalInput, 0.25f);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "platform/math/math.h"
 #include "player/joystick.h"
 #include "player/player_controller.h"
-#include "support/physics_fixture.h"
+#include "support/current_farm.h"
+#include "support/farm_fixture.h"
 
 namespace {
 using game::Joystick;
@@ -22,28 +23,31 @@ std::string PlayerScene(const std::string& others = "") {
   return R"({"objects": [{"name": "Player", "tag": "Player", "components": [
       {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
       {"type": "Animator"},
-      {"type": "PlayerController", "Speed": 6, "RotSpeed": 10, "animator": "Player"}]})" +
+      {"type": "PlayerController", "Speed": 6, "RotSpeed": 10, "animator": "Player"}]},
+    {"name": "Stick", "components": [{"type": "Joystick", "Out_Circle": "Stick/Ring", "Inner_Circle": "Stick/Knob"}],
+     "children": [{"name": "Ring", "components": [{"type": "UIRect", "size": [200, 200]}]},
+                  {"name": "Knob", "components": [{"type": "UIRect", "size": [90, 90]}]}]})" +
          others + "]}";
 }
 
 class PlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Axes(0, 0); }
-  void TearDown() override { Axes(0, 0); }
   void Load(const std::string& scene = PlayerScene()) {
     ASSERT_TRUE(fixture.Load(scene));
     fixture.Step(1, kFrame);
-    player = PlayerController::instance.Get();
+    player = testing_support::CurrentFarm().player.Get();
     ASSERT_NE(player, nullptr);
   }
+  // The stick's axes, as a finger on it would set them.
   static void Axes(float h, float v) {
-    Joystick::horizontalInput = h;
-    Joystick::verticalInput = v;
+    Joystick& stick = *testing_support::CurrentFarm().joystick;
+    stick.horizontalInput = h;
+    stick.verticalInput = v;
   }
   glm::vec3 Position() const { return player->transform().Position(); }
   float Yaw() const { return player->transform().EulerAngles().y; }
   bool Bool(const char* name) const { return player->animator->GetBool(name); }
-  testing_support::PhysicsFixture fixture;
+  testing_support::FarmPhysicsFixture fixture;
   PlayerController* player = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "app/game_session.h"
 #include "platform/ui/ui_image.h"
 #include "player/player_controller.h"
+#include "support/current_farm.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
 
@@ -16,10 +17,10 @@ TEST(ShownWhileWalking, TheStickHidesWhileThePlayerCannotWalk) {
   auto ring = [&] { return session->scene().Find("Canvas/Joystick/Out_Circle")->GetComponent<engine::UIImage>(); };
   session->Step(1.0f / 60);
   EXPECT_TRUE(ring()->enabled());
-  game::PlayerController::instance->SetEnabled(false);
+  testing_support::CurrentFarm().player->SetEnabled(false);
   session->Step(1.0f / 60);
   EXPECT_FALSE(ring()->enabled());
-  game::PlayerController::instance->SetEnabled(true);
+  testing_support::CurrentFarm().player->SetEnabled(true);
   session->Step(1.0f / 60);
   EXPECT_TRUE(ring()->enabled());
 }

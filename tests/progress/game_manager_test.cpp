@@ -10,6 +10,7 @@
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
+#include "support/current_farm.h"
 #include "support/harvest_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ class Trip : public ::testing::Test {
     manager().startPos = kHome;
     manager().startRot = tool.transform().Rotation();
   }
-  GameManager& manager() { return *GameManager::instance; }
+  GameManager& manager() { return *testing_support::CurrentFarm().manager; }
   engine::Transform& Tool() { return game.Tool().transform(); }
   engine::GameObject& CloneObject() { return *manager().player_jump_clone; }
   engine::Transform& Clone() { return CloneObject().transform(); }
@@ -64,7 +65,7 @@ TEST_F(Trip, TheCloneRidesTheToolToTheCombAndLandsFiveUnitsTowardMinusZ) {
   EXPECT_TRUE(game.Tool().isContorllable);
   EXPECT_EQ(Clone().Parent(), game.Tool().playerSitPose.Get());
   EXPECT_EQ(log.Count("arrived"), 2u) << "the camera and the tool";
-  EXPECT_FALSE(game::PlayerController::instance->enabled());
+  EXPECT_FALSE(testing_support::CurrentFarm().player->enabled());
 
   const glm::vec3 seat = game.Tool().playerSitPose->Position();
   manager().MoveTool_to_start();
@@ -75,10 +76,10 @@ TEST_F(Trip, TheCloneRidesTheToolToTheCombAndLandsFiveUnitsTowardMinusZ) {
   EXPECT_TRUE(engine::math::SamePosition(Player().transform().Position(), {seat.x, 0, seat.z - 5}));
   EXPECT_LT(Player().transform().Forward().z, -0.999f) << "facing world -z";
   EXPECT_TRUE(Player().ActiveSelf());
-  EXPECT_TRUE(game::PlayerController::instance->enabled());
+  EXPECT_TRUE(testing_support::CurrentFarm().player->enabled());
   EXPECT_FALSE(CloneObject().ActiveSelf());
   EXPECT_EQ(Tool().Position(), kHome);
-  EXPECT_EQ(game::CameraController::instance->FollowTarget.Get(), &game.Find("Player/Model").transform());
+  EXPECT_EQ(testing_support::CurrentFarm().camera->FollowTarget.Get(), &game.Find("Player/Model").transform());
 }
 
 // "rotate" starts the way to the comb; "reverse_rot" fires once on the way home, in the

@@ -13,8 +13,9 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
+#include "support/farm_fixture.h"
 #include "support/run_binary.h"
-#include "support/scene_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -50,7 +51,7 @@ class PlayerStatsTest : public testing::Test {
     fixture_->scene().SetService<Prefs>(&*prefs_);
     ASSERT_TRUE(fixture_->Load(kScene));
     fixture_->Step();
-    stats_ = PlayerStats::instance.Get();
+    stats_ = testing_support::CurrentFarm().stats.Get();
     ASSERT_NE(stats_, nullptr);
   }
 
@@ -67,12 +68,12 @@ class PlayerStatsTest : public testing::Test {
     return saved;
   }
   std::string Label(const char* name) { return fixture_->Find(name)->GetComponent<engine::UIText>()->text; }
-  int32_t HiveBees() const { return BeeHive::instance->BeeCount; }
+  int32_t HiveBees() const { return testing_support::CurrentFarm().hive->BeeCount; }
 
   testing_support::TempDir dir_;
   engine::LogCapture log_;
   std::optional<Prefs> prefs_;
-  std::optional<testing_support::SceneFixture> fixture_;
+  std::optional<testing_support::FarmFixture> fixture_;
   PlayerStats* stats_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "bees/honey_comb.h"
 #include "platform/core/log.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
 
@@ -101,7 +102,7 @@ struct Purse {
 };
 
 Purse ReadPurse() {
-  const game::PlayerStats& stats = *game::PlayerStats::instance;
+  const game::PlayerStats& stats = *testing_support::CurrentFarm().stats;
   return {stats.GetMoneyCount(), stats.bee_count, stats.upgrdLvl};
 }
 

@@ -1,4 +1,5 @@
 #include "support/pickup_fixture.h"
+#include "support/current_farm.h"
 
 #include <stdexcept>
 
@@ -32,6 +33,9 @@ const char* kYard = R"({
     {"name": "Bees", "components": [{"type": "UIRect"}, {"type": "UIText"}]},
     {"name": "UI", "components": [{"type": "UIManager", "Money_Text": "Money", "BeeCount_Text": "Bees", "Money_obj": "Samples/Coin"}]},
     {"name": "PlayerStats", "components": [{"type": "PlayerStats"}]},
+    {"name": "Stick", "components": [{"type": "Joystick", "Out_Circle": "Stick/Ring", "Inner_Circle": "Stick/Knob"}],
+     "children": [{"name": "Ring", "components": [{"type": "UIRect", "size": [200, 200]}]},
+                  {"name": "Knob", "components": [{"type": "UIRect", "size": [90, 90]}]}]},
     {"name": "Floor", "position": [0, -0.51, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Player", "tag": "Player", "components": [
       {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
@@ -56,11 +60,7 @@ PickupFixture::PickupFixture() {
   Frames(1);
 }
 
-// The axes are shared by the whole program; leave them at rest for the next test.
-PickupFixture::~PickupFixture() {
-  game::Joystick::horizontalInput = 0.0f;
-  game::Joystick::verticalInput = 0.0f;
-}
+PickupFixture::~PickupFixture() = default;
 
 void PickupFixture::Frames(int count) {
   for (int i = 0; i < count; ++i) session_->Step(kFrame);
@@ -74,7 +74,7 @@ engine::GameObject& PickupFixture::Spawn(const std::string& name, glm::vec3 at) 
   return *scene().Instantiate(*original, at, glm::identity<glm::quat>());
 }
 
-int PickupFixture::Money() const { return game::PlayerStats::instance->GetMoneyCount(); }
+int PickupFixture::Money() const { return testing_support::CurrentFarm().stats->GetMoneyCount(); }
 
 std::string PickupFixture::MoneyLabel() { return scene().Find("Money")->GetComponent<engine::UIText>()->text; }
 

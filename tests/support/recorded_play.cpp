@@ -1,4 +1,5 @@
 #include "support/recorded_play.h"
+#include "support/current_farm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ const glm::vec2 kComb{270, 500};        // a finger on the comb view, clear of t
 constexpr float kToolPerPixel = 0.02f;  // the tool follows a free finger by this much
 constexpr float kFingerStep = 20.0f;    // pixels a frame, under the tool's cap of 27
 
-glm::vec3 ToolAt() { return game::GameManager::instance->currentTool->transform().Position(); }
+glm::vec3 ToolAt() { return testing_support::CurrentFarm().manager->currentTool->transform().Position(); }
 }  // namespace
 
 RecordedPlay::RecordedPlay(const std::string& savePath) : game_(app::SessionOptions{"", savePath}) { Idle(1); }

@@ -24,7 +24,7 @@ SceneFixture::~SceneFixture() {
 }
 
 bool SceneFixture::Load(const std::string& json) {
-  engine::Result<void> result = engine::LoadSceneText(*scene_, json, "test.scene.json");
+  engine::Result<void> result = engine::LoadSceneText(*scene_, json, "test.scene.json", beforeCreation_);
   EXPECT_TRUE(result.Ok()) << result.Error();
   return result.Ok();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A scene with the engine's frame loop and touch input, for tests of engine pieces and
 // single components. Whole-game tests use app::GameSession or the real binary instead.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/scene.h"
 #include "platform/input/touch_tracker.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/sceneio/scene_loader.h"
 
 namespace testing_support {
 
@@ -29,6 +31,8 @@ class SceneFixture {
     feed_ = std::forward<F>(feed);
   }
   engine::GameObject* Find(const std::string& path);
+  // Runs before the loaded scene's creation steps (FarmFixture wires the game's parts here).
+  void SetBeforeCreation(engine::BeforeCreation hook) { beforeCreation_ = std::move(hook); }
 
  private:
   class Input : public engine::FrameStage {
@@ -44,6 +48,7 @@ class SceneFixture {
   Input input_{*this};
   engine::FrameStages stages_;
   std::function<void(engine::TouchTracker&)> feed_;
+  engine::BeforeCreation beforeCreation_;
 };
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_text.h"
 #include "progress/player_stats.h"
+#include "support/current_farm.h"
 #include "support/harvest_fixture.h"
 #include "support/run_binary.h"
 #include "ui/reward_feedback.h"
@@ -27,7 +28,7 @@ TEST(RewardFeedbackRun, AnUpgradePopsItsPriceBurstsAndVibratesUnlessSwitchedOff)
     EXPECT_EQ(feedback.VibrationsAsked(), 0) << "walking asks for none";
 
     game.Play(TouchScriptBuilder().Tap(upgrade));
-    ASSERT_EQ(game::PlayerStats::instance->upgrdLvl, 2);
+    ASSERT_EQ(testing_support::CurrentFarm().stats->upgrdLvl, 2);
     EXPECT_EQ(feedback.VibrationsAsked(), vibration ? 1 : 0);
     const engine::GameObject& popup = game.Find("Canvas/Popups/Popup_1");
     EXPECT_TRUE(popup.ActiveInHierarchy());

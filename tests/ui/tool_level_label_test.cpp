@@ -1,6 +1,7 @@
 // The upgrade button shows the tool's level in both its looks, from the first frame and
 // after every upgrade.
 #include "ui/tool_level_label.h"
+#include "support/current_farm.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ToolLevelLabel, TheUpgradeButtonShowsTheToolsLevel) {
   const char* inactive = "Canvas/HUD/UpgradeButton_inactive/Level/Level_inactive_Text";
   EXPECT_EQ(text(active), "Lv 1");
   EXPECT_EQ(text(inactive), "Lv 1");
-  game::PlayerStats::instance->AddLevel(2);
+  testing_support::CurrentFarm().stats->AddLevel(2);
   session->Step(1.0f / 60.0f);
   EXPECT_EQ(text(active), "Lv 3");
   EXPECT_EQ(text(inactive), "Lv 3");

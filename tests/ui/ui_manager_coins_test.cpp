@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/current_farm.h"
 #include "support/pickup_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -40,7 +41,7 @@ TEST(CoinFlyIn, EveryPickupSpringsExactlyTwoCoinsAndCreditsTheMoneyAtOnce) {
   int coins = 0;
   for (int amount : {5, 20, 5, 20, 5, 20}) {
     const int before = yard.Money();
-    UIManager::instance->InstianteMoney(jar.transform(), amount);
+    testing_support::CurrentFarm().ui->InstianteMoney(jar.transform(), amount);
     coins += 2;
     EXPECT_EQ(yard.CoinsInFlight(), coins);
     EXPECT_EQ(yard.Money(), before + amount);
@@ -56,7 +57,7 @@ TEST(CoinFlyIn, CoinsSpringTwoToFourUnitsSidewaysAndUpFromTheJar) {
   PickupFixture yard;
   const glm::vec3 from{6, 1, 6};
   GameObject& jar = yard.Spawn("Jar", from);
-  for (int i = 0; i < 10; ++i) UIManager::instance->InstianteMoney(jar.transform(), 5);
+  for (int i = 0; i < 10; ++i) testing_support::CurrentFarm().ui->InstianteMoney(jar.transform(), 5);
   yard.Frames(24);  // 0.48 s of the 0.5 s spring: all but a thousandth of the way
   ASSERT_EQ(yard.CoinsInFlight(), 20);
   for (GameObject* coin : yard.Coins()) {
@@ -76,7 +77,7 @@ TEST(CoinFlyIn, ACoinIsCaughtExactlyOnThePlayer) {
   player.SetPosition({1.234f, 0.0f, -2.5f});
   // One frame's flight (25 x 0.02 = 0.5) leaves it 0.05 short: close enough to be caught.
   GameObject& coin = yard.Spawn("Coin", player.Position() + glm::vec3(0.33f, 0.44f, 0.0f));
-  UIManager& ui = *UIManager::instance;
+  UIManager& ui = *testing_support::CurrentFarm().ui;
   ui.StartRoutine(ui.move_to_player(coin, player, 5));
   EXPECT_TRUE(coin.IsBeingDestroyed());
   EXPECT_EQ(coin.transform().Position(), player.Position());
@@ -86,7 +87,7 @@ TEST(CoinFlyIn, CoinsHomeInOnAPlayerWhoWalksAway) {
   PickupFixture yard;
   Transform& player = yard.Player();
   GameObject& jar = yard.Spawn("Jar", {0, 1, 3});
-  UIManager::instance->InstianteMoney(jar.transform(), 20);
+  testing_support::CurrentFarm().ui->InstianteMoney(jar.transform(), 20);
   auto* probe = yard.scene().CreateObject("Probe")->AddComponent<CatchProbe>();
   probe->player = player;
   for (GameObject* coin : yard.Coins()) probe->coins.push_back(coin);

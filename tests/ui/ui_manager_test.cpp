@@ -7,7 +7,8 @@
 #include "platform/core/null_reference.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
-#include "support/physics_fixture.h"
+#include "support/current_farm.h"
+#include "support/farm_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -39,15 +40,15 @@ class UIManagerTest : public testing::Test {
           "UpgradePrice_Text": "UpgradePrice", "UpgradePrice_Text_inactive_Text": "UpgradePriceOff"}]}]})";
     ASSERT_TRUE(fixture.Load(scene));
     fixture.Step();
-    ui = UIManager::instance.Get();
-    player = PlayerController::instance.Get();
+    ui = testing_support::CurrentFarm().ui.Get();
+    player = testing_support::CurrentFarm().player.Get();
     ASSERT_TRUE(ui && player);
     ui->currentPlantButton = ui->Plant_1_Button;
   }
   bool Shown(const char* name) { return fixture.Find(name)->ActiveSelf(); }
   std::string Text(const char* name) { return fixture.Find(name)->GetComponent<engine::UIText>()->text; }
 
-  testing_support::PhysicsFixture fixture;
+  testing_support::FarmPhysicsFixture fixture;
   UIManager* ui = nullptr;
   PlayerController* player = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/farm.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -54,7 +55,7 @@ void Bot::PrintProgress() {
   const long minute = static_cast<long>(engine::Time::time() / kMinute);
   if (minute <= minutesPrinted_) return;
   minutesPrinted_ = minute;
-  const game::PlayerStats* stats = game::PlayerStats::instance.Get();
+  const game::PlayerStats* stats = game::FarmOf(scene_).stats.Get();
   if (!stats) return;
   char line[200];
   std::snprintf(line, sizeof line,

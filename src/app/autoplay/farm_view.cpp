@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "bees/bee_shop.h"
+#include "common/farm.h"
 #include "common/names.h"
 #include "garden/garden.h"
 #include "harvest/collect_ui_trigger.h"
@@ -44,7 +45,7 @@ int Number(const engine::Ref<engine::UIText>& label) {
   return ec == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-const game::UIManager& Interface() { return *game::UIManager::instance; }
+const game::UIManager& Interface(const engine::Scene& scene) { return *game::FarmOf(scene).ui; }
 
 }  // namespace
 
@@ -57,8 +58,9 @@ FarmView::FarmView(engine::Scene& scene) : scene_(scene) {
     plots_.push_back({garden, TriggerArea(garden->gameObject()), garden->gameObject().Tag()});
   }
   std::sort(plots_.begin(), plots_.end(), [](const Plot& a, const Plot& b) { return a.tag < b.tag; });
-  missing_ = !game::UIManager::instance     ? "interface"
-             : !game::GameManager::instance ? "game manager"
+  const game::Farm& farm = game::FarmOf(scene);
+  missing_ = !farm.ui                       ? "interface"
+             : !farm.manager                ? "game manager"
              : !player                      ? "player"
              : !shop                        ? "bee shop"
              : !station                     ? "honey station"
@@ -79,7 +81,7 @@ bool FarmView::PlayerWalking() const { return player_ && player_->ActiveInHierar
 glm::vec3 FarmView::PlayerPosition() const { return player_ ? player_->transform().Position() : glm::vec3(0.0f); }
 
 const engine::GameObject* FarmView::ButtonObject(Button button) const {
-  const game::UIManager& ui = Interface();
+  const game::UIManager& ui = Interface(scene_);
   switch (button) {
     case Button::Plant:
       return ui.Plant_2_Button && ui.Plant_2_Button->ActiveInHierarchy() ? ui.Plant_2_Button.Get()
@@ -117,10 +119,10 @@ float FarmView::StickRingPixels() const {
   return rect ? rect->PixelSize().x : 0.0f;
 }
 
-int FarmView::Money() const { return Number(Interface().Money_Text); }
-int FarmView::Bees() const { return Number(Interface().BeeCount_Text); }
-int FarmView::BeePrice() const { return Number(Interface().BeePrice_Text); }
-int FarmView::UpgradePrice() const { return Number(Interface().UpgradePrice_Text); }
+int FarmView::Money() const { return Number(Interface(scene_).Money_Text); }
+int FarmView::Bees() const { return Number(Interface(scene_).BeeCount_Text); }
+int FarmView::BeePrice() const { return Number(Interface(scene_).BeePrice_Text); }
+int FarmView::UpgradePrice() const { return Number(Interface(scene_).UpgradePrice_Text); }
 
 game::GardenState FarmView::StateOf(const Plot& plot) const {
   return plot.garden ? plot.garden->currentState : game::GardenState::Planting;
@@ -145,7 +147,7 @@ void FarmView::HoneyCells(std::vector<glm::vec3>& out) const {
 }
 
 glm::vec3 FarmView::ToolPosition() const {
-  const game::GameManager* manager = game::GameManager::instance.Get();
+  const game::GameManager* manager = game::FarmOf(scene_).manager.Get();
   return manager && manager->currentTool ? manager->currentTool->transform().Position() : glm::vec3(0.0f);
 }
 

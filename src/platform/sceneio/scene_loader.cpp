@@ -371,8 +371,10 @@ Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCr
   return Load(scene, path, ReadSceneFile, beforeCreation, prefetch);
 }
 
-Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name) {
-  return Load(scene, name, [&](const std::string& path) { return path == name ? text : ReadSceneFile(path); });
+Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name,
+                           const BeforeCreation& beforeCreation) {
+  return Load(
+      scene, name, [&](const std::string& path) { return path == name ? text : ReadSceneFile(path); }, beforeCreation);
 }
 
 }  // namespace engine

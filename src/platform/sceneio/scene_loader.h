@@ -33,6 +33,7 @@ using BeforeCreation = std::function<Result<void>()>;
 // path), files come parsed from it where it could read them.
 Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {},
                            ScenePrefetch* prefetch = nullptr);
-Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name);
+Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name,
+                           const BeforeCreation& beforeCreation = {});
 
 }  // namespace engine
