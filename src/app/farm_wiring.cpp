@@ -45,7 +45,21 @@ const Need kNeeds[] = {
     {kGuide, kStats}, {kGuide, kFlow}, {kPause, kGuide},
 };
 
+// The interface before what it shows: its stick before the player it steers, its buttons
+// and counters before the plots, the progress and the hive that fill them. A plot before
+// the player, whose walk it may end in the same frame (StopIK). The game's tools before
+// the progress that loads one, then the pickups, and the guide, the feedback and the
+// pause overlay over everything.
+constexpr std::string_view kStartOrder[] = {
+    "Joystick",         "ShownWhileWalking", "UIManager",           "ToolLevelLabel", "Garden",        "PointGround",
+    "PlayerController", "SeedIKmotion",      "CameraController",    "Analytics",      "BeeHive",       "HoneyComb",
+    "BeeShop",          "GameManager",       "HoneyFlowController", "PlayerStats",    "PlayerTrigger", "PhysicsTrigger",
+    "CollectUITrigger", "FirstLoopGuide",    "RewardFeedback",      "PlotProgress",   "PauseMenu",
+};
+
 }  // namespace
+
+std::span<const std::string_view> FarmStartOrder() { return kStartOrder; }
 
 engine::Result<void> WireFarm(engine::Scene& scene, game::Farm& farm) {
   farm.ui = scene.FindObjectOfType<game::UIManager>();

@@ -77,7 +77,7 @@ engine::Result<void> GameSession::Load(const SessionOptions& options) {
     std::string refusal = prefs_->RefusalReason();
     return refusal.empty() ? engine::Result<void>() : engine::Failure{refusal};
   };
-  return engine::LoadSceneFile(*scene_, path, beforeCreation, options.prefetch);
+  return engine::LoadSceneFile(*scene_, path, beforeCreation, options.prefetch, FarmStartOrder());
 }
 
 void GameSession::Record(engine::TouchRecording* recording) {

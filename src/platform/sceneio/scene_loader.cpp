@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -54,10 +56,27 @@ class Loader {
         AddFile(included.path, depth + 1);
       }
       ReadAssets(doc.root);
-      ReadObjectList(doc.root, "templates", true, doc);
-      ReadObjectList(doc.root, "objects", false, doc);
     } catch (const LoadError& e) {
       throw FileError{path, e};
+    }
+    contentOrder_.push_back(&doc);
+  }
+
+  // Once every file is read: builds their objects, a file's after those of the files it
+  // includes, or in the start order when one is given (see StartPlace).
+  void ReadObjects(std::span<const std::string_view> startOrder) {
+    if (!startOrder.empty()) {
+      std::stable_sort(contentOrder_.begin(), contentOrder_.end(), [&](const Document* a, const Document* b) {
+        return StartPlace(a->root, startOrder) < StartPlace(b->root, startOrder);
+      });
+    }
+    for (const Document* doc : contentOrder_) {
+      try {
+        ReadObjectList(doc->root, "templates", true, *doc);
+        ReadObjectList(doc->root, "objects", false, *doc);
+      } catch (const LoadError& e) {
+        throw FileError{doc->path, e};
+      }
     }
   }
 
@@ -88,6 +107,31 @@ class Loader {
 
   json Parse(const std::string& path);
   void CountBytes(const std::string& path, size_t bytes);
+
+  // A file's place in the start order: that of the earliest of its objects' component
+  // types there, or past the end when it has none of them. Entries of the wrong shape
+  // count for nothing here; reading them reports them.
+  static size_t StartPlace(const json& root, std::span<const std::string_view> startOrder) {
+    size_t place = startOrder.size();
+    std::function<void(const json&)> visit = [&](const json& object) {
+      if (!object.is_object()) return;
+      if (auto components = object.find("components"); components != object.end() && components->is_array()) {
+        for (const json& c : *components) {
+          auto type = c.is_object() ? c.find("type") : c.end();
+          if (type == c.end() || !type->is_string()) continue;
+          auto at = std::find(startOrder.begin(), startOrder.end(), type->get_ref<const std::string&>());
+          place = std::min(place, static_cast<size_t>(at - startOrder.begin()));
+        }
+      }
+      if (auto children = object.find("children"); children != object.end() && children->is_array()) {
+        for (const json& child : *children) visit(child);
+      }
+    };
+    if (auto objects = root.find("objects"); objects != root.end() && objects->is_array()) {
+      for (const json& object : *objects) visit(object);
+    }
+    return place;
+  }
 
   struct Include {
     std::string path;
@@ -278,6 +322,7 @@ class Loader {
   FileReader read_;
   ScenePrefetch* prefetch_;                           // null: every file is read here
   std::vector<std::unique_ptr<Document>> documents_;  // stable: pending fields point into them
+  std::vector<const Document*> contentOrder_;         // each after the files it includes
   const Document* document_ = nullptr;
   std::set<std::string> assetNames_;
   std::map<std::string, std::string> firstInclusion_;  // file -> where it was first included
@@ -338,11 +383,12 @@ json Loader::Parse(const std::string& path) {
 }
 
 Result<void> Load(Scene& scene, const std::string& path, FileReader read, const BeforeCreation& beforeCreation = {},
-                  ScenePrefetch* prefetch = nullptr) {
+                  ScenePrefetch* prefetch = nullptr, std::span<const std::string_view> startOrder = {}) {
   scene.BeginLoad();
   try {
     Loader loader(scene, std::move(read), prefetch);
     loader.AddFile(path, 0);
+    loader.ReadObjects(startOrder);
     loader.Finish();
   } catch (const FileError& e) {
     const std::string& where = e.error.pointer;
@@ -367,8 +413,8 @@ std::optional<std::string> IncludedPath(const std::string& includer, const std::
 }
 
 Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation,
-                           ScenePrefetch* prefetch) {
-  return Load(scene, path, ReadSceneFile, beforeCreation, prefetch);
+                           ScenePrefetch* prefetch, std::span<const std::string_view> startOrder) {
+  return Load(scene, path, ReadSceneFile, beforeCreation, prefetch, startOrder);
 }
 
 Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name,

@@ -12,10 +12,12 @@
 // References are paths of names: "Player/Model" from the scene root, "templates/Bee/Wing"
 // into a template; null for none. Included files (paths relative to the including file)
 // load before the file's own content and share one namespace of paths. Creation order
-// is file order. On success the creation steps have run; on failure
+// is file order, unless a start order is given (LoadSceneFile). On success the creation steps have run; on failure
 // nothing has run and the scene is to be thrown away.
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/result.h"
 
@@ -30,9 +32,13 @@ class ScenePrefetch;
 using BeforeCreation = std::function<Result<void>()>;
 
 // A failure reads "FILE: at /json/pointer: problem". With `prefetch` (started on the same
-// path), files come parsed from it where it could read them.
+// path), files come parsed from it where it could read them. With a `startOrder` of
+// component type names, the files' objects are built (and so start and run) in that order
+// instead of the files' order: a file at the place of the earliest of its objects' types
+// in the list, files with none of them last, files of one place in their listed order.
+// Whichever order the include lists give, the scene starts the same.
 Result<void> LoadSceneFile(Scene& scene, const std::string& path, const BeforeCreation& beforeCreation = {},
-                           ScenePrefetch* prefetch = nullptr);
+                           ScenePrefetch* prefetch = nullptr, std::span<const std::string_view> startOrder = {});
 Result<void> LoadSceneText(Scene& scene, const std::string& text, const std::string& name,
                            const BeforeCreation& beforeCreation = {});
 
