@@ -77,7 +77,22 @@ engine::Result<void> GameSession::Load(const SessionOptions& options) {
     std::string refusal = prefs_->RefusalReason();
     return refusal.empty() ? engine::Result<void>() : engine::Failure{refusal};
   };
-  return engine::LoadSceneFile(*scene_, path, beforeCreation, options.prefetch, FarmStartOrder());
+  if (engine::Result<void> loaded =
+          engine::LoadSceneFile(*scene_, path, beforeCreation, options.prefetch, FarmStartOrder());
+      !loaded) {
+    return loaded;
+  }
+  scenePath_ = path;
+  NoteStartFailure();
+  return started_;
+}
+
+// A game whose creation steps or first frame stopped a callback is broken from the start:
+// playing it on would only hide that.
+void GameSession::NoteStartFailure() {
+  if (started_ && scene_->StoppedCallbacks() > 0) {
+    started_ = engine::Failure{scenePath_ + ": the game did not start: " + scene_->FirstStoppedCallback()};
+  }
 }
 
 void GameSession::Record(engine::TouchRecording* recording) {
@@ -90,6 +105,10 @@ void GameSession::Step(float frameTime) {
   engine::RunFrameAnswers();
   if (recording_) recording_->BeginFrame(frame_, frameTime);
   engine::RunFrame(*scene_, stages_, frameTime);
+  if (!firstFrameRun_) {
+    firstFrameRun_ = true;
+    NoteStartFailure();
+  }
 }
 
 void GameSession::InputStage::RunStage() {

@@ -57,6 +57,9 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   void Step(float frameTime);
+  // A failure once a callback stopped in the scene's creation steps or its first frame:
+  // the runner ends the run with it (a session whose creation steps failed does not open).
+  const engine::Result<void>& Started() const { return started_; }
   long Frame() const { return frame_; }
   engine::Scene& scene() { return *scene_; }
   engine::TouchTracker& Touches() { return touches_; }
@@ -79,6 +82,7 @@ class GameSession {
 
   GameSession();
   engine::Result<void> Load(const SessionOptions& options);
+  void NoteStartFailure();
 
   // The farm's parts, handed to the scene before its creation steps; declared before the
   // scene so that it outlives it.
@@ -98,6 +102,9 @@ class GameSession {
   TouchFeeder feeder_;
   engine::TouchRecording* recording_ = nullptr;
   long frame_ = 0;
+  bool firstFrameRun_ = false;
+  std::string scenePath_;
+  engine::Result<void> started_;
 };
 
 }  // namespace app

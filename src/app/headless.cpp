@@ -47,6 +47,10 @@ int RunHeadless(const Options& given) {
   }
   for (long i = 1; i <= options.frames; ++i) {
     session->Step(player.FrameTimeOf(i, options.dt));
+    if (!session->Started()) {
+      std::fprintf(stderr, "beeyard: %s\n", session->Started().Error().c_str());
+      return 2;
+    }
     if (recording) recording->AfterFrame();
     // A touch on "reset progress" (the bot never makes one): the script plays on in a first launch.
     if (!session->NewGameRequested()) continue;

@@ -166,6 +166,7 @@ int RunWindow(const Options& given) {
   while (!window->QuitRequested()) {
     Clock::time_point start = Clock::now();
     session->Step(player.FrameTimeOf(session->Frame() + 1, frameTime));
+    if (!session->Started()) return Fail(session->Started().Error());
     if (recording) recording->AfterFrame();
     if (window->TakeFocusLost() && pausesWhenLeft) session->PauseFromOutside();
     if (session->NewGameRequested()) {

@@ -1,4 +1,5 @@
 #include "bees/bee.h"
+#include "common/farm.h"
 
 #include "bees/bee_hive.h"
 #include "bees/honey_comb.h"
@@ -46,7 +47,7 @@ void Bee::Start() {
   isIdle = true;
   idleTime = Random::Range(kMinIdleTime, kMaxIdleTime);
   WorkingTime = currentWorkTime = collecting_anim->length;
-  hive = gameObject().scene().FindObjectOfType<BeeHive>();
+  hive = FarmOf(*this).hive;
   StartIdle();
   const Ref<GameObject> combObject = gameObject().scene().FindWithTag(tags::HoneyComb);
   HoneyComb_T = combObject->transform();

@@ -28,7 +28,7 @@ void BeeShop::Reflect(Fields<BeeShop>& f) {
 // The shop continues from the bees restored at creation, which the hive already counts.
 void BeeShop::Start() {
   count_price = {{1, 10}, {2, 20}, {3, 40}, {4, 80}, {5, 100}, {6, 200}, {7, 300}, {8, 500}, {9, 800}, {10, 1000}};
-  hive = gameObject().scene().FindObjectOfType<BeeHive>();
+  hive = FarmOf(*this).hive;
   bee_count = hive->BeeCount + 1;
   FarmOf(*this).ui->Update_Bee_Price_txt(std::to_string(GetCurrentBeePrice()));
 }

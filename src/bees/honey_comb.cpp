@@ -1,4 +1,5 @@
 #include "bees/honey_comb.h"
+#include "common/farm.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ void HoneyComb::Reflect(Fields<HoneyComb>& f) {
 }
 
 void HoneyComb::Start() {
-  hive = gameObject().scene().FindObjectOfType<BeeHive>();
+  hive = FarmOf(*this).hive;
   LayOutCells();
   filledCells_.reserve(HoneyPositions.size());
   PlaceCells();

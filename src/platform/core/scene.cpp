@@ -264,7 +264,14 @@ void Scene::LateUpdateAll() {
 }
 
 void ReportStoppedCallback(const Component& c, const char* hookName, const char* what) {
-  LogError(std::string(hookName) + " of " + c.Type().name + " on '" + c.gameObject().Name() + "' stopped: " + what);
+  const std::string line =
+      std::string(hookName) + " of " + c.Type().name + " on '" + c.gameObject().Name() + "' stopped: " + what;
+  LogError(line);
+  c.gameObject().scene().NoteStoppedCallback(line);
+}
+
+void Scene::NoteStoppedCallback(const std::string& line) {
+  if (stoppedCallbacks_++ == 0) firstStoppedCallback_ = line;
 }
 
 }  // namespace engine

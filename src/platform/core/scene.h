@@ -58,6 +58,9 @@ class Scene {
   template <class T, class Allocator>
   void FindObjectsOfType(std::vector<T*, Allocator>& out) const;
   size_t ObjectCount() const { return liveObjects_; }
+  // Callbacks stopped by an exception so far, and the log line of the first.
+  size_t StoppedCallbacks() const { return stoppedCallbacks_; }
+  const std::string& FirstStoppedCallback() const { return firstStoppedCallback_; }
 
   // Loading: creation steps wait until EndLoad, which runs them in creation order.
   void BeginLoad() { loading_ = true; }
@@ -98,6 +101,7 @@ class Scene {
   void OnEnabledChanged(Component& component);
   Component* AttachComponent(GameObject& object, std::unique_ptr<Component> component, const ComponentType& type);
   void NoteMoved(GameObject& object) { moved_.push_back(&object); }
+  void NoteStoppedCallback(const std::string& line);
   bool DefersCreationSteps() const { return loading_ || cloning_ > 0; }
 
  private:
@@ -150,6 +154,8 @@ class Scene {
   PooledVector<ComponentSlot> components_;
   PooledVector<uint32_t> freeComponentSlots_;
   size_t liveObjects_ = 0;
+  size_t stoppedCallbacks_ = 0;
+  std::string firstStoppedCallback_;
   uint64_t nextCreationOrder_ = 1;
   bool loading_ = false;
   int cloning_ = 0;
