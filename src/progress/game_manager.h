@@ -1,8 +1,9 @@
 #pragma once
-// The game flow: reached through the farm (common/farm.h). It carries the player between walking mode
-// and scrape mode (a jump clone flies onto the scraping tool, the tool goes to the comb and
-// back), adds coins while three fingers touch the screen, and loads and upgrades the
-// scraping tool at the prices of its table.
+// The game flow, reached through the farm (common/farm.h). It carries the player between
+// walking mode and scrape mode (a jump clone flies onto the scraping tool, the tool goes to
+// the comb and back: game_manager_modes.cpp), adds coins while three fingers touch the
+// screen (game_manager_coins.cpp), and loads and upgrades the scraping tool at the prices
+// of its table (game_manager_upgrades.cpp).
 #include <map>
 
 #include "common/engine.h"
