@@ -2,6 +2,7 @@
 
 #include "common/farm.h"
 #include "progress/game_manager.h"
+#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -27,8 +28,7 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::ChangeViewToScrape() {
-  ScrapeButton->SetActive(false);
-  UpgradeButton->SetActive(false);
+  FarmOf(*this).ui->HideFollowViewButtons();
   followPlayer = false;
   StartRoutine(SmoothMoveTo(CombPos, DesiredRot));
 }
@@ -36,7 +36,7 @@ void CameraController::ChangeViewToScrape() {
 void CameraController::FollowPlayer() {
   followPlayer = true;
   isInSceneView = true;
-  BackButton->SetActive(false);
+  FarmOf(*this).ui->HideBackButton();
 }
 
 // A glide that starts on the target arrives at once rather than leaving the camera
@@ -62,8 +62,7 @@ void CameraController::Arrive(glm::vec3 targetPosition, glm::quat targetRotation
   Log("arrived");
   transform().SetPositionAndRotation(targetPosition, targetRotation);
   isInSceneView = !isInSceneView;
-  ScrapeButton->SetActive(isInSceneView);
-  BackButton->SetActive(!isInSceneView);
+  FarmOf(*this).ui->ShowButtonOfView(isInSceneView);
   followPlayer = isInSceneView;
   FarmOf(*this).manager->SetPlayerActive(isInSceneView);
   coroutineAllowed = true;
@@ -71,7 +70,6 @@ void CameraController::Arrive(glm::vec3 targetPosition, glm::quat targetRotation
 
 std::string CameraController::Validate() const {
   if (!FollowTarget) return "FollowTarget must be set";
-  if (!ScrapeButton || !BackButton || !UpgradeButton) return "ScrapeButton, BackButton and UpgradeButton must be set";
   return {};
 }
 

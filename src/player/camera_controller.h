@@ -1,8 +1,8 @@
 #pragma once
 // The game camera. In the follow view it keeps the offset to its follow target that it had
 // at start, easing toward the target every frame and back to its starting orientation; in
-// the scrape view it stands still over the honeycomb. It also shows and hides the scrape,
-// back and upgrade buttons that belong to the two views.
+// the scrape view it stands still over the honeycomb. The interface shows the buttons of
+// each view as the camera leaves and reaches it.
 #include "common/engine.h"
 #include "platform/render/camera.h"
 
@@ -21,9 +21,6 @@ class CameraController : public Component {
   float smoothSpeed = 0.0f;  // per-frame blend factor of the follow
   glm::vec3 offset{0.0f};    // follow target minus camera, taken at start
   bool followPlayer = true;
-  Ref<GameObject> ScrapeButton;
-  Ref<GameObject> BackButton;
-  Ref<GameObject> UpgradeButton;
 
   void Start() override;
   void LateUpdate() override;
@@ -41,10 +38,7 @@ class CameraController : public Component {
         .Field("DesiredRot", &CameraController::DesiredRot)
         .Field("StartRot", &CameraController::StartRot)
         .Field("FollowTarget", &CameraController::FollowTarget)
-        .Field("smoothSpeed", &CameraController::smoothSpeed)
-        .Field("ScrapeButton", &CameraController::ScrapeButton)
-        .Field("BackButton", &CameraController::BackButton)
-        .Field("UpgradeButton", &CameraController::UpgradeButton);
+        .Field("smoothSpeed", &CameraController::smoothSpeed);
   }
 
  private:

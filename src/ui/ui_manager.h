@@ -59,6 +59,13 @@ class UIManager : public Component {
   void ScrapeHoney();
   void Back();
 
+  // The scrape, back and upgrade buttons belong to the camera's two views: the scrape and
+  // upgrade buttons go as the camera leaves the follow view, the back button as it follows
+  // again, and once a view is reached its own button shows (ui_manager_views.cpp).
+  void HideFollowViewButtons();
+  void HideBackButton();
+  void ShowButtonOfView(bool followView);
+
   void ChangeGardenTag(Garden& garden);
   void SetTagStatus(bool status, Garden& _garden);
 

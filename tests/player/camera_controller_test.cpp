@@ -21,7 +21,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 const glm::vec3 kCombPos{0, 6, 3.5f};
 const glm::vec3 kCombRot{19, 0, 0};
 
-// The camera 10 up and 8 behind the player, a game manager and the three view buttons.
+// The camera 10 up and 8 behind the player, a game manager and the interface with the three
+// view buttons.
 std::string RigScene(float smoothSpeed, float moveSpeed) {
   return R"({"objects": [
     {"name": "Player", "components": [{"type": "CharacterController"}, {"type": "Animator"},
@@ -29,9 +30,10 @@ std::string RigScene(float smoothSpeed, float moveSpeed) {
     {"name": "Camera", "position": [0, 10, -8], "rotation": [45, 0, 0], "components": [{"type": "Camera"},
       {"type": "CameraController", "MainCamera": "Camera", "FollowTarget": "Player", "smoothSpeed": )" +
          std::to_string(smoothSpeed) + R"(, "MoveSpeed": )" + std::to_string(moveSpeed) +
-         R"(, "CombPos": [0, 6, 3.5], "DesiredRot": [19, 0, 0],
-       "ScrapeButton": "Scrape", "BackButton": "Back", "UpgradeButton": "Upgrade"}]},
+         R"(, "CombPos": [0, 6, 3.5], "DesiredRot": [19, 0, 0]}]},
     {"name": "Game", "components": [{"type": "GameManager", "player": "Player", "MainCamera": "Camera"}]},
+    {"name": "UI", "components": [
+      {"type": "UIManager", "ScrapeButton": "Scrape", "BackButton": "Back", "UpgradeButton": "Upgrade"}]},
     {"name": "Scrape"}, {"name": "Back", "active": false}, {"name": "Upgrade"}]})";
 }
 
