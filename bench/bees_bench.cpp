@@ -67,11 +67,10 @@ class BusyFarm {
     plot_->Columns = size.flowers;                           // never fully planted, so its flowers never wither
     plot_->currentTag = scene.CreateObject("BenchPlotTag");  // where the interface puts its state tag
     for (int i = 0; i < size.flowers; ++i) flowers_.push_back(NewFlower(scene, i, *comb.combObj));
-    game::FarmOf(*engine::Scene::Current()).hive->RestoreBees(size.bees);
+    game::FarmOf(scene).hive->RestoreBees(size.bees);
     session_->Step(kFrame);
     if (!animated) {
-      for (const engine::Ref<game::Bee>& bee : game::FarmOf(*engine::Scene::Current()).hive->ActiveBees)
-        bee->animator->SetEnabled(false);
+      for (const engine::Ref<game::Bee>& bee : game::FarmOf(scene).hive->ActiveBees) bee->animator->SetEnabled(false);
     }
     for (game::Flower* flower : flowers_) flower->Grow();
   }

@@ -14,25 +14,26 @@ constexpr float kFrame = 1.0f / 60;
 
 inline void Hold(app::GameSession& session, float h, float v, int frames) {
   for (int i = 0; i < frames; ++i) {
-    game::Joystick::horizontalInput = h;
-    game::Joystick::verticalInput = v;
+    game::Joystick& stick = *game::FarmOf(session.scene()).joystick;
+    stick.horizontalInput = h;
+    stick.verticalInput = v;
     session.Step(kFrame);
   }
 }
 
 // Walks while the player plants or waters, until the mode ends.
 inline void WorkUpThePlot(app::GameSession& session) {
-  for (int i = 0; i < 200 && game::FarmOf(*engine::Scene::Current()).player->isWorking; ++i) Hold(session, 0, 1, 1);
+  for (int i = 0; i < 200 && game::FarmOf(session.scene()).player->isWorking; ++i) Hold(session, 0, 1, 1);
   Hold(session, 0, 0, 1);
 }
 
 inline void PlantAndWaterGarden1(app::GameSession& session) {
   Hold(session, -1, 0, 34);
   Hold(session, 0, 1, 4);
-  game::FarmOf(*engine::Scene::Current()).ui->Plant_B_Press();
+  game::FarmOf(session.scene()).ui->Plant_B_Press();
   WorkUpThePlot(session);
   Hold(session, 0, -1, 16);  // back to the near edge
-  game::FarmOf(*engine::Scene::Current()).ui->Water_B_Press();
+  game::FarmOf(session.scene()).ui->Water_B_Press();
   WorkUpThePlot(session);
 }
 

@@ -28,13 +28,13 @@ void BM_WorkedPlot(benchmark::State& state) {
   std::unique_ptr<app::GameSession> session = std::move(opened).Value();
   bench_support::PlantAndWaterGarden1(*session);
   Hold(*session, 0, 0, 120);  // the wet fades end
-  const game::PlayerController& player = *game::FarmOf(*engine::Scene::Current()).player;
+  const game::PlayerController& player = *game::FarmOf(session->scene()).player;
   if (!player.GetGarden() || player.GetGarden()->currentState != game::GardenState::Collecting) {
     state.SkipWithError("the route did not leave the player in a watered plot");
     return;
   }
   // Watering stays chosen after the mode ends, so the can's volume keeps touching wet cells.
-  game::FarmOf(*engine::Scene::Current()).player->StartWatering();
+  game::FarmOf(session->scene()).player->StartWatering();
   auto runBackAndForth = [&session](size_t frame) {
     Hold(*session, ((frame + 10) / 20) % 2 == 0 ? 0.6f : -0.6f, 0, 1);  // across the middle column
   };

@@ -124,6 +124,11 @@ void Frame(void* arg) {
     }
   }
   StepFrame(run);
+  if (!run.session->Started()) {
+    Fail(run.session->Started().Error());
+    emscripten_cancel_main_loop();
+    return;
+  }
   if (run.session->NewGameRequested() && !StartGame(run)) {
     emscripten_cancel_main_loop();
     return;
