@@ -25,8 +25,6 @@ Part PartOf(const char* name) {
   return {name, [](const game::Farm& farm) { return static_cast<bool>(farm.*member); }};
 }
 
-// What a part calls on whenever it starts: the one statement of who needs whom. (What
-// only some moves or buttons call on is left out: a test scene may play without it.)
 struct Need {
   Part user;
   Part needed;
@@ -40,6 +38,8 @@ const Part kPlayer = PartOf<game::PlayerController, &game::Farm::player>("Player
 const Part kGuide = PartOf<game::FirstLoopGuide, &game::Farm::guide>("FirstLoopGuide");
 const Part kPause = PartOf<game::PauseMenu, &game::Farm::pause>("PauseMenu");
 
+// Who needs whom: what a part calls on as it starts or in every frame. (What only some
+// moves or buttons call on is left out: a test scene of a few parts plays without it.)
 const Need kNeeds[] = {
     {kStats, kUI},    {kGuide, kUI},   {kGuide, kManager}, {kGuide, kPlayer},
     {kGuide, kStats}, {kGuide, kFlow}, {kPause, kGuide},
