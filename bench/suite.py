@@ -40,6 +40,7 @@ CASES = [
     ("Animation stage: 1,000 animators", "anim_tween_bench", "BM_Animators/1000$", False),
     ("Tween stage: 1,000 looping tweens", "anim_tween_bench", "BM_Tweens/1000$", False),
     ("Save: one Set committed (WAL, synchronous=NORMAL)", "store_bench", "SetOneValue/sync_normal", False),
+    ("Save: a 16 KiB record and two values in one batch (WAL, synchronous=NORMAL)", "store_bench", "FarmSave", False),
     ("Autoplay, game minutes 2 to 11, log off: the game's allocations (the bot's apart), a frame", "autoplay_bench",
      "BM_AutoplayAllocations", False),
     ("Render frame 1080x1920 (Xvfb, software GL): the farm", "render_bench", "BM_Farm/", True),

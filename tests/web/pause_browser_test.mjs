@@ -47,6 +47,59 @@ async function tap(fingers, path, finger = 0) {
 }
 
 const kRows = 'Canvas/PauseOverlay/Panel/Rows/';
+const kSave = 'beeyard/progress';
+
+// Every record of a save's database as the browser holds it, byte records as arrays of numbers.
+const storedIn = (name) => page.evaluate((n) => new Promise((resolve, reject) => {
+  const open = indexedDB.open(n, 1);
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result, all = {};
+    const cursor = db.transaction('prefs').objectStore('prefs').openCursor();
+    cursor.onerror = () => reject(cursor.error);
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) {
+        db.close();
+        return resolve(all);
+      }
+      all[at.key] = at.value instanceof Uint8Array ? Array.from(at.value) : at.value;
+      at.continue();
+    };
+  };
+}), name);
+
+// The byte records as the module's store asks the page for them, and as it writes them:
+// `steps` are [key, bytes] (null erases), staged and then put with `values` in one go.
+const moduleRecords = (steps = [], values = {}) => page.evaluate(([s, v]) => {
+  const text = (t) => allocateUTF8(t);
+  const name = text('beeyard/progress');
+  for (const [key, bytes] of s) {
+    const k = text(key), data = _malloc(bytes ? bytes.length : 1);
+    if (bytes) HEAPU8.set(bytes, data);
+    _beeyard_save_stage_bytes(name, k, data, bytes ? bytes.length : -1);
+    _free(data);
+    _free(k);
+  }
+  if (s.length) {
+    const json = text(JSON.stringify(v));
+    _beeyard_save_put(name, json, 0);
+    _free(json);
+  }
+  const contents = _beeyard_save_contents(name);
+  const read = JSON.parse(UTF8ToString(contents));
+  _free(contents);
+  const records = {};
+  for (const [key, size] of Object.entries(read.bytes)) {
+    const k = text(key), out = _malloc(size + 1);
+    _beeyard_save_copy_bytes(name, k, out);
+    records[key] = Array.from(HEAPU8.subarray(out, out + size));
+    _free(out);
+    _free(k);
+  }
+  _free(name);
+  return {records, keys: Object.keys(read.values)};
+}, [steps, values]);
 
 try {
   await check('the page starts the game with the switches on', async () => {
@@ -153,6 +206,46 @@ try {
     assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
     await buyABee();
     assert.deepEqual(await page.evaluate(() => window.vibrations), []);
+  });
+
+  await check('byte records are read back, written and erased with the values, and a new game clears them', async () => {
+    const farm = Array.from({length: 4096}, (_, i) => (i * 7) % 256);
+    await moduleRecords([['farm', farm]], {byte_test: 7});
+    await page.waitForFunction(() => Module.savesInFlight() === 0);
+    let stored = await storedIn(kSave);
+    assert.deepEqual(stored['bytes:farm'], farm);
+    assert.equal(stored.byte_test, 7);
+
+    problems.length = 0;
+    await page.goto('about:blank');
+    await loadGame(page, url);
+    await waitFrames(page, 3);
+    assert.deepEqual(problems, [], 'a byte record is no value gone wrong');
+    const read = await moduleRecords();
+    assert.deepEqual(read.records, {farm});
+    assert.ok(!read.keys.some((key) => key.startsWith('bytes:')), read.keys.join());
+
+    await moduleRecords([['farm', null], ['guide', [1, 0, 2]]]);
+    await buyABee();  // the game's own writes leave the records be
+    await page.waitForFunction(() => Module.savesInFlight() === 0);
+    stored = await storedIn(kSave);
+    assert.ok(!('bytes:farm' in stored), 'erased');
+    assert.deepEqual(stored['bytes:guide'], [1, 0, 2]);
+
+    await tap(fingers, 'Canvas/PauseButton');
+    await tap(fingers, kRows + 'Reset');
+    await tap(fingers, 'Canvas/PauseOverlay/Panel/ConfirmReset/Yes');
+    await waitForReport(page, (r) => !r.pause.paused && r.progress.bee_count === 0);
+    assert.deepEqual((await moduleRecords()).records, {});
+    // The save is emptied once its copy is stored aside.
+    let left = ['(not read)'];
+    for (const deadline = Date.now() + 10000; left.length && Date.now() < deadline;) {
+      left = Object.keys(await storedIn(kSave)).filter((key) => key.startsWith('bytes:'));
+    }
+    assert.deepEqual(left, []);
+    const aside = (await page.evaluate(() => indexedDB.databases()))
+        .map((d) => d.name).find((name) => name.startsWith(kSave + '.reset-'));
+    assert.deepEqual((await storedIn(aside))['bytes:guide'], [1, 0, 2]);
   });
 } finally {
   await suite.finish();

@@ -50,6 +50,12 @@ struct Prefs::Impl {
     int32_t value = 0;
     bool unsaved = false;
   };
+  // An erased record stays, absent, until its erasure is written; its buffer is reused.
+  struct Record {
+    std::string bytes;
+    bool present = true;
+    bool unsaved = false;
+  };
 
   std::string path;
   SaveSync sync = SaveSync::Normal;
@@ -57,12 +63,15 @@ struct Prefs::Impl {
   std::string refusal;        // why this save is not played at all; the session must not start
   // The values live here; the database follows every Set.
   std::map<std::string, Entry, std::less<>> values;
+  std::map<std::string, Record, std::less<>> records;
   // Held for the store's life. Declared before the database, which therefore closes first.
   store::SaveClaim claim;
   // Null while the save cannot be written. Declared before the statements, which are
   // therefore finalised first.
   store::Connection db;
   store::Statement begin, upsert, commit, rollback;
+  store::Statement putRecord, eraseRecord;  // prepared once the file has the records' table
+  bool recordsTable = false;
   int batches = 0;               // open Batches: Set only keeps its value until the last ends
   bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
   bool reportedFailure = false;  // one line per spell of failures, not one per Set
@@ -78,10 +87,14 @@ struct Prefs::Impl {
   void SetAsideAndReconnect(const store::OpenedSave& damaged);
   void Keep(const store::OpenedSave& save);
   bool Adopt(store::OpenedSave& save);
+  bool PrepareRecords();
+  bool NeedsRecordsTable() const;
   void FollowTheFile();
+  void ResetStatements();
   void Disconnect();
   bool Flush();
   Result<void> WriteUnsaved();
+  bool WriteRecords();
   void ReportUnopened(const std::string& why);
   void ReportFailure(const std::string& line);
 };
@@ -164,6 +177,7 @@ void Prefs::Impl::SetAsideAndReconnect(const store::OpenedSave& damaged) {
 // Values already set in this session are newer than the file's.
 void Prefs::Impl::Keep(const store::OpenedSave& save) {
   for (const auto& [key, value] : save.values) values.try_emplace(key, Entry{value, false});
+  for (const auto& [key, bytes] : save.records) records.try_emplace(key, Record{bytes, true, false});
 }
 
 bool Prefs::Impl::Adopt(store::OpenedSave& save) {
@@ -174,14 +188,32 @@ bool Prefs::Impl::Adopt(store::OpenedSave& save) {
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   commit = store::PrepareKept(opened, "COMMIT");
   rollback = store::PrepareKept(opened, "ROLLBACK");
-  if (!begin || !upsert || !commit || !rollback) {
-    save.problem = sqlite3_errmsg(opened);
-    for (store::Statement* statement : {&begin, &upsert, &commit, &rollback}) statement->reset();
-    return false;
-  }
   db = std::move(save.db);
-  retryOpen = false;
-  return true;
+  recordsTable = save.recordsTable;
+  if (begin && upsert && commit && rollback && (!recordsTable || PrepareRecords())) {
+    retryOpen = false;
+    return true;
+  }
+  save.problem = sqlite3_errmsg(opened);
+  ResetStatements();
+  save.db = std::move(db);
+  return false;
+}
+
+bool Prefs::Impl::PrepareRecords() {
+  putRecord = store::PrepareKept(db.get(),
+                                 "INSERT INTO records(key, bytes) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET bytes = excluded.bytes");
+  eraseRecord = store::PrepareKept(db.get(), "DELETE FROM records WHERE key = ?1");
+  return putRecord && eraseRecord;
+}
+
+bool Prefs::Impl::NeedsRecordsTable() const {
+  if (recordsTable) return false;
+  for (const auto& [key, record] : records) {
+    if (record.unsaved && record.present) return true;
+  }
+  return false;
 }
 
 // Before each write, and before closing: the save's file must still be the one at its path.
@@ -202,12 +234,20 @@ void Prefs::Impl::FollowTheFile() {
   }
   LogWarning("save file " + path + " was removed during play; saving this session's progress there again");
   for (auto& [key, entry] : values) entry.unsaved = true;
+  for (auto& [key, record] : records) record.unsaved = true;
   retryOpen = true;
   Connect();
 }
 
+void Prefs::Impl::ResetStatements() {
+  for (store::Statement* statement : {&begin, &upsert, &commit, &rollback, &putRecord, &eraseRecord}) {
+    statement->reset();
+  }
+  recordsTable = false;
+}
+
 void Prefs::Impl::Disconnect() {
-  for (store::Statement* statement : {&begin, &upsert, &commit, &rollback}) statement->reset();
+  ResetStatements();
   db.reset();
   claim = {};
 }
@@ -228,9 +268,12 @@ bool Prefs::Impl::Flush() {
   return true;
 }
 
-// All unsaved values go in one transaction: a commit writes them all or none.
+// All unsaved values and records go in one transaction: a commit writes them all or none.
 Result<void> Prefs::Impl::WriteUnsaved() {
   bool written = store::RunToEnd(begin.get());
+  // The first record makes its table, in the same transaction.
+  const bool makesTable = written && NeedsRecordsTable();
+  if (makesTable) written = store::CreateRecordsTable(db.get()) && PrepareRecords();
   for (auto& [key, entry] : values) {
     if (!written) break;
     if (!entry.unsaved) continue;
@@ -238,15 +281,36 @@ Result<void> Prefs::Impl::WriteUnsaved() {
     sqlite3_bind_int(upsert.get(), 2, entry.value);
     written = store::RunToEnd(upsert.get());
   }
-  written = written && store::RunToEnd(commit.get());
+  written = written && WriteRecords() && store::RunToEnd(commit.get());
   if (!written) {
     Failure failure{sqlite3_errmsg(db.get())};
     // After a full disk or an I/O error SQLite may or may not have rolled back already.
     if (!sqlite3_get_autocommit(db.get())) store::RunToEnd(rollback.get());
+    // The table went with the transaction; its statements would find none.
+    if (makesTable) {
+      putRecord.reset();
+      eraseRecord.reset();
+    }
     return failure;
   }
+  recordsTable = recordsTable || makesTable;
   for (auto& [key, entry] : values) entry.unsaved = false;
+  for (auto& [key, record] : records) record.unsaved = false;
   return {};
+}
+
+// A file without the records' table holds no record to erase.
+bool Prefs::Impl::WriteRecords() {
+  for (auto& [key, record] : records) {
+    if (!record.unsaved || (!record.present && !eraseRecord)) continue;
+    sqlite3_stmt* statement = record.present ? putRecord.get() : eraseRecord.get();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (record.present) {
+      sqlite3_bind_blob(statement, 2, record.bytes.data(), static_cast<int>(record.bytes.size()), SQLITE_STATIC);
+    }
+    if (!store::RunToEnd(statement)) return false;
+  }
+  return true;
 }
 
 void Prefs::Impl::ReportFailure(const std::string& line) {
@@ -289,6 +353,32 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   if (it == impl_->values.end()) it = impl_->values.emplace(std::string(key), Impl::Entry{}).first;
   it->second = {value, true};
   return impl_->batches > 0 || impl_->Flush();
+}
+
+bool Prefs::HasBytes(std::string_view key) const {
+  auto it = impl_->records.find(key);
+  return it != impl_->records.end() && it->second.present;
+}
+
+std::string_view Prefs::GetBytes(std::string_view key) const {
+  auto it = impl_->records.find(key);
+  return it == impl_->records.end() || !it->second.present ? std::string_view() : it->second.bytes;
+}
+
+bool Prefs::SetBytes(std::string_view key, std::string_view bytes) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) it = impl_->records.emplace(std::string(key), Impl::Record{}).first;
+  it->second.bytes.assign(bytes);
+  it->second.present = it->second.unsaved = true;
+  return impl_->batches > 0 || impl_->Flush();
+}
+
+void Prefs::EraseBytes(std::string_view key) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end() || !it->second.present) return;
+  it->second.present = false;
+  it->second.unsaved = true;
+  if (impl_->batches == 0) impl_->Flush();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }

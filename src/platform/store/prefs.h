@@ -1,7 +1,7 @@
 #pragma once
-// The player's lasting progress: 32-bit integers under text keys, kept in one database
-// file across launches. Every Set commits at once, so a game killed at any moment finds
-// the last committed values on its next launch, never a half-written one.
+// The player's lasting progress: 32-bit integers under text keys, and byte records under
+// keys of their own, kept in one database file across launches. Every Set commits at once, so a game killed at any
+// moment finds the last committed values on its next launch, never a half-written one.
 //
 // A save belongs to one copy of the game at a time, and the store only ever changes files
 // that are its own. It refuses a save (RefusalReason; the game then does not start, and
@@ -75,6 +75,18 @@ class Prefs {
   // the value is then kept and read back by Get, and written with the next Set. Inside a
   // Batch the value is only kept (true), and committed when the batch ends.
   bool Set(std::string_view key, int32_t value);
+
+  // Byte records beside the integer keys, in the same save and the same transactions: a
+  // SetBytes made inside an open Prefs::Batch commits with the batch's integer Sets.
+  bool HasBytes(std::string_view key) const;
+  // The stored bytes, or empty when there are none; the view stays valid until the next
+  // SetBytes/EraseBytes of that key.
+  std::string_view GetBytes(std::string_view key) const;
+  // Stores and commits (or joins the open batch). Returns false when it could not be written
+  // yet; the bytes are then kept and written with the next change, like Set. A record whose
+  // size does not grow reuses its buffer: no allocation.
+  bool SetBytes(std::string_view key, std::string_view bytes);
+  void EraseBytes(std::string_view key);
 
   // Several values in one commit: every Set made while a batch lives is held back, and
   // when the outermost batch ends they are all committed in one transaction, so a game

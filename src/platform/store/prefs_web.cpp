@@ -1,10 +1,10 @@
 // The store in the browser: the same Prefs as on the desktop, kept in IndexedDB
 // (prefs_web.js) instead of SQLite. The page reads the save before the game opens it
 // (prefs_web.h); from then on the values live here and every Set is committed at once in
-// its own transaction (a Batch's values in one). Where the browser offers no storage (or
-// node runs the program), the store plays from memory, as the desktop one does when its
-// file cannot be used; a second tab on the same save plays from its stored values and
-// writes nothing.
+// its own transaction (a Batch's values in one, with its byte records). Where the browser
+// offers no storage (or node runs the program), the store plays from memory, as the
+// desktop one does when its file cannot be used; a second tab on the same save plays from
+// its stored values and writes nothing.
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -25,6 +25,8 @@ void beeyard_save_preload(const char* name);
 int beeyard_save_state(const char* name);
 char* beeyard_save_contents(const char* name);
 int beeyard_save_put(const char* name, const char* valuesJson, int strict);
+int beeyard_save_stage_bytes(const char* name, const char* key, const char* bytes, int size);
+void beeyard_save_copy_bytes(const char* name, const char* key, char* out);
 int beeyard_save_set_aside(const char* name, const char* asideName);
 }
 
@@ -58,13 +60,37 @@ struct Prefs::Impl {
   std::string path;
   SaveSync sync = SaveSync::Normal;
   std::map<std::string, int32_t, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> records;
   bool writable = false;
-  int batches = 0;                // open Batches: Set only keeps its value until the last ends
-  std::set<std::string> batched;  // the keys they set
+  int batches = 0;                       // open Batches: Set only keeps its value until the last ends
+  std::set<std::string> batched;         // the keys they set
+  std::set<std::string> batchedRecords;  // the records they set or erased
 
   void Read();
+  void ReadRecords(const nlohmann::json& sizes);
+  bool Stage(const std::string& key);
   bool Put(const std::set<std::string>& keys);
 };
+
+// Hands a record's bytes (or its erasure) to the page, to go with the next Put.
+bool Prefs::Impl::Stage(const std::string& key) {
+  auto it = records.find(key);
+  const bool erased = it == records.end();
+  const char* bytes = erased ? nullptr : it->second.data();
+  const int size = erased ? -1 : static_cast<int>(it->second.size());
+  return beeyard_save_stage_bytes(path.c_str(), key.c_str(), bytes, size) != 0;
+}
+
+// The page lists each record's size; its bytes are then copied straight into place.
+void Prefs::Impl::ReadRecords(const nlohmann::json& sizes) {
+  if (!sizes.is_object()) return;
+  for (const auto& item : sizes.items()) {
+    if (!item.value().is_number_unsigned()) continue;
+    std::string bytes(item.value().get<size_t>(), '\0');
+    beeyard_save_copy_bytes(path.c_str(), item.key().c_str(), bytes.data());
+    records[item.key()] = std::move(bytes);
+  }
+}
 
 // The keys' values go to the browser's storage in one transaction.
 bool Prefs::Impl::Put(const std::set<std::string>& keys) {
@@ -99,6 +125,7 @@ void Prefs::Impl::Read() {
   // Another program may have written the browser's storage; keys without a whole
   // number start from their defaults.
   if (skipped) LogWarning("save " + path + " holds values that are not whole numbers; those keys start afresh");
+  ReadRecords(contents["bytes"]);
   // Values read by a tab that does not own the save are played from, never written.
   writable = !memoryOnly;
 }
@@ -141,13 +168,47 @@ bool Prefs::Set(std::string_view key, int32_t value) {
   return impl_->Put({it->first});
 }
 
+bool Prefs::HasBytes(std::string_view key) const { return impl_->records.count(key) > 0; }
+
+std::string_view Prefs::GetBytes(std::string_view key) const {
+  auto it = impl_->records.find(key);
+  return it == impl_->records.end() ? std::string_view() : it->second;
+}
+
+bool Prefs::SetBytes(std::string_view key, std::string_view bytes) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) it = impl_->records.emplace(std::string(key), std::string()).first;
+  it->second.assign(bytes);
+  if (!impl_->writable) return false;
+  if (impl_->batches > 0) {
+    impl_->batchedRecords.insert(it->first);
+    return true;
+  }
+  return impl_->Stage(it->first) && impl_->Put({});
+}
+
+void Prefs::EraseBytes(std::string_view key) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) return;
+  impl_->records.erase(it);
+  std::string erased(key);
+  if (!impl_->writable) return;
+  if (impl_->batches > 0) {
+    impl_->batchedRecords.insert(std::move(erased));
+    return;
+  }
+  if (impl_->Stage(erased)) impl_->Put({});
+}
+
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }
 
 Prefs::Batch::~Batch() {
   Impl& impl = *prefs_.impl_;
-  if (--impl.batches > 0 || impl.batched.empty()) return;
+  if (--impl.batches > 0 || (impl.batched.empty() && impl.batchedRecords.empty())) return;
+  for (const std::string& key : impl.batchedRecords) impl.Stage(key);
   impl.Put(impl.batched);
   impl.batched.clear();
+  impl.batchedRecords.clear();
 }
 
 }  // namespace engine

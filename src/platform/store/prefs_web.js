@@ -1,5 +1,6 @@
 // The browser side of the web store (prefs_web.cpp): one IndexedDB database per save
-// path, holding one record per key. Every Set (or Batch of them) is its own transaction,
+// path, holding one record per key: a number per integer key, and a Uint8Array under
+// 'bytes:' and its key per byte record. Every Set (or Batch of them) is its own transaction,
 // committed at once; keys whose transaction failed are written again, with their newest
 // value, by the next. A save the browser takes away during play (the site's data cleared)
 // is opened again, made afresh, and given every value. The page hears of a failed write
@@ -9,6 +10,7 @@ mergeInto(LibraryManager.library, {
     saves: {},
     inFlight: 0,
     kStore: 'prefs',
+    kBytes: 'bytes:',
     kOpenTimeoutMs: 5000,  // some private modes never answer
     kLockWaitMs: 1000,
 
@@ -143,7 +145,13 @@ mergeInto(LibraryManager.library, {
       try {
         tx = save.db.transaction(BeeyardSaves.kStore, 'readwrite', {durability: save.durability});
         var store = tx.objectStore(BeeyardSaves.kStore);
-        for (var key in keys) store.put(save.values[key], key);
+        for (var key in keys) {
+          if (key in save.values) {
+            store.put(save.values[key], key);
+          } else {
+            store.delete(key);  // an erased byte record
+          }
+        }
       } catch (e) {
         BeeyardSaves.failedWrite(save, name, keys, e);
         // A connection the browser is closing: its close event may come later, or never.
@@ -193,11 +201,45 @@ mergeInto(LibraryManager.library, {
     return save.state === 'loading' ? 1 : save.state === 'ready' ? 2 : 3;
   },
 
-  // {"values": {...}, "problem": "..."} as a string the caller frees.
+  // {"values": {...}, "bytes": {key: size, ...}, "problem": "..."} as a string the caller
+  // frees; each byte record is then copied out by beeyard_save_copy_bytes.
   beeyard_save_contents__deps: ['$BeeyardSaves'],
   beeyard_save_contents: function(name) {
     var save = BeeyardSaves.saves[UTF8ToString(name)] || {values: {}, problem: ''};
-    return allocateUTF8(JSON.stringify({values: save.values, problem: save.problem}));
+    var values = {}, bytes = {};
+    for (var key in save.values) {
+      var value = save.values[key];
+      if (key.startsWith(BeeyardSaves.kBytes) && value instanceof Uint8Array) {
+        bytes[key.slice(BeeyardSaves.kBytes.length)] = value.length;
+      } else {
+        values[key] = value;
+      }
+    }
+    return allocateUTF8(JSON.stringify({values: values, bytes: bytes, problem: save.problem}));
+  },
+
+  beeyard_save_copy_bytes__deps: ['$BeeyardSaves'],
+  beeyard_save_copy_bytes: function(name, key, out) {
+    var save = BeeyardSaves.saves[UTF8ToString(name)];
+    var value = save && save.values[BeeyardSaves.kBytes + UTF8ToString(key)];
+    if (value instanceof Uint8Array) HEAPU8.set(value, out);
+  },
+
+  // Keeps a copy of a byte record (or, with size -1, its erasure) to go with the next
+  // beeyard_save_put, in the same transaction as its values. 1 when kept, 0 when the save
+  // plays from memory.
+  beeyard_save_stage_bytes__deps: ['$BeeyardSaves'],
+  beeyard_save_stage_bytes: function(name, key, bytes, size) {
+    var save = BeeyardSaves.saves[UTF8ToString(name)];
+    if (!save || !(save.db || save.lost)) return 0;
+    key = BeeyardSaves.kBytes + UTF8ToString(key);
+    if (size < 0) {
+      delete save.values[key];
+    } else {
+      save.values[key] = HEAPU8.slice(bytes, bytes + size);
+    }
+    save.failed[key] = true;
+    return 1;
   },
 
   // For a player who starts over: the save's values go into a database of their own

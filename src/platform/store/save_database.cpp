@@ -13,9 +13,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kCreateRecordsTable =
+    "CREATE TABLE records(key TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT NULL) WITHOUT ROWID";
 // Marks the file as a Beeyard save in the database header ("BYRD").
 constexpr int64_t kApplicationId = 0x42595244;
+// The schema version (user_version) names the oldest game that can play the save: 1 holds
+// the integer keys alone, 2 the byte records' table too, which a game knowing only 1 would
+// take for another program's. A save stays at 1 until its first byte record, so an older
+// game still plays it.
 constexpr int64_t kSchemaVersion = 1;
+constexpr int64_t kRecordsSchemaVersion = 2;
+constexpr int64_t kNewestSchemaVersion = kRecordsSchemaVersion;
 // Long enough for a short outside read to finish, short enough not to stall the start.
 constexpr int kBusyTimeoutMs = 1000;
 // A save holds a few rows; checking a file far bigger could stall the start.
@@ -167,16 +175,33 @@ Check PassesQuickCheck(sqlite3* db) {
 
 enum class Schema { Empty, Ours, Other };
 
-Check ReadSchema(sqlite3* db, Schema& schema) {
-  int objects = 0;
-  bool ours = true;
+// Ours: the prefs table, and perhaps the byte records' table (`records`), and nothing else.
+Check ReadSchema(sqlite3* db, Schema& schema, bool& records) {
+  bool prefs = false, other = false;
   Check problem = ForEachRow(db, "SELECT type, name, sql FROM sqlite_master", [&](sqlite3_stmt* row) -> Check {
-    ++objects;
-    ours = ours && Text(row, 0) == "table" && Text(row, 1) == "prefs" && Text(row, 2) == kCreateTable;
+    const bool table = Text(row, 0) == "table";
+    if (table && Text(row, 1) == "prefs" && Text(row, 2) == kCreateTable) {
+      prefs = true;
+    } else if (table && Text(row, 1) == "records" && Text(row, 2) == kCreateRecordsTable) {
+      records = true;
+    } else {
+      other = true;
+    }
     return std::nullopt;
   });
-  schema = objects == 0 ? Schema::Empty : objects == 1 && ours ? Schema::Ours : Schema::Other;
+  schema = !prefs && !records && !other ? Schema::Empty : prefs && !other ? Schema::Ours : Schema::Other;
   return problem;
+}
+
+Check ReadRecords(sqlite3* db, std::vector<std::pair<std::string, std::string>>& records) {
+  return ForEachRow(db, "SELECT key, bytes FROM records", [&records](sqlite3_stmt* row) -> Check {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_BLOB) {
+      return Damage("it holds a record that is not bytes");
+    }
+    const char* bytes = static_cast<const char*>(sqlite3_column_blob(row, 1));
+    records.emplace_back(Text(row, 0), bytes ? std::string(bytes, sqlite3_column_bytes(row, 1)) : std::string());
+    return std::nullopt;
+  });
 }
 
 Check ReadValues(sqlite3* db, std::vector<std::pair<std::string, int32_t>>& values) {
@@ -206,28 +231,29 @@ Check AsOurs(Check problem, bool ours) {
   return problem;
 }
 
-Check CheckContent(sqlite3* db, const HeaderLook& header, Content& content,
-                   std::vector<std::pair<std::string, int32_t>>& values) {
+Check CheckContent(sqlite3* db, const HeaderLook& header, Content& content, OpenedSave& save) {
   int64_t applicationId = 0, version = 0;
   content.ours = header.applicationId == kApplicationId;
   if (Check p = QueryInt(db, "PRAGMA application_id", applicationId)) return AsOurs(p, content.ours);
   content.ours = content.ours || applicationId == kApplicationId;
   if (!content.ours && (applicationId != 0 || header.applicationId != 0)) return NotOurs();
   Schema schema = Schema::Other;
-  if (Check p = ReadSchema(db, schema)) return AsOurs(p, content.ours);
+  if (Check p = ReadSchema(db, schema, save.recordsTable)) return AsOurs(p, content.ours);
   if (!content.ours) {
-    // No id: an older save of ours holds exactly our table; a database holding nothing
-    // loses nothing by becoming one.
-    if (schema == Schema::Other) return NotOurs();
+    // No id: an older save of ours holds exactly our table (byte records came after the
+    // id); a database holding nothing loses nothing by becoming one.
+    if (schema == Schema::Other || save.recordsTable) return NotOurs();
     content.legacy = schema == Schema::Ours;
     content.ours = true;
   }
   if (Check p = QueryInt(db, "PRAGMA user_version", version)) return p;
-  if (version > kSchemaVersion) return Newer();
+  if (version > kNewestSchemaVersion) return Newer();
   if (Check p = PassesQuickCheck(db)) return p;
   if (schema == Schema::Other) return Damage("it holds tables of another program");
   content.isNew = schema == Schema::Empty;
-  return content.isNew ? std::nullopt : ReadValues(db, values);
+  if (content.isNew) return std::nullopt;
+  if (Check p = ReadValues(db, save.values)) return p;
+  return save.recordsTable ? ReadRecords(db, save.records) : std::nullopt;
 }
 
 Check MakeWritable(sqlite3* db, SaveSync sync, const Content& content) {
@@ -262,8 +288,8 @@ Check ProbeUnmarked(const std::string& path, const HeaderLook& header) {
   Connection probe;
   if (Check p = Connect(path, /*readOnly=*/true, probe)) return AsOurs(p, false);
   Content content;
-  std::vector<std::pair<std::string, int32_t>> values;
-  return CheckContent(probe.get(), header, content, values);
+  OpenedSave unused;
+  return CheckContent(probe.get(), header, content, unused);
 }
 
 Check OpenInto(const std::string& path, SaveSync sync, const SaveClaim& claim, OpenedSave& save) {
@@ -272,7 +298,7 @@ Check OpenInto(const std::string& path, SaveSync sync, const SaveClaim& claim, O
   // least look like a database before SQLite is let at it.
   if (claim.size > 0 && !header.database) return NotOurs();
   bool ours = header.applicationId == kApplicationId;
-  if (ours && header.version > kSchemaVersion) return Newer();
+  if (ours && header.version > kNewestSchemaVersion) return Newer();
   for (const std::string& file : {path, path + "-wal"}) {
     std::error_code error;
     std::uintmax_t bytes = fs::file_size(file, error);
@@ -283,7 +309,7 @@ Check OpenInto(const std::string& path, SaveSync sync, const SaveClaim& claim, O
   }
   if (Check p = Connect(path, claim.readOnly, save.db)) return AsOurs(p, ours);
   Content content;
-  if (Check p = CheckContent(save.db.get(), header, content, save.values)) return p;
+  if (Check p = CheckContent(save.db.get(), header, content, save)) return p;
   save.read = true;
   if (claim.readOnly) return Problem{OpenStatus::ReadOnly, "it is read-only"};
   return MakeWritable(save.db.get(), sync, content);
@@ -297,9 +323,18 @@ OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveCl
     save.status = problem->status;
     save.problem = std::move(problem->why);
     save.db.reset();
-    if (!save.read) save.values.clear();
+    if (!save.read) {
+      save.values.clear();
+      save.records.clear();
+    }
   }
   return save;
+}
+
+bool CreateRecordsTable(sqlite3* db) {
+  const std::string sql =
+      std::string(kCreateRecordsTable) + "; PRAGMA user_version=" + std::to_string(kRecordsSchemaVersion);
+  return !Exec(db, sql);
 }
 
 void CheckpointLog(sqlite3* db) {

@@ -4,7 +4,8 @@
 // checked, reading only, before anything is written to it, so a file that turns out not
 // to be ours is left byte-for-byte as it was. Ours means: the header carries the game's
 // application id, or (a save from before the id was written) the file holds exactly the
-// game's one table; such an older save gets the id with its first write.
+// game's one table; such an older save gets the id with its first write. Byte records have
+// a table of their own, made with the first of them (CreateRecordsTable).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,9 +35,15 @@ struct OpenedSave {
   bool read = false;
   Connection db;  // set when Ok
   std::vector<std::pair<std::string, int32_t>> values;
+  std::vector<std::pair<std::string, std::string>> records;  // byte records
+  bool recordsTable = false;                                 // the file has the byte records' table
 };
 
 OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveClaim& claim);
+
+// Makes the byte records' table, inside the caller's open transaction, and marks the save
+// as one that a game knowing only the integer keys cannot play. False when it failed.
+bool CreateRecordsTable(sqlite3* db);
 
 // Folds the write-ahead log back into the file, so that the log's next commit starts at its
 // beginning again, in space it already holds: after a write failed for want of space. The

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "platform/store/prefs.h"
 #include "save_fixture.h"
@@ -164,6 +165,64 @@ TEST_F(SaveKillTest, TwoCopiesOnOneSaveLeaveOnlyTheOwnersValues) {
           << "round " << round << ": " << key << " = " << value << ", owner " << owner;
       last = value;
     }
+  }
+}
+
+// The farm's record of the number n: 16 KiB that tell n in their first bytes and in their last.
+std::string FarmRecord(int32_t n) {
+  std::string record(16 << 10, static_cast<char>(n));
+  const std::string number = std::to_string(n) + ";";
+  record.replace(0, number.size(), number);
+  record.replace(record.size() - number.size(), number.size(), number);
+  return record;
+}
+
+// Sets each number as "money", the farm's record and "bee_count" in one batch, and reports it.
+[[noreturn]] void BatchUntilKilled(const std::string& path, int reportFd) {
+  alarm(10);
+  Prefs prefs = Prefs::Open(path);
+  for (int32_t n = prefs.Get("money", 0) + 1;; ++n) {
+    {
+      Prefs::Batch batch(prefs);
+      prefs.Set("money", n);
+      prefs.SetBytes("farm", FarmRecord(n));
+      prefs.Set("bee_count", n);
+    }
+    if (!prefs.HasBytes("farm") || write(reportFd, &n, sizeof n) != sizeof n) _exit(1);
+  }
+}
+
+// A record set in a batch reaches the save with the batch's integers or not at all, killed
+// at any moment, and so whole.
+TEST_F(SaveKillTest, ABatchsRecordAndIntegersSurviveEveryKillTogether) {
+  const std::string path = SavePath();
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<int> microseconds(0, 20000);
+  int32_t reportedEver = 0;
+  for (int round = 0; round < 30; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      BatchUntilKilled(path, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    int32_t reported = LastReport(pipeFds[0], 0, Clock::now() + std::chrono::seconds(5), true);
+    reported = LastReport(pipeFds[0], reported, Clock::now() + std::chrono::microseconds(microseconds(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    reported = LastReport(pipeFds[0], reported, Clock::time_point::max());
+    close(pipeFds[0]);
+    reportedEver = std::max(reportedEver, reported);
+
+    std::optional<Prefs> prefs;
+    EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
+    const int32_t money = prefs->Get("money", 0);
+    EXPECT_GE(money, reportedEver) << "round " << round;
+    EXPECT_EQ(prefs->Get("bee_count", 0), money) << "round " << round;
+    EXPECT_TRUE(prefs->GetBytes("farm") == FarmRecord(money)) << "round " << round;
   }
 }
 

@@ -35,6 +35,12 @@ void WriteSave(const std::string& path) {
   prefs.Set("upgrade_level", 3);
 }
 
+void WriteSaveWithRecord(const std::string& path) {
+  WriteSave(path);
+  Prefs prefs = Prefs::Open(path);
+  prefs.SetBytes("farm", std::string("plots\0cells", 11));
+}
+
 // A real save, then changed by another program.
 std::function<void(const std::string&)> SaveChangedBy(std::string sql, bool keepLog = false) {
   return [sql, keepLog](const std::string& path) {
@@ -190,6 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"FractionalValue", SaveChangedBy("UPDATE prefs SET value = 2.5 WHERE key = 'bee_count'")},
         DamageCase{"ValueBeyond32Bits", SaveChangedBy("UPDATE prefs SET value = 4294967296 WHERE key = 'money'")},
         DamageCase{"BlobKey", SaveChangedBy("INSERT INTO prefs VALUES(x'00ff', 1)")},
+        DamageCase{"RecordThatIsNotBytes",
+                   [](const std::string& path) {
+                     WriteSaveWithRecord(path);
+                     RunSql(path, "UPDATE records SET bytes = 'honey' WHERE key = 'farm'");
+                   }},
         DamageCase{"BadValueOnlyInTheLog",
                    SaveChangedBy("UPDATE prefs SET value = 'lots' WHERE key = 'money'", /*keepLog=*/true)}),
     [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
@@ -370,6 +381,12 @@ const ForeignCase kForeignFiles[] = {
      [](const std::string& path) {
        RunSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 3)");
      }},
+    {"TablesLikeOursWithoutTheId",
+     [](const std::string& path) {
+       RunSql(path,
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID; "
+              "CREATE TABLE records(key TEXT PRIMARY KEY NOT NULL, bytes BLOB NOT NULL) WITHOUT ROWID");
+     }},
     {"AnotherProgramsIdOnATableLikeOurs",
      [](const std::string& path) {
        RunSql(path,
@@ -462,7 +479,7 @@ TEST_F(PrefsTest, AFolderAtTheDefaultSaveIsLeftAloneAndPlayGoesOnInMemory) {
 TEST_F(PrefsTest, ASaveFromANewerVersionIsRefusedEverywhere) {
   testing_support::ScopedEnv env;
   for (const std::string& path : {SavePath(), InTheGamesFolder(env)}) {
-    SaveChangedBy("PRAGMA user_version=2")(path);
+    SaveChangedBy("PRAGMA user_version=3")(path);
     const std::string bytes = ReadFile(path);
     {
       Prefs prefs = Prefs::Open(path);
@@ -542,6 +559,145 @@ TEST_F(PrefsTest, AReadOnlySaveIsPlayedFromAndNeverWritten) {
     fs::permissions(folder, fs::perms(0755));
     fs::permissions(path, fs::perms(0644));
   }
+}
+
+// The schema version stored in the save's header.
+int64_t UserVersion(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &row, nullptr);
+  int64_t version = sqlite3_step(row) == SQLITE_ROW ? sqlite3_column_int64(row, 0) : -1;
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+  return version;
+}
+
+// Byte records round-trip whole, whatever they hold, beside the integers and apart from
+// them: a key may name both.
+TEST_F(PrefsTest, ByteRecordsSurviveReopeningBesideTheIntegers) {
+  const std::string path = SavePath();
+  struct Case {
+    const char* key;
+    std::string first, then;  // set in the first session, then in the second
+  };
+  const Case cases[] = {
+      {"farm", RandomBytes(16 << 10), RandomBytes(300)},  // shrinks
+      {"guide", "step 3", RandomBytes(40 << 10)},         // grows past a page
+      {"zeros", std::string(5, '\0'), ""},                // emptied, yet stored
+      {"money", "also bytes", "also bytes"},              // the integer of that name is apart
+  };
+  {
+    Prefs prefs = Prefs::Open(path);
+    ASSERT_TRUE(prefs.Set("money", 500));
+    for (const Case& c : cases) ASSERT_TRUE(prefs.SetBytes(c.key, c.first)) << c.key;
+    ASSERT_TRUE(prefs.SetBytes("gone", "soon"));
+    prefs.EraseBytes("gone");
+  }
+  {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.Get("money", 0), 500);
+    for (const Case& c : cases) {
+      EXPECT_TRUE(prefs.HasBytes(c.key)) << c.key;
+      EXPECT_EQ(prefs.GetBytes(c.key), c.first) << c.key;
+      ASSERT_TRUE(prefs.SetBytes(c.key, c.then)) << c.key;
+    }
+    EXPECT_FALSE(prefs.HasBytes("gone"));
+    EXPECT_FALSE(prefs.HasBytes("bee_count"));
+    EXPECT_EQ(prefs.GetBytes("gone"), "");
+    prefs.EraseBytes("never_set");
+  }
+  Prefs prefs = Prefs::Open(path);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(prefs.HasBytes(c.key)) << c.key;
+    EXPECT_EQ(prefs.GetBytes(c.key), c.then) << c.key;
+  }
+  EXPECT_FALSE(prefs.HasKey("guide"));
+}
+
+// A save from before byte records opens with its progress and takes them; it keeps the
+// schema version an older game plays until its first record, and then carries the one
+// that game refuses as newer, rather than taking the records' table for another program's.
+TEST_F(PrefsTest, AnOlderSaveWithoutRecordsOpensAndTakesThem) {
+  const std::string path = SavePath();
+  WriteSave(path);
+  ASSERT_EQ(UserVersion(path), 1);
+  {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.RefusalReason(), "");
+    EXPECT_EQ(prefs.Get("money", 0), 500);
+    EXPECT_FALSE(prefs.HasBytes("farm"));
+    EXPECT_TRUE(prefs.Set("money", 510));
+    prefs.EraseBytes("farm");
+  }
+  EXPECT_EQ(UserVersion(path), 1);
+  {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_TRUE(prefs.SetBytes("farm", "plots"));
+  }
+  EXPECT_EQ(UserVersion(path), 2);
+  Prefs prefs = Prefs::Open(path);
+  EXPECT_EQ(prefs.RefusalReason(), "");
+  EXPECT_EQ(prefs.Get("money", 0), 510);
+  EXPECT_EQ(prefs.GetBytes("farm"), "plots");
+}
+
+// As with Set: bytes that cannot be written are kept and played from, and reach the save
+// with the next change or as the game ends, even when the first of them fails to make the
+// records' table.
+TEST_F(PrefsTest, BytesThatCannotBeWrittenAreKeptAndWrittenLater) {
+  const std::string path = SavePath(), farm = RandomBytes(16 << 10);
+  std::optional<Prefs> prefs = Prefs::Open(path);
+  ASSERT_TRUE(prefs->Set("money", 25));
+  {
+    FullDisk full;
+    EXPECT_EQ(WarningsDuring([&] { EXPECT_FALSE(prefs->SetBytes("farm", "first")); }).size(), 1u);
+    EXPECT_EQ(prefs->GetBytes("farm"), "first");
+    prefs.reset();  // the game ends while the disk is still full
+  }
+  prefs.emplace(Prefs::Open(path));
+  EXPECT_FALSE(prefs->HasBytes("farm"));
+  {
+    FullDisk full;
+    EXPECT_FALSE(prefs->SetBytes("farm", farm));
+  }
+  EXPECT_TRUE(prefs->Set("money", 26));  // writes the record that failed, too
+  prefs.reset();
+  prefs.emplace(Prefs::Open(path));
+  EXPECT_EQ(prefs->GetBytes("farm"), farm);
+  {
+    FullDisk full;
+    EXPECT_FALSE(prefs->SetBytes("farm", "last"));
+    prefs->EraseBytes("farm");
+    EXPECT_FALSE(prefs->HasBytes("farm"));
+  }
+  prefs.reset();  // the disk has room again as the game ends
+  prefs.emplace(Prefs::Open(path));
+  EXPECT_FALSE(prefs->HasBytes("farm"));
+  EXPECT_EQ(prefs->Get("money", 0), 26);
+}
+
+// A save removed during play is made again with every record, and a read-only one gives
+// its records to play from and is never written.
+TEST_F(PrefsTest, RecordsFollowTheSavesFile) {
+  const std::string path = SavePath();
+  WriteSaveWithRecord(path);
+  {
+    Prefs prefs = Prefs::Open(path);
+    fs::remove(path);
+    EXPECT_TRUE(prefs.Set("money", 600));
+  }
+  fs::permissions(path, fs::perms(0444));
+  const std::string bytes = ReadFile(path);
+  {
+    Prefs prefs = Prefs::Open(path);
+    EXPECT_EQ(prefs.Get("money", 0), 600);
+    EXPECT_EQ(prefs.GetBytes("farm"), std::string("plots\0cells", 11));
+    EXPECT_FALSE(prefs.SetBytes("farm", "other"));
+    EXPECT_EQ(prefs.GetBytes("farm"), "other");
+  }
+  EXPECT_EQ(ReadFile(path), bytes);
+  fs::permissions(path, fs::perms(0644));
 }
 
 }  // namespace
