@@ -136,34 +136,38 @@
     document.getElementById('status').textContent = text;
   }
   var arrived = {wasm: 0, data: 0, js: 0};
+  var barDue = false;
   function showArrived() {
-    var got = 0, all = 0;
-    for (var name in arrived) {
-      got += arrived[name];
-      all += kProgramSizes[name] || 0;
-    }
-    var percent = all ? Math.min(100, Math.floor(100 * got / all)) : 0;
-    var bar = document.getElementById('bar');
-    bar.firstElementChild.style.width = percent + '%';
-    bar.setAttribute('aria-valuenow', percent);
-    document.getElementById('status').textContent = got < all ? 'Loading… ' + percent + '%' : 'Starting…';
+    if (barDue) return;
+    barDue = true;
+    requestAnimationFrame(function() {  // once a frame, however many pieces came
+      barDue = false;
+      var got = 0, all = 0;
+      for (var name in arrived) {
+        got += arrived[name];
+        all += kProgramSizes[name] || 0;
+      }
+      var percent = all ? Math.min(100, Math.floor(100 * got / all)) : 0;
+      var bar = document.getElementById('bar');
+      bar.firstElementChild.style.width = percent + '%';
+      bar.setAttribute('aria-valuenow', percent);
+      document.getElementById('status').textContent = got < all ? 'Loading… ' + percent + '%' : 'Starting…';
+    });
   }
-  // A file's response whose body counts its bytes into `arrived` as they come.
+  // A file's response; a copy of it counts its bytes into `arrived` as they come. The
+  // response itself stays the browser's, so the module compiled from it is kept compiled.
   function fetchCounted(name) {
     return fetch(programFiles[name], {credentials: 'same-origin'}).then(function(response) {
       if (!response.ok) throw new Error(programFiles[name] + ': ' + response.status + ' ' + response.statusText);
-      if (!response.body || typeof TransformStream !== 'function') {
-        arrived[name] = kProgramSizes[name] || 0;  // counted whole, once it is there
-        return response.clone().arrayBuffer().then(function() { showArrived(); return response; });
-      }
-      var counted = response.body.pipeThrough(new TransformStream({
-        transform: function(chunk, out) {
-          arrived[name] += chunk.byteLength;
-          showArrived();
-          out.enqueue(chunk);
-        },
-      }));
-      return new Response(counted, {headers: {'Content-Type': response.headers.get('Content-Type') || ''}});
+      var reader = response.clone().body.getReader();
+      var count = function(piece) {
+        if (piece.done) return;
+        arrived[name] += piece.value.byteLength;
+        showArrived();
+        return reader.read().then(count);
+      };
+      reader.read().then(count).catch(function() {});  // a failure is the response's own to tell
+      return response;
     });
   }
   // The program's files all come at once. The module compiles while it arrives; the
@@ -171,7 +175,9 @@
   function fetchProgram() {
     var failed = function(e) { show('The game could not be loaded (' + e.message + '). Reload the page to try again.'); };
     var compiled = fetchCounted('wasm').then(function(response) {
-      if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+      // A host that sends the module under another type gets it compiled once it is whole.
+      var typed = /^application\/wasm/.test(response.headers.get('Content-Type'));
+      if (WebAssembly.compileStreaming && typed) return WebAssembly.compileStreaming(response);
       return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
     });
     compiled.catch(failed);
