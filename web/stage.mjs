@@ -4,7 +4,8 @@
 // - every file but index.html and sw.js named by its content's hash (page.1a2b3c4d5e6f.js),
 //   and the files that name others rewritten to the new names, so a cached file is always
 //   the right one and a new version never mixes with an old one;
-// - page.js told the program's files' sizes, for the start screen's bar;
+// - page.js told the program's files' sizes, for the start screen's bar, and the icon put
+//   inside index.html for the start screen;
 // - sw.js told this version's files, for play without the network;
 // - a .br and a .gz twin of every file that compresses (brotli and gzip from Debian).
 import {createHash} from 'node:crypto';
@@ -78,7 +79,9 @@ add('page.js', Buffer.from(page));
 add('manifest.webmanifest', Buffer.from(renamed(source('manifest.webmanifest'), names)));
 // The settings are whoever serves the page's to edit in place: under their own name.
 add('settings.conf', Buffer.from(source('settings.conf')), false);
-const index = Buffer.from(renamed(source('index.html'), names));
+// The start screen's icon comes inside the page: it shows with the first paint.
+const iconInPage = `data:image/svg+xml;base64,${Buffer.from(icon).toString('base64')}`;
+const index = Buffer.from(renamed(source('index.html'), names).replace('"icon.svg"', `"${iconInPage}"`));
 add('index.html', index, false);
 
 // The worker caches the page ("./") and every hashed file; its version changes with any

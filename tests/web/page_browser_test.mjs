@@ -85,7 +85,7 @@ try {
       status: document.getElementById('status').textContent,
       filled: document.querySelector('#bar div').style.width,
     }));
-    assert.deepEqual(start, {shown: true, name: 'Beeyard', icon: 192, status: `Loading… ${arrived}%`, filled: `${arrived}%`});
+    assert.deepEqual(start, {shown: true, name: 'Beeyard', icon: 512, status: `Loading… ${arrived}%`, filled: `${arrived}%`});
     assert.ok((await blackShare()) < 0.01, 'the start screen is black');
   });
 
