@@ -1,11 +1,15 @@
-// Starts the game on the page: the program's arguments, its messages, and the moment its
-// first frame is drawn (window.beeyardFirstFrameMs, from the start of the page load).
+// Starts the game on the page: the program's files under the start screen, the program's
+// arguments, its messages, and the moment its first frame is drawn
+// (window.beeyardFirstFrameMs, from the start of the page load).
 'use strict';
 
 (function() {
   var message = document.getElementById('message');
+  var start = document.getElementById('start');
   var elsewhere = '';
   var show = function(text) {
+    // Until the first frame, what stops the start is said on the start screen.
+    if (!start.hidden && text) return startStopped(text);
     message.textContent = text;
     message.hidden = !text;
   };
@@ -47,8 +51,10 @@
 
   if (query.get('record') === '1') keepRecording(args);
 
-  // The build names the program's files by their content's hash (web/stage.mjs).
-  var programFiles = {wasm: 'beeyard.wasm', data: 'beeyard.data'};
+  // The build names the program's files by their content's hash, and writes their sizes
+  // (web/stage.mjs).
+  var programFiles = {wasm: 'beeyard.wasm', data: 'beeyard.data', js: 'beeyard.js'};
+  var kProgramSizes = {};
 
   window.Module = {
     canvas: canvas,
@@ -63,6 +69,7 @@
     onRuntimeInitialized: function() { performance.mark('beeyard-runtime'); },
     onFirstFrame: function() {
       window.beeyardFirstFrameMs = performance.now();
+      start.hidden = true;  // the same frame shows the farm
       show(elsewhere);
       keepScreenOn(true);
       keepForOffline();
@@ -117,7 +124,80 @@
       console.log('the page cannot be kept for offline play: ' + e.message);
     });
   }
-  if (typeof WebAssembly !== 'object') show('This browser cannot run the game (no WebAssembly).');
+  if (typeof WebAssembly !== 'object') {
+    show('This browser cannot run the game (no WebAssembly).');
+  } else {
+    fetchProgram();
+  }
+
+  // The start screen's bar: the bytes of the program's files that have arrived, of all of them.
+  function startStopped(text) {
+    document.getElementById('bar').hidden = true;
+    document.getElementById('status').textContent = text;
+  }
+  var arrived = {wasm: 0, data: 0, js: 0};
+  var barDue = false;
+  function showArrived() {
+    if (barDue) return;
+    barDue = true;
+    requestAnimationFrame(function() {  // once a frame, however many pieces came
+      barDue = false;
+      var got = 0, all = 0;
+      for (var name in arrived) {
+        got += arrived[name];
+        all += kProgramSizes[name] || 0;
+      }
+      var percent = all ? Math.min(100, Math.floor(100 * got / all)) : 0;
+      var bar = document.getElementById('bar');
+      bar.firstElementChild.style.width = percent + '%';
+      bar.setAttribute('aria-valuenow', percent);
+      document.getElementById('status').textContent = got < all ? 'Loading… ' + percent + '%' : 'Starting…';
+    });
+  }
+  // A file's response; a copy of it counts its bytes into `arrived` as they come. The
+  // response itself stays the browser's, so the module compiled from it is kept compiled.
+  function fetchCounted(name) {
+    return fetch(programFiles[name], {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error(programFiles[name] + ': ' + response.status + ' ' + response.statusText);
+      var reader = response.clone().body.getReader();
+      var count = function(piece) {
+        if (piece.done) return;
+        arrived[name] += piece.value.byteLength;
+        showArrived();
+        return reader.read().then(count);
+      };
+      reader.read().then(count).catch(function() {});  // a failure is the response's own to tell
+      return response;
+    });
+  }
+  // The program's files all come at once. The module compiles while it arrives; the
+  // program's script runs once the farm's data is there, which it takes as already loaded.
+  function fetchProgram() {
+    var failed = function(e) { show('The game could not be loaded (' + e.message + '). Reload the page to try again.'); };
+    var compiled = fetchCounted('wasm').then(function(response) {
+      // A host that sends the module under another type gets it compiled once it is whole.
+      var typed = /^application\/wasm/.test(response.headers.get('Content-Type'));
+      if (WebAssembly.compileStreaming && typed) return WebAssembly.compileStreaming(response);
+      return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+    });
+    compiled.catch(failed);
+    Module.instantiateWasm = function(imports, receive) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+      }).catch(failed);
+      return {};
+    };
+    var script = fetchCounted('js').then(function(response) { return response.blob(); });
+    var data = fetchCounted('data').then(function(response) { return response.arrayBuffer(); });
+    Promise.all([data, script]).then(function(loaded) {
+      Module.getPreloadedPackage = function() { return loaded[0]; };
+      // From the browser's cache: the file has just come.
+      var program = document.createElement('script');
+      program.src = programFiles.js;
+      program.onerror = function() { failed(new Error(programFiles.js)); };
+      document.body.appendChild(program);
+    }, failed);
+  }
 
   // ?record=1: the session is recorded (--record) as a touch script that replays it
   // (beeyard --headless --input FILE). The game hands out the lines it recorded since it was

@@ -4,6 +4,8 @@
 // - every file but index.html and sw.js named by its content's hash (page.1a2b3c4d5e6f.js),
 //   and the files that name others rewritten to the new names, so a cached file is always
 //   the right one and a new version never mixes with an old one;
+// - page.js told the program's files' sizes, for the start screen's bar, and the icon put
+//   inside index.html for the start screen;
 // - sw.js told this version's files, for play without the network;
 // - a .br and a .gz twin of every file that compresses (brotli and gzip from Debian).
 import {createHash} from 'node:crypto';
@@ -63,13 +65,23 @@ const add = (name, bytes, hashed = true) => {
 const source = (name) => readFileSync(path.join(webDir, name), 'utf8');
 
 // The files others name come first, then those that name them.
-for (const name of ['beeyard.wasm', 'beeyard.data', 'beeyard.js']) add(name, readFileSync(path.join(programDir, name)));
+const programSizes = {};
+for (const name of ['beeyard.wasm', 'beeyard.data', 'beeyard.js']) {
+  const bytes = readFileSync(path.join(programDir, name));
+  add(name, bytes);
+  programSizes[path.extname(name).slice(1)] = bytes.length;
+}
 const icon = source('icon.svg');
 for (const [name, size, square] of kIcons) add(name, rasterise(square ? fullSquare(icon) : icon, size));
-for (const name of ['page.js', 'manifest.webmanifest']) add(name, Buffer.from(renamed(source(name), names)));
+// The page counts the program's files as they arrive, of their sizes as built.
+const page = renamed(source('page.js'), names).replace(/^( *var kProgramSizes = ).*$/m, `$1${JSON.stringify(programSizes)};`);
+add('page.js', Buffer.from(page));
+add('manifest.webmanifest', Buffer.from(renamed(source('manifest.webmanifest'), names)));
 // The settings are whoever serves the page's to edit in place: under their own name.
 add('settings.conf', Buffer.from(source('settings.conf')), false);
-const index = Buffer.from(renamed(source('index.html'), names));
+// The start screen's icon comes inside the page: it shows with the first paint.
+const iconInPage = `data:image/svg+xml;base64,${Buffer.from(icon).toString('base64')}`;
+const index = Buffer.from(renamed(source('index.html'), names).replace('"icon.svg"', `"${iconInPage}"`));
 add('index.html', index, false);
 
 // The worker caches the page ("./") and every hashed file; its version changes with any

@@ -7,9 +7,14 @@ const kSite = {"version": "unstaged", "files": []};
 const kPrefix = 'beeyard-';
 const kCache = kPrefix + kSite.version;
 
-// All or nothing: a version's page is kept only together with every file it names.
+const kSettings = 'settings.conf';
+
+// All or nothing: a version's page is kept only together with every file it names. The
+// settings are kept beside them when the site has some.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(['./', ...kSite.files])).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(['./', ...kSite.files])
+      .then(() => cache.add(kSettings).catch(() => {})))
+      .then(() => self.skipWaiting()));
 });
 
 // A running page has every file it needs already, so the new version takes over at once
@@ -32,5 +37,23 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(page.catch(() => caches.open(kCache).then((cache) => cache.match('./')).then((kept) => kept || Response.error())));
     return;
   }
+  if (new URL(request.url).pathname === new URL(kSettings, self.registration.scope).pathname) {
+    event.respondWith(settings(request));
+    return;
+  }
   event.respondWith(caches.match(request).then((kept) => kept || fetch(request)));
 });
+
+// The settings are the server's to edit, so the network's copy comes first and is kept;
+// without the network, the copy kept last. A site that never had one has none: an empty
+// file says so to the page as well as a missing one, without a failed request.
+function settings(request) {
+  const kept = () => caches.open(kCache).then((cache) => cache.match(kSettings));
+  return fetch(request).then((response) => {
+    if (response.ok) {
+      const copy = response.clone();
+      caches.open(kCache).then((cache) => cache.put(kSettings, copy));
+    }
+    return response;
+  }, () => kept().then((copy) => copy || new Response('', {headers: {'Content-Type': 'text/plain'}})));
+}

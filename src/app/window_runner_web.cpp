@@ -21,6 +21,8 @@
 #include "platform/gl/window.h"
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_web.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 
 namespace app {
 namespace {
@@ -47,6 +49,21 @@ struct WebRun {
 };
 
 WebRun* running = nullptr;
+
+// Every button under `at`, shown or not, with its path from the canvas and its size on
+// the screen.
+void ListButtons(const engine::Transform& at, const std::string& path, engine::Report& list) {
+  const engine::GameObject& object = at.gameObject();
+  const engine::UIRect* rect = object.GetComponent<engine::UIRect>();
+  if (rect && object.GetComponent<engine::UIButton>()) {
+    engine::Report button = list.Append("buttons");
+    button.Set("path", path);
+    button.Set("shown", object.ActiveInHierarchy());
+    button.Set("size", rect->PixelSize());
+  }
+  for (const engine::Transform* child : at.Children())
+    ListButtons(*child, path + "/" + child->gameObject().Name(), list);
+}
 
 // A named moment of the start in the page's performance timeline (bench/web_page_bench.mjs).
 // The formatter would break the JavaScript inside.
@@ -189,6 +206,19 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_object_position(const char* path) {
   char line[120];
   std::snprintf(line, sizeof line, "[%.3f, %.3f, %.3f]", at.x, at.y, at.z);
   text = line;
+  return text.c_str();
+}
+
+// {"buttons": [{"path", "shown", "size": [w, h]}]}: every button of the interface, sizes
+// in screen pixels, for the page's check that each is big enough for a finger.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_tap_targets() {
+  static std::string text;
+  engine::Report list;
+  list.SetEmptyList("buttons");
+  engine::GameObject* canvas =
+      app::running && app::running->session ? app::running->session->scene().Find("Canvas") : nullptr;
+  if (canvas) app::ListButtons(canvas->transform(), canvas->Name(), list);
+  text = list.Dump();
   return text.c_str();
 }
 

@@ -39,6 +39,29 @@ TEST(WindowLog, AWindowWritesItsLinesToTheLogFileNotTheTerminal) {
   EXPECT_EQ(WarningLines(log, true), WarningLines(headless.err, true));
 }
 
+// Without a sound device, what the sound library says goes to the log file before the
+// game's own "sound is off", and the terminal stays quiet. The device named here is one no
+// machine has.
+TEST(WindowLog, TheSoundLibrarysLinesGoToTheLogFileToo) {
+  TempDir dir;
+  ScopedEnv env;
+  env.Set("XDG_STATE_HOME", dir.File("state"));
+  env.Set("SDL_AUDIODRIVER", "alsa");
+  env.Set("AUDIODEV", "beeyard-no-such-device");
+  std::string display = std::to_string(500 + getpid() % 400);
+  auto window = RunBeeyardUnder({"timeout", "60", "xvfb-run", "-a", "-n", display, "-s", "-screen 0 1280x1024x24"},
+                                {"--frames", "30", "--size", "270x480", "--save", dir.File("window.db")});
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  EXPECT_EQ(window.out, "");
+  EXPECT_EQ(window.err, "");
+  std::string log = ReadFile(dir.File("state/beeyard/beeyard.log"));
+  size_t soundOff = log.find("warning: sound is off: ALSA");
+  if (soundOff == std::string::npos) GTEST_SKIP() << "no sound through ALSA on this machine:\n" << log;
+  size_t library = log.find("warning: ALSA lib pcm.c:");
+  EXPECT_NE(log.find("Unknown PCM beeyard-no-such-device\n"), std::string::npos) << log;
+  EXPECT_LT(library, soundOff) << log;
+}
+
 // A pipe at the log's path is not waited on: the window opens, its lines go to the
 // terminal, and the pipe stays as it was.
 TEST(WindowLog, APipeAtTheLogsPathIsNotWaitedOn) {

@@ -100,17 +100,6 @@ try {
     assert.ok(seen.colours >= 8, `only ${seen.colours} distinct colours on screen`);
   });
 
-  await check('a phone turned on its side asks to be held upright, and plays again when it is', async () => {
-    const turnNoteShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
-    assert.equal(await turnNoteShown(), false);
-    await page.setViewportSize({width: kPhone.height, height: kPhone.width});
-    assert.equal(await turnNoteShown(), true);
-    await page.setViewportSize({width: kPhone.width, height: kPhone.height});
-    assert.equal(await turnNoteShown(), false);
-    await waitFrames(page, 3);
-    assert.equal(await page.evaluate(() => document.getElementById('canvas').width), kPhone.width * kPhone.deviceScaleFactor);
-  });
-
   const fingers = await Fingers.on(page);
   await check('a finger dragged up the screen walks the player forward', async () => {
     const before = (await report(page)).player.position;

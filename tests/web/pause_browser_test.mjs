@@ -1,5 +1,5 @@
-// The pause overlay and the device's vibration in a phone's browser: a hidden page stands
-// still, a purchase asks the device to vibrate only while the switch is on, and the
+// The pause overlay and the device's vibration in a phone's browser: a hidden page and a
+// phone turned on its side stand still, a purchase asks the device to vibrate only while the switch is on, and the
 // switches outlive a reload. navigator.vibrate is replaced by a recorder before the game
 // loads, so the page believes the device can vibrate.
 import assert from 'node:assert/strict';
@@ -131,6 +131,31 @@ try {
     const stepped = later.frame - resumed.frame;
     assert.ok(Math.abs(later.pause.game_time - resumed.pause.game_time - stepped * 0.0333333) < 1e-3,
               `${later.pause.game_time - resumed.pause.game_time} s of game time in ${stepped} frames`);
+  });
+
+  await check('turned on its side, the phone shows the note and no game time passes behind it; upright, the game waits paused', async () => {
+    const turnNoteShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await turnNoteShown(), false);
+    // The game time as the page turns: read when the browser tells the page, before the
+    // next frame.
+    await page.evaluate(() => addEventListener('resize', () => {
+      window.gameTimeAtTurn = JSON.parse(Module.ccall('beeyard_report', 'string', [], [])).pause.game_time;
+    }, {once: true}));
+    await page.setViewportSize({width: kPhone.height, height: kPhone.width});
+    assert.equal(await turnNoteShown(), true);
+    const drawn = (await frameStats(page)).frames;
+    await page.waitForTimeout(3000);
+    const sideways = await report(page);
+    assert.ok((await frameStats(page)).frames > drawn, 'the page kept drawing');
+    assert.equal(sideways.pause.paused, true);
+    assert.equal(sideways.pause.game_time, await page.evaluate(() => window.gameTimeAtTurn), 'game time went on behind the note');
+    await page.setViewportSize({width: kPhone.width, height: kPhone.height});
+    assert.equal(await turnNoteShown(), false);
+    await waitSteps(3);
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').width), kPhone.width * kPhone.deviceScaleFactor);
+    assert.equal((await report(page)).pause.game_time, sideways.pause.game_time, 'still paused until resumed');
+    await tap(fingers, kRows + 'Resume');
+    assert.equal((await report(page)).pause.paused, false);
   });
 
   // The thumb holds the stick, the game pauses (a second finger on the pause button, or the

@@ -140,7 +140,7 @@ try {
     await page.waitForFunction(() => wakeLocks.filter((l) => !l.released).length === 1);
   });
 
-  await suite.check('with the server down, a reload starts the game from its kept files and plays on from the save', async () => {
+  await suite.check('with the server down, a reload starts the game from its kept files, settings too, and plays on from the save', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     const fingers = await Fingers.on(page);
     for (const id of [0, 1, 2]) await fingers.press(id, 100 + id * 90, 400);
@@ -151,11 +151,17 @@ try {
     const saved = (await report(page)).progress;
     assert.ok(saved.money >= 5000, `three fingers left ${saved.money} coins`);
     await phone.stopServing();
+    const failed = [];
+    const noteFailure = (request) => failed.push(request.url());
+    page.on('requestfailed', noteFailure);
+    problems.length = 0;
     await loadGame(page, url);
     await waitFrames(page, 10);
+    page.off('requestfailed', noteFailure);
     const offline = await report(page);
     assert.deepEqual(offline.progress, saved);
     assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
+    assert.deepEqual({failed, problems}, {failed: [], problems: []});
   });
 
   await suite.check('a new version is taken on the next start, whole, and then kept in place of the old', async () => {

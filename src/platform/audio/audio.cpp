@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/mixer.h"
+#include "platform/core/library_log.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void MixInto(void* mixer, Uint8* stream, int bytes) {
 }
 
 bool SoundOff(const char* why) {
+  WriteLibraryLines();  // what the sound library said first
   LogWarning(std::string("sound is off: ") + why);
   return false;
 }
@@ -38,6 +40,7 @@ bool SoundOff(const char* why) {
 
 bool Audio::Open(bool muted) {
   if (muted || gDevice) return gDevice != nullptr;
+  RouteLibraryLines();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SoundOff(SDL_GetError());
   auto device = std::make_unique<Device>();
   device->mixer = MakeSoundMixer(kSampleRate);
@@ -57,6 +60,7 @@ bool Audio::Open(bool muted) {
   }
   SDL_PauseAudioDevice(device->id, 0);
   gDevice = std::move(device);
+  WriteLibraryLines();
   return true;
 }
 

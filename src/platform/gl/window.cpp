@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/core/library_log.h"
 #include "platform/core/screen.h"
 #include "platform/input/sdl_touch_input.h"
 
@@ -48,6 +49,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 Result<std::unique_ptr<Window>> Window::Open(const std::string& title, int width, int height) {
+  RouteLibraryLines();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{std::string("no window can be opened: ") + SDL_GetError()};
@@ -65,6 +67,7 @@ Result<std::unique_ptr<Window>> Window::Open(const std::string& title, int width
   std::unique_ptr<Window> result(new Window(std::move(impl)));
   glm::ivec2 pixels = result->PixelSize();
   Screen::SetSize(pixels.x, pixels.y);
+  WriteLibraryLines();
   return result;
 }
 
@@ -75,6 +78,7 @@ glm::ivec2 Window::PixelSize() const {
 }
 
 void Window::PumpEvents(TouchTracker* touches) {
+  WriteLibraryLines();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT ||

@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The page's note that asks for a phone turned on its side to be held upright.
+constexpr const char* kTurnNote = "#turn";
 // Denser screens cost fill rate and look no sharper at arm's length.
 constexpr double kMaxPixelRatio = 2.0;
 
@@ -48,6 +50,12 @@ EM_JS(double, beeyard_safe_inset, (const char* selector, int side), {
                parseFloat(style.paddingTop) - box.top, parseFloat(style.paddingBottom) - (innerHeight - box.bottom)][side];
   return Math.max(0, inset || 0);
 });
+
+// Whether the page shows the element (the page's style sheet decides when the note shows).
+EM_JS(bool, beeyard_element_shown, (const char* selector), {
+  var element = document.querySelector(UTF8ToString(selector));
+  return !!element && getComputedStyle(element).display !== 'none';
+});
 // clang-format on
 
 struct Window::Impl {
@@ -58,6 +66,7 @@ struct Window::Impl {
   float scale = 1.0f;  // drawing-buffer pixels per CSS pixel
   bool resized = true;
   bool focusLost = false;
+  bool sideways = false;  // the note covers the game
 
   ~Impl() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -79,6 +88,11 @@ struct Window::Impl {
     auto inset = [this](int side) { return static_cast<float>(beeyard_safe_inset(kCanvas, side)) * scale; };
     Screen::SetSafeInsets({inset(0), inset(1), inset(2), inset(3)});
     resized = false;
+    // Turned on its side, the phone shows the note over the game: the game is left, as
+    // when the page is hidden, and waits paused for the player's return.
+    bool turned = beeyard_element_shown(kTurnNote);
+    if (turned && !sideways) LoseFocus();
+    sideways = turned;
   }
 
   static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
@@ -135,7 +149,11 @@ void Window::PumpEvents(TouchTracker* touches) {
   if (touches) impl_->input.Drain(impl_->origin, impl_->scale, static_cast<float>(impl_->pixels.y), *touches);
 }
 
-bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
+// A turn of the phone is seen before the frame it comes in is stepped.
+bool Window::TakeFocusLost() {
+  if (impl_->resized) impl_->FitCanvas();
+  return std::exchange(impl_->focusLost, false);
+}
 
 // The browser shows the frame when the frame's callback returns.
 void Window::Present() {}
