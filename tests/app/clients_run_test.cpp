@@ -320,6 +320,9 @@ TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
   };
   const Case cases[] = {{429, true},  {502, true},  {503, true},  {504, true}, {500, false},
                         {501, false}, {408, false}, {301, false}, {400, false}};
+  // A request that runs out of time counts as no answer, which is tried again: on a busy
+  // machine the fixture's 300 ms would turn a 500 into a retry.
+  env_.Set("BEEYARD_CLIENT_TIMEOUT_MS", "10000");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     std::filesystem::remove_all(dir_.File("save"));
@@ -328,10 +331,14 @@ TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
     attribution.AnswerWith(c.status);
     SendTo(collector.Url(), attribution.Url());
     Run();
+    // A batch to try again stays in the outbox (how often it was tried within the run is
+    // the machine's pace); one refused for good is dropped after its one request.
     if (c.retried) {
-      EXPECT_GT(collector.Requests().size(), 1u);
+      EXPECT_GE(collector.Requests().size(), 1u);
+      EXPECT_EQ(OutboxSize(), 2u);
     } else {
       EXPECT_EQ(collector.Requests().size(), 1u);
+      EXPECT_EQ(OutboxSize(), 0u);
     }
     Run();
     EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);
