@@ -203,9 +203,11 @@ try {
   await check('a campaign value cut at its bound keeps whole characters, and the other values', async () => {
     const count = attribution.requests.length;
     await visitAgain(page, `${url}&utm_content=${'a'.repeat(199)}%F0%9F%90%9D`);
-    await until(() => attribution.requests.length > count, 'the app open');
-    const open = JSON.parse(attribution.requests.at(-1).body);
-    assert.deepEqual(open.campaign, {utm_source: 'test', utm_campaign: 'spring', utm_content: 'a'.repeat(199)});
+    // The last visit's app open may still arrive late on a busy machine: take this visit's.
+    const thisVisits = () => attribution.requests.slice(count).map((request) => JSON.parse(request.body))
+        .filter((body) => body.campaign && 'utm_content' in body.campaign);
+    await until(() => thisVisits().length > 0, 'the app open');
+    assert.deepEqual(thisVisits()[0].campaign, {utm_source: 'test', utm_campaign: 'spring', utm_content: 'a'.repeat(199)});
   });
 
   // Records made while the collector is out of reach (filled in by the first check below).
