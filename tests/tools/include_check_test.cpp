@@ -154,6 +154,35 @@ TEST(IncludeCheck, ReadsIncludesAsTheCompilerDoes) {
   }
 }
 
+TEST(IncludeCheck, GameFoldersIncludeOnlyTheirOwnLayerAndThoseBelow) {
+  struct Case {
+    const char* path;
+    const char* include;
+    const char* problem;  // "" when allowed
+  };
+  const Case cases[] = {
+      {"src/guide/probe.cpp", "ui/pause_menu.h", ""},
+      {"src/ui/probe.cpp", "analytics/analytics.h", ""},
+      {"src/analytics/probe.cpp", "common/names.h", ""},
+      {"src/app/probe.cpp", "guide/first_loop_guide.h", ""},
+      {"src/ui/probe.cpp", "guide/first_loop_guide.h",
+       "src/ui/probe.cpp:1: includes guide/first_loop_guide.h, a layer above ui/"},
+      {"src/common/probe.cpp", "analytics/analytics.h",
+       "src/common/probe.cpp:1: includes analytics/analytics.h, a layer above common/"},
+      {"src/guide/probe.cpp", "app/options.h", "src/guide/probe.cpp:1: includes app/options.h, a layer above guide/"},
+      {"src/orchard/probe.cpp", "common/names.h",
+       "src/orchard/probe.cpp: src/orchard/ has no place among the game's layers (include_rules.cpp)"},
+  };
+  for (const Case& c : cases) {
+    auto problems = CheckRealTreeWith(c.path, std::string("#include \"") + c.include + "\"\n");
+    if (*c.problem == '\0') {
+      EXPECT_THAT(problems, testing::IsEmpty()) << c.path << " " << c.include;
+    } else {
+      EXPECT_THAT(problems, ElementsAre(c.problem)) << c.path << " " << c.include;
+    }
+  }
+}
+
 TEST(IncludeCheck, GameFoldersThatIncludeEachOtherAreReportedWithoutFailing) {
   SourceTree tree;
   tree["src/bees/bee_hive.cpp"] = ParseSource("#include \"progress/player_stats.h\"\n");
