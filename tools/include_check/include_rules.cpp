@@ -222,7 +222,12 @@ std::vector<std::string> Cycles(const ModuleGraph& graph, const std::string& wha
 // several are not apart yet: their loops are reported, not refused.
 const std::vector<std::vector<std::string>>& GameLayers() {
   static const std::vector<std::vector<std::string>> layers = {
-      {"common"}, {"analytics"}, {"garden", "player", "progress", "ui", "bees", "harvest"}, {"guide"}, {"app"},
+      {"common"},                                         // tags, layers, keys, names, the farm by name
+      {"analytics"},                                      // usage events
+      {"garden", "player", "progress", "ui", "harvest"},  // the rest of the farm: its loops are notes
+      {"bees"},                                           // the hive, its bees, the comb, the shop
+      {"guide"},                                          // the first-loop guide
+      {"app"},                                            // the program
   };
   return layers;
 }
