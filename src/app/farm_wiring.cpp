@@ -57,6 +57,14 @@ constexpr std::string_view kStartOrder[] = {
     "CollectUITrigger", "FirstLoopGuide",    "RewardFeedback",      "PlotProgress",   "PauseMenu",
 };
 
+// A part tells one of a layer above through an event; this subscribes the one above, before
+// any creation step raises it.
+void AnswerUpwards(const game::Farm& farm) {
+  if (farm.stats && farm.hive) {
+    farm.stats->OnBeeCountLoaded.Subscribe(*farm.hive, [hive = farm.hive](int32_t count) { hive->RestoreBees(count); });
+  }
+}
+
 }  // namespace
 
 std::span<const std::string_view> FarmStartOrder() { return kStartOrder; }
@@ -73,6 +81,7 @@ engine::Result<void> WireFarm(engine::Scene& scene, game::Farm& farm) {
   farm.pause = scene.FindObjectOfType<game::PauseMenu>();
   farm.joystick = scene.FindObjectOfType<game::Joystick>();
   scene.SetService<game::Farm>(&farm);
+  AnswerUpwards(farm);
   for (const Need& need : kNeeds) {
     if (need.user.present(farm) && !need.needed.present(farm)) {
       return engine::Failure{std::string(need.user.name) + " needs a " + need.needed.name + ", and the scene has none"};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bees/bee_hive.h"
+#include "harvest/honey_flow_controller.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void HoneyComb::Reflect(Fields<HoneyComb>& f) {
 
 void HoneyComb::Start() {
   hive = FarmOf(*this).hive;
+  if (HoneyFlowController* flow = FarmOf(*this).flow.Get())
+    flow->OnCellFreed.Subscribe(*this, [this](glm::vec3 cell) { AddFreeSpace(cell); });
   LayOutCells();
   filledCells_.reserve(HoneyPositions.size());
   PlaceCells();

@@ -17,6 +17,7 @@
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "ui/pause_menu.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void FirstLoopGuide::Awake() {
   // Plots, comb and jars start afresh at every launch; only the last step lives on.
   if (step_ < GuideStep::BuyUpgrade) step_ = GuideStep::EnterPlot;
   Show();
+  if (PauseMenu* pause = FarmOf(*this).pause.Get()) pause->OnGuideAgain.Subscribe(*this, [this] { ShowAgain(); });
 }
 
 void FirstLoopGuide::Start() {

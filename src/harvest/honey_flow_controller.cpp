@@ -1,6 +1,5 @@
 #include "harvest/honey_flow_controller.h"
 
-#include "bees/honey_comb.h"
 #include "common/names.h"
 #include "common/on_layer.h"
 
@@ -45,8 +44,6 @@ void HoneyFlowController::Reflect(Fields<HoneyFlowController>& f) {
       .Field("honey_to_jar_1", &HoneyFlowController::honey_to_jar_1)
       .Field("honey_to_jar_2", &HoneyFlowController::honey_to_jar_2);
 }
-
-void HoneyFlowController::Start() { honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>(); }
 
 float HoneyFlowController::GroundY() const { return Ground->transform().Position().y; }
 
@@ -145,7 +142,7 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   Scene& scene = gameObject().scene();
   SetWorldY(upBase, ground_y);
   upBase.gameObject().SetActive(false);
-  if (honeyComb) honeyComb->AddFreeSpace(freedSpace);
+  OnCellFreed.Raise(freedSpace);
   if (puddle) scene.Destroy(puddle.Get());
   Ref<GameObject> jar = OnLayer(flowObj, layers::Honey)    ? honey_to_jar_1
                         : OnLayer(flowObj, layers::Honey2) ? honey_to_jar_2

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "common/engine.h"
+#include "platform/core/event.h"
 
 namespace game {
-
-class HoneyComb;
 
 class HoneyFlowController : public Component {
  public:
@@ -21,12 +20,13 @@ class HoneyFlowController : public Component {
   Ref<GameObject> Jar_1;
   Ref<GameObject> Jar_2;
   PooledVector<Ref<GameObject>> ScrappedHoneys;
-  Ref<HoneyComb> honeyComb;
   Ref<GameObject> current_scrpdHny;
   Ref<GameObject> honey_to_jar_1;
   Ref<GameObject> honey_to_jar_2;
+  // Raised with a scraped cell's place as its honey lands: the comb, a layer above, takes
+  // the cell back.
+  Event<glm::vec3> OnCellFreed;
 
-  void Start() override;
   void Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj,
                            glm::vec3 freedSpace);
   void Start_SmoothDestroy(Ref<Transform> target);

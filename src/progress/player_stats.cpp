@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "bees/bee_hive.h"
 #include "common/farm.h"
 #include "common/names.h"
 #include "harvest/collecting_tool.h"
@@ -79,7 +78,7 @@ void PlayerStats::LoadBeeCount() {
     Log("stored bee count " + std::to_string(stored) + " is outside 0 to " + std::to_string(kMaxBees) + "; restoring " +
         std::to_string(bee_count) + " bees");
   }
-  FarmOf(*this).hive->RestoreBees(bee_count);
+  OnBeeCountLoaded.Raise(bee_count);
 }
 
 // A level without a template (an edited save, or one from a game with more levels) loads

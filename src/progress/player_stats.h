@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/engine.h"
+#include "platform/core/event.h"
 #include "platform/store/prefs.h"
 
 namespace game {
@@ -16,6 +17,9 @@ class PlayerStats : public Component {
   int32_t bee_count = 0;
   std::vector<Ref<CollectingTool>> ToolStates;  // entry k - 1 is the tool of level k
   int32_t upgrdLvl = 1;
+  // Raised with the bee count as the save's is loaded, in the creation steps: the hive, a
+  // layer above, restores that many bees (app/farm_wiring.cpp connects them).
+  Event<int32_t> OnBeeCountLoaded;
 
   void Awake() override;
   void Start() override;

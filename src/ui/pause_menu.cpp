@@ -1,9 +1,7 @@
 #include "ui/pause_menu.h"
 
 #include "analytics/analytics.h"
-#include "common/farm.h"
 #include "common/names.h"
-#include "guide/first_loop_guide.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/vibration.h"
 #include "platform/loop/game_control.h"
@@ -97,7 +95,7 @@ void PauseMenu::ToggleShareUsage() {
 }
 
 void PauseMenu::ShowGuideAgain() {
-  FarmOf(*this).guide->ShowAgain();
+  OnGuideAgain.Raise();
   Resume();
 }
 

@@ -8,6 +8,7 @@
 // The overlay's rows are the active children of `Rows`, stacked from the top in child
 // order, so a row is added in the scene alone.
 #include "common/engine.h"
+#include "platform/core/event.h"
 
 namespace engine {
 class GameControl;
@@ -28,6 +29,8 @@ class PauseMenu : public Component {
   Ref<UIText> ShareUsageLabel;
   Ref<GameObject> ConfirmReset_Panel;
   float rowGap = 14.0f;  // canvas units between two rows
+  // Raised by the "guide once more" row; the guide, a layer above, answers it.
+  Event<> OnGuideAgain;
 
   void Awake() override;
   void OnDestroy() override;

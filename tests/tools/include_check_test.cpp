@@ -59,7 +59,7 @@ TEST(IncludeCheck, WhoMaySeeWhat) {
       {"src/garden/plot.cpp", "<glm/glm.hpp>", true},
       {"src/garden/plot.cpp", "<cstdio>", true},
       {"src/garden/plot.cpp", "<stdint.h>", true},
-      {"src/garden/plot.cpp", "\"../bees/bee_hive.h\"", true},
+      {"src/guide/plot.cpp", "\"../bees/bee_hive.h\"", true},
       {"src/app/window_runner_web.cpp", "<emscripten/emscripten.h>", true},
       {"src/garden/plot_web.cpp", "<emscripten/emscripten.h>", false},
       // A library's header, however spelled, and the system's own.
@@ -154,17 +154,49 @@ TEST(IncludeCheck, ReadsIncludesAsTheCompilerDoes) {
   }
 }
 
+TEST(IncludeCheck, GameFoldersIncludeOnlyTheirOwnLayerAndThoseBelow) {
+  struct Case {
+    const char* path;
+    const char* include;
+    const char* problem;  // "" when allowed
+  };
+  const Case cases[] = {
+      {"src/guide/probe.cpp", "ui/pause_menu.h", ""},
+      {"src/ui/probe.cpp", "analytics/analytics.h", ""},
+      {"src/analytics/probe.cpp", "common/names.h", ""},
+      {"src/app/probe.cpp", "guide/first_loop_guide.h", ""},
+      {"src/progress/probe.cpp", "bees/bee_hive.h",
+       "src/progress/probe.cpp:1: includes bees/bee_hive.h, a layer above progress/"},
+      {"src/ui/probe.cpp", "guide/first_loop_guide.h",
+       "src/ui/probe.cpp:1: includes guide/first_loop_guide.h, a layer above ui/"},
+      {"src/common/probe.cpp", "analytics/analytics.h",
+       "src/common/probe.cpp:1: includes analytics/analytics.h, a layer above common/"},
+      {"src/guide/probe.cpp", "app/options.h", "src/guide/probe.cpp:1: includes app/options.h, a layer above guide/"},
+      {"src/orchard/probe.cpp", "common/names.h",
+       "src/orchard/probe.cpp: src/orchard/ has no place among the game's layers (include_rules.cpp)"},
+  };
+  for (const Case& c : cases) {
+    auto problems = CheckRealTreeWith(c.path, std::string("#include \"") + c.include + "\"\n");
+    if (*c.problem == '\0') {
+      EXPECT_THAT(problems, testing::IsEmpty()) << c.path << " " << c.include;
+    } else {
+      EXPECT_THAT(problems, ElementsAre(c.problem)) << c.path << " " << c.include;
+    }
+  }
+}
+
 TEST(IncludeCheck, GameFoldersThatIncludeEachOtherAreReportedWithoutFailing) {
   SourceTree tree;
-  tree["src/bees/bee_hive.cpp"] = ParseSource("#include \"progress/player_stats.h\"\n");
-  tree["src/bees/bee_hive.h"] = ParseSource("#include <vector>\n");
-  tree["src/progress/player_stats.h"] = ParseSource("#include <string>\n");
-  tree["src/progress/player_stats.cpp"] = ParseSource("#include <string>\n\n#include \"bees/bee_hive.h\"\n");
-  tree["src/garden/garden.cpp"] = ParseSource("#include \"bees/bee_hive.h\"\n");
+  tree["src/harvest/collecting_tool.cpp"] = ParseSource("#include \"progress/game_manager.h\"\n");
+  tree["src/harvest/collecting_tool.h"] = ParseSource("#include <vector>\n");
+  tree["src/progress/game_manager.h"] = ParseSource("#include <string>\n");
+  tree["src/progress/game_manager.cpp"] = ParseSource("#include <string>\n\n#include \"harvest/collecting_tool.h\"\n");
+  tree["src/garden/garden.cpp"] = ParseSource("#include \"harvest/collecting_tool.h\"\n");
   EXPECT_THAT(
       include_check::GameFolderCycles(tree),
-      ElementsAre("game folders include each other in a cycle: src/bees/bee_hive.cpp:1 (bees) includes "
-                  "progress/player_stats.h; src/progress/player_stats.cpp:3 (progress) includes bees/bee_hive.h"));
+      ElementsAre("game folders include each other in a cycle: src/harvest/collecting_tool.cpp:1 (harvest) includes "
+                  "progress/game_manager.h; src/progress/game_manager.cpp:3 (progress) includes "
+                  "harvest/collecting_tool.h"));
   EXPECT_THAT(CheckTree(tree), testing::IsEmpty());
 }
 

@@ -22,7 +22,7 @@ using testing_support::TouchScriptBuilder;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct OverlayButtons {
-  glm::vec2 pause, resume, sound, shareUsage, reset, startOver, keepPlaying;
+  glm::vec2 pause, resume, sound, shareUsage, guide, reset, startOver, keepPlaying;
 };
 
 OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
@@ -32,8 +32,8 @@ OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
     return glm::vec2(session->scene().Find("Canvas/" + path)->transform().Position());
   };
   const std::string rows = "PauseOverlay/Panel/Rows/", confirm = "PauseOverlay/Panel/ConfirmReset/";
-  return {at("PauseButton"),  at(rows + "Resume"), at(rows + "Sound"), at(rows + "ShareUsage"),
-          at(rows + "Reset"), at(confirm + "Yes"), at(confirm + "No")};
+  return {at("PauseButton"),  at(rows + "Resume"), at(rows + "Sound"),  at(rows + "ShareUsage"),
+          at(rows + "Guide"), at(rows + "Reset"),  at(confirm + "Yes"), at(confirm + "No")};
 }
 
 class PauseRun : public testing::Test {
@@ -104,6 +104,22 @@ TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
   }
   std::string warning;
   EXPECT_EQ(engine::Outbox::Open(dir_.File("progress-outbox.db"), 1000, warning)->Size(), 0u);
+}
+
+// A player past the guide asks for it once more: it starts from its first step, kept in the
+// save, and the game goes on.
+TEST_F(PauseRun, TheGuideOnceMoreStartsItAgainAndResumes) {
+  {
+    engine::Prefs store = engine::Prefs::Open(Save());
+    for (const auto& [key, value] : {std::pair{"upgrade_level", 4}, {"guide_step", 11}}) store.Set(key, value);
+  }
+  EXPECT_EQ(Run(TouchScriptBuilder(), 5)["guide"]["step"], "done");
+  TouchScriptBuilder again;
+  again.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.guide).Wait(2);
+  const json r = Run(again, again.NextFrame());
+  EXPECT_EQ(r["guide"]["step"], "enter_plot");
+  EXPECT_FALSE(r["pause"]["paused"]);
+  EXPECT_EQ(engine::Prefs::Open(Save()).Get("guide_step", -1), 0);
 }
 
 // A farm with progress: the reset asks first, and "keep playing" keeps it.

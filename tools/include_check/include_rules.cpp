@@ -1,5 +1,6 @@
 #include "include_rules.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -216,11 +217,53 @@ std::vector<std::string> Cycles(const ModuleGraph& graph, const std::string& wha
   return lines;
 }
 
+// The game's folders in layers from the bottom up, as docs/ARCHITECTURE.md states them: a
+// folder includes its own layer and the layers below. The folders of the one layer with
+// several are not apart yet: their loops are reported, not refused.
+const std::vector<std::vector<std::string>>& GameLayers() {
+  static const std::vector<std::vector<std::string>> layers = {
+      {"common"},                                         // tags, layers, keys, names, the farm by name
+      {"analytics"},                                      // usage events
+      {"garden", "player", "progress", "ui", "harvest"},  // the rest of the farm: its loops are notes
+      {"bees"},                                           // the hive, its bees, the comb, the shop
+      {"guide"},                                          // the first-loop guide
+      {"app"},                                            // the program
+  };
+  return layers;
+}
+
+int LayerOf(const std::string& folder) {
+  const auto& layers = GameLayers();
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (std::find(layers[i].begin(), layers[i].end(), folder) != layers[i].end()) return static_cast<int>(i);
+  return -1;
+}
+
+void CheckGameLayers(const SourceTree& tree, std::vector<std::string>& problems) {
+  std::set<std::string> unplaced;
+  for (const auto& [path, file] : tree) {
+    std::string from = GameFolderOf(path);
+    if (from.empty()) continue;
+    int fromLayer = LayerOf(from);
+    if (fromLayer < 0) {
+      if (unplaced.insert(from).second)
+        problems.push_back(path + ": src/" + from + "/ has no place among the game's layers (include_rules.cpp)");
+      continue;
+    }
+    for (const Include& inc : file.includes) {
+      std::string to = GameFolderOf(Resolve(tree, path, inc));
+      if (!to.empty() && LayerOf(to) > fromLayer)
+        problems.push_back(Where(path, inc) + ": includes " + inc.target + ", a layer above " + from + "/");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckTree(const SourceTree& tree) {
   std::vector<std::string> problems;
   CheckWall(tree, problems);
+  CheckGameLayers(tree, problems);
   for (std::string& cycle : Cycles(BuildGraph(tree, EngineModuleOf), "engine modules"))
     problems.push_back(std::move(cycle));
   return problems;

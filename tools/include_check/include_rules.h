@@ -11,7 +11,9 @@
 //  - the engine (src/platform/) and its tests (tests/platform/ and the test helpers they
 //    include) include no header of the game or the program;
 //  - no include leaves the tree by its path, or hides its header behind a macro;
-//  - the engine's modules (src/platform/<module>/) include each other one way only.
+//  - the engine's modules (src/platform/<module>/) include each other one way only;
+//  - the game's folders (src/<folder>/ outside the engine, src/app/ too) stand in layers
+//    and include only their own layer and those below; every folder has a layer.
 // A header is private when it includes platform/private_header.h.
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ namespace include_check {
 // One broken rule: "src/garden/plot.cpp:4: includes the private engine header ...".
 std::vector<std::string> CheckTree(const SourceTree& tree);
 
-// The loops among the game's folders (src/<folder>/ outside the engine), one line each:
-// reported, not yet a broken rule.
+// The loops among the game's folders of one layer, one line each: reported, not yet a
+// broken rule (the folders of that layer are not apart yet).
 std::vector<std::string> GameFolderCycles(const SourceTree& tree);
 
 }  // namespace include_check
