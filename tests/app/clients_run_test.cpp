@@ -331,14 +331,16 @@ TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
     attribution.AnswerWith(c.status);
     SendTo(collector.Url(), attribution.Url());
     Run();
-    // A batch to try again stays in the outbox (how often it was tried within the run is
-    // the machine's pace); one refused for good is dropped after its one request.
+    // A batch to try again stays in the outbox with the session's end (how often it was
+    // tried within the run is the machine's pace); one refused for good is dropped after its
+    // one request, and the session's end, when it came after that batch, waits for the next
+    // launch.
     if (c.retried) {
       EXPECT_GE(collector.Requests().size(), 1u);
       EXPECT_EQ(OutboxSize(), 2u);
     } else {
       EXPECT_EQ(collector.Requests().size(), 1u);
-      EXPECT_EQ(OutboxSize(), 0u);
+      EXPECT_LT(OutboxSize(), 2u);
     }
     Run();
     EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);
