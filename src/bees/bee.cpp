@@ -19,7 +19,7 @@ constexpr float kIdleAreaRadius = 5.0f;
 const glm::vec3 kEntranceAboveHive{0.0f, 2.0f, 0.0f};
 const glm::vec3 kApproachAboveFlower{0.0f, 3.0f, 0.0f};
 // A flight ends once the bee is this close to its target.
-constexpr float kArrivalDistance = 0.1f;
+constexpr float kBeeArrivalDistance = 0.1f;
 constexpr float kTurnRate = 8.0f;
 constexpr float kMinIdleTime = 1.0f;
 constexpr float kMaxIdleTime = 4.0f;
@@ -139,7 +139,7 @@ Routine Bee::Flight(glm::vec3 target, const FlightPlan* plan) {
   while (timer < time) {
     if (tripsStarted_ != trip) co_return;
     state = plan->label;
-    if (glm::distance(transform().Position(), target) < kArrivalDistance) break;
+    if (glm::distance(transform().Position(), target) < kBeeArrivalDistance) break;
     RotateTowards(target);
     if (plan->logLine) Log(plan->logLine);
     const float fraction = timer / time;

@@ -10,7 +10,7 @@ BEEYARD_COMPONENT(CameraController);
 
 namespace {
 constexpr float kFollowTurnRate = 10.0f;  // the follow eases its orientation back this fast
-constexpr float kArrivalDistance = 0.15f;
+constexpr float kCameraArrivalDistance = 0.15f;
 }  // namespace
 
 void CameraController::Start() {
@@ -50,7 +50,7 @@ Routine CameraController::SmoothMoveTo(glm::vec3 targetPosition, glm::vec3 targe
     float dt = Time::deltaTime();
     t.SetPosition(t.Position() + (targetPosition - t.Position()) * math::Clamp01(MoveSpeed * dt));
     t.SetRotation(math::NormalizedBlend(t.Rotation(), target, MoveSpeed * 2.0f * dt));
-    if (glm::distance(t.Position(), targetPosition) < kArrivalDistance) {
+    if (glm::distance(t.Position(), targetPosition) < kCameraArrivalDistance) {
       Arrive(targetPosition, target);
       co_return;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "support/client_keys.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 
@@ -14,8 +15,8 @@ using testing_support::RunBeeyard;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
-constexpr const char* kAttributionKey = "Zq8Wn2Lr6Tx4Vb0Mc5Kd7h";
-constexpr const char* kApiKey = "R7T9Y2U4I6O8P0A1S3D5";
+using testing_support::kApiKey;
+using testing_support::kAttributionKey;
 
 class AnalyticsRun : public testing::Test {
  protected:

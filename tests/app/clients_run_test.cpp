@@ -22,6 +22,7 @@
 
 #include "platform/clients/outbox.h"
 #include "platform/store/prefs.h"
+#include "support/client_keys.h"
 #include "support/http_receiver.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
@@ -37,8 +38,8 @@ using testing_support::TempDir;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr const char* kAttributionKey = "Zq8Wn2Lr6Tx4Vb0Mc5Kd7h";
-constexpr const char* kApiKey = "R7T9Y2U4I6O8P0A1S3D5";
+using testing_support::kApiKey;
+using testing_support::kAttributionKey;
 
 // The event names of the OTLP log records in the bodies a collector was sent.
 std::vector<std::string> EventsIn(const std::vector<HttpReceiver::Request>& requests) {

@@ -17,7 +17,7 @@ using engine::math::Euler;
 using game::CameraController;
 using game::PlayerController;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kCameraFrame = 1.0f / 60.0f;
 const glm::vec3 kCombPos{0, 6, 3.5f};
 const glm::vec3 kCombRot{19, 0, 0};
 
@@ -41,7 +41,7 @@ class CameraTest : public ::testing::Test {
  protected:
   void Load(float smoothSpeed = 0.1f, float moveSpeed = 3.0f) {
     ASSERT_TRUE(fixture.Load(RigScene(smoothSpeed, moveSpeed)));
-    fixture.Step(1, kFrame);
+    fixture.Step(1, kCameraFrame);
     rig = testing_support::CurrentFarm().camera.Get();
     ASSERT_NE(rig, nullptr);
   }
@@ -52,7 +52,7 @@ class CameraTest : public ::testing::Test {
   int FramesToArrival(int limit = 600) {
     size_t before = log.Count("arrived");
     for (int i = 1; i <= limit; ++i) {
-      fixture.Step(1, kFrame);
+      fixture.Step(1, kCameraFrame);
       if (log.Count("arrived") > before) return i;
     }
     return -1;
@@ -74,10 +74,10 @@ TEST_P(Follow, EasesTowardTheTargetWithItsStartOffsetByAPerFrameFactor) {
   EXPECT_EQ(rig->offset, glm::vec3(0, -10, 8));
   Player().SetPosition({0, 0, 6});
   Camera().SetRotation(Euler({30, 20, 0}));
-  fixture.Step(1, kFrame);
+  fixture.Step(1, kCameraFrame);
   EXPECT_NEAR(Camera().Position().z, GetParam().zAfterOneFrame, 1e-4f);
   EXPECT_NEAR(Camera().Position().y, 10.0f, 1e-4f);
-  fixture.Step(60, kFrame);
+  fixture.Step(60, kCameraFrame);
   EXPECT_LT(glm::length(Camera().Rotation() - Euler({45, 0, 0})), 1e-3f) << "the orientation always eases back";
 }
 
@@ -93,7 +93,7 @@ TEST_F(CameraTest, TheGlideArrivesAtTheCombViewWithTheButtonsAndFlagsOfThatView)
   EXPECT_FALSE(rig->followPlayer);
   EXPECT_FALSE(rig->coroutineAllowed);
   glm::vec3 start = Camera().Position();
-  fixture.Step(10, kFrame);
+  fixture.Step(10, kCameraFrame);
   EXPECT_LT(glm::distance(Camera().Position(), kCombPos), glm::distance(start, kCombPos));
   EXPECT_TRUE(rig->isInSceneView) << "still the follow view while gliding";
   ASSERT_GT(FramesToArrival(), 0);
@@ -106,7 +106,7 @@ TEST_F(CameraTest, TheGlideArrivesAtTheCombViewWithTheButtonsAndFlagsOfThatView)
   EXPECT_TRUE(Shown("Back"));
   EXPECT_FALSE(Shown("Upgrade"));
   EXPECT_FALSE(testing_support::CurrentFarm().player->enabled()) << "the player's movement is switched off";
-  fixture.Step(30, kFrame);
+  fixture.Step(30, kCameraFrame);
   EXPECT_EQ(Camera().Position(), kCombPos) << "the comb view stands still";
   EXPECT_EQ(log.Count("arrived"), 1u);
 }
@@ -114,12 +114,12 @@ TEST_F(CameraTest, TheGlideArrivesAtTheCombViewWithTheButtonsAndFlagsOfThatView)
 TEST_F(CameraTest, ASecondCallDuringTheGlideHidesTheButtonsAgainButStartsNoSecondGlide) {
   Load();
   rig->ChangeViewToScrape();
-  fixture.Step(5, kFrame);
+  fixture.Step(5, kCameraFrame);
   fixture.Find("Scrape")->SetActive(true);
   rig->ChangeViewToScrape();
   EXPECT_FALSE(Shown("Scrape"));
   ASSERT_GT(FramesToArrival(), 0);
-  fixture.Step(60, kFrame);
+  fixture.Step(60, kCameraFrame);
   EXPECT_EQ(log.Count("arrived"), 1u);
   EXPECT_EQ(Camera().Position(), kCombPos);
 }
@@ -139,7 +139,7 @@ TEST_F(CameraTest, AGlideThatStartsOnTheTargetArrivesAtOnceAndLaterGlidesStillRu
   EXPECT_EQ(log.Count("arrived"), 1u);
   EXPECT_TRUE(rig->coroutineAllowed);
   rig->FollowPlayer();
-  fixture.Step(120, kFrame);
+  fixture.Step(120, kCameraFrame);
   rig->ChangeViewToScrape();
   EXPECT_GT(FramesToArrival(), 0);
   EXPECT_EQ(log.Count("arrived"), 2u);
@@ -153,7 +153,7 @@ TEST_F(CameraTest, FollowPlayerTurnsTheFollowBackOnAndItCarriesTheCameraHome) {
   EXPECT_TRUE(rig->followPlayer);
   EXPECT_TRUE(rig->isInSceneView);
   EXPECT_FALSE(Shown("Back"));
-  fixture.Step(300, kFrame);
+  fixture.Step(300, kCameraFrame);
   EXPECT_LT(glm::distance(Camera().Position(), glm::vec3(0, 10, -8)), 1e-3f);
   EXPECT_LT(glm::length(Camera().Rotation() - Euler({45, 0, 0})), 1e-3f);
   EXPECT_FALSE(Shown("Scrape")) << "nothing here shows the scrape button again";

@@ -7,7 +7,8 @@ namespace {
 using game::Joystick;
 
 // A stick of ring 200 x 200 and knob 90 at (270, 190), and a button in the top corner.
-constexpr const char* kScene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+constexpr const char* kJoystickScene =
+    R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Stick", "position": [270, 190, 0], "components": [{"type": "UIRect", "size": [200, 200]},
      {"type": "Joystick", "Out_Circle": "Canvas/Stick/Ring", "Inner_Circle": "Canvas/Stick/Knob"}],
    "children": [{"name": "Ring", "components": [{"type": "UIRect", "size": [200, 200]}]},
@@ -18,7 +19,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Canvas", "components": 
 class JoystickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fixture.Load(kScene));
+    ASSERT_TRUE(fixture.Load(kJoystickScene));
     fixture.Step();
   }
   // One frame with the given finger events applied.

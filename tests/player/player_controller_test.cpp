@@ -15,7 +15,7 @@ namespace {
 using game::Joystick;
 using game::PlayerController;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPlayerFrame = 1.0f / 60.0f;
 constexpr float kSpeed = 6.0f;
 
 // The player at the origin facing +z; `others` adds objects to the scene.
@@ -34,7 +34,7 @@ class PlayerTest : public ::testing::Test {
  protected:
   void Load(const std::string& scene = PlayerScene()) {
     ASSERT_TRUE(fixture.Load(scene));
-    fixture.Step(1, kFrame);
+    fixture.Step(1, kPlayerFrame);
     player = testing_support::CurrentFarm().player.Get();
     ASSERT_NE(player, nullptr);
   }
@@ -62,7 +62,7 @@ class Deflection : public PlayerTest, public ::testing::WithParamInterface<AxesC
 TEST_P(Deflection, MovesAlongTheAxesBySpeedAndFrameTimeWithoutNormalising) {
   Load();
   Axes(GetParam().h, GetParam().v);
-  fixture.Step(60, kFrame);
+  fixture.Step(60, kPlayerFrame);
   glm::vec3 moved = Position();
   EXPECT_NEAR(moved.x, GetParam().perSecond.x, 1e-3f);
   EXPECT_EQ(moved.y, 0.0f);
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Axes, Deflection,
 TEST_F(PlayerTest, TurnsTowardTravelAndKeepsItsFacingAfterRelease) {
   Load();
   Axes(1, 0);
-  fixture.Step(1, kFrame);
+  fixture.Step(1, kPlayerFrame);
   EXPECT_GT(Yaw(), 0.0f);
   EXPECT_LT(Yaw(), 90.0f * 0.2f) << "one frame turns by frame time × RotSpeed of the way";
-  fixture.Step(59, kFrame);
+  fixture.Step(59, kPlayerFrame);
   EXPECT_NEAR(Yaw(), 90.0f, 0.01f);
   Axes(0, 0);
   glm::vec3 stoppedAt = Position();
-  fixture.Step(30, kFrame);
+  fixture.Step(30, kPlayerFrame);
   EXPECT_NEAR(Yaw(), 90.0f, 0.01f);
   EXPECT_EQ(Position(), stoppedAt);
   EXPECT_FALSE(Bool("isRunning"));
@@ -100,16 +100,16 @@ TEST_F(PlayerTest, ASpeedChangeLastsOneFrameUnlessThePlayerIsWorking) {
   Load();
   Axes(0, 1);
   player->MultiplySpeed(2);
-  fixture.Step(1, kFrame);
-  EXPECT_NEAR(Position().z, 2 * kSpeed * kFrame, 1e-5f);
-  fixture.Step(1, kFrame);
-  EXPECT_NEAR(Position().z, 3 * kSpeed * kFrame, 1e-5f);
+  fixture.Step(1, kPlayerFrame);
+  EXPECT_NEAR(Position().z, 2 * kSpeed * kPlayerFrame, 1e-5f);
+  fixture.Step(1, kPlayerFrame);
+  EXPECT_NEAR(Position().z, 3 * kSpeed * kPlayerFrame, 1e-5f);
 
   player->isWorking = true;
   player->MultiplySpeed(0.3f);
   float z = Position().z;
-  fixture.Step(10, kFrame);
-  EXPECT_NEAR(Position().z - z, 10 * 0.3f * kSpeed * kFrame, 1e-4f);
+  fixture.Step(10, kPlayerFrame);
+  EXPECT_NEAR(Position().z - z, 10 * 0.3f * kSpeed * kPlayerFrame, 1e-4f);
   EXPECT_TRUE(Bool("isWalking"));
   EXPECT_FALSE(Bool("isRunning"));
 }
@@ -117,11 +117,11 @@ TEST_F(PlayerTest, ASpeedChangeLastsOneFrameUnlessThePlayerIsWorking) {
 TEST_F(PlayerTest, ASwitchedOffPlayerNeitherMovesNorChangesItsAnimation) {
   Load();
   Axes(0, 1);
-  fixture.Step(1, kFrame);
+  fixture.Step(1, kPlayerFrame);
   player->SetEnabled(false);
   glm::vec3 at = Position();
   Axes(0, 0);
-  fixture.Step(10, kFrame);
+  fixture.Step(10, kPlayerFrame);
   EXPECT_EQ(Position(), at);
   EXPECT_TRUE(Bool("isRunning"));
 }
@@ -134,12 +134,12 @@ TEST_F(PlayerTest, WalkingIntoAFenceStopsAtItAndSlidesAlongIt) {
   Load(PlayerScene(kFence));
   Axes(0, 1);
   for (int i = 0; i < 120; ++i) {
-    fixture.Step(1, kFrame);
+    fixture.Step(1, kPlayerFrame);
     ASSERT_LT(Position().z, 3.0f - 0.4f) << "frame " << i;
   }
   EXPECT_NEAR(Position().z, 3.0f - 0.4f - 0.02f, 1e-3f);
   Axes(1, 1);
-  fixture.Step(60, kFrame);
+  fixture.Step(60, kPlayerFrame);
   EXPECT_NEAR(Position().x, kSpeed, 0.05f) << "the part along the fence is kept";
   EXPECT_LT(Position().z, 3.0f - 0.4f);
   EXPECT_EQ(Position().y, 0.0f);

@@ -164,8 +164,6 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
   EXPECT_EQ(Run(TouchScriptBuilder(), 5)["progress"]["money"], 25);
 }
 
-}  // namespace
-
 // The thumb holds the stick right; a second finger pauses; the thumb lifts (or the touch
 // is cancelled) while paused; the second finger resumes. The game sees the lift when play
 // goes on: the stick is home and the player stands where the pause left it.
@@ -198,3 +196,5 @@ TEST_F(PauseRun, AFingerLiftedWhilePausedLeavesTheStickAtRestOnResume) {
     EXPECT_EQ(resumed["player"]["position"], paused["player"]["position"]) << "no finger, no walk";
   }
 }
+
+}  // namespace

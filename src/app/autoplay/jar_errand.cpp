@@ -13,11 +13,11 @@ namespace {
 
 constexpr float kOnJar = 0.2f;
 constexpr int kFramesPerJar = 60 * 8;  // then it counts as out of reach
-constexpr int kBudgetFrames = 60 * 60;
+constexpr int kJarBudgetFrames = 60 * 60;
 
 class JarRound : public Errand {
  public:
-  JarRound() : Errand(kBudgetFrames) {}
+  JarRound() : Errand(kJarBudgetFrames) {}
   const char* Name() const override { return "pick up jars"; }
 
  private:

@@ -18,11 +18,11 @@ constexpr float kOutside = 1.2f;
 constexpr float kSpotRadius = 0.25f;
 constexpr int kButtonPatience = 45;  // frames for a button to show after walking in
 constexpr int kMostSweeps = 8;
-constexpr int kBudgetFrames = 60 * 60;
+constexpr int kPlotBudgetFrames = 60 * 60;
 
 class Tending : public Errand {
  public:
-  explicit Tending(size_t plot) : Errand(kBudgetFrames), plot_(plot) {}
+  explicit Tending(size_t plot) : Errand(kPlotBudgetFrames), plot_(plot) {}
   const char* Name() const override { return "tend plot"; }
 
  private:

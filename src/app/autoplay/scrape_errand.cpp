@@ -29,13 +29,13 @@ constexpr int kAimFrames = 60 * 4;
 constexpr int kPressFrames = 60 * 6;
 constexpr int kStuckFrames = 45;
 constexpr int kTriesPerCell = 2;
-constexpr int kPatience = 60 * 2;  // for a button to show
-constexpr int kBudgetFrames = 60 * 150;
+constexpr int kShowPatience = 60 * 2;  // for a button to show
+constexpr int kScrapeBudgetFrames = 60 * 150;
 
 class ScrapeTrip : public Errand {
  public:
   enum class Phase { ToStation, PressScrape, RideToComb, Choose, Aim, Pop, Press, PressBack, RideBack };
-  explicit ScrapeTrip(Phase start) : Errand(kBudgetFrames), phase_(start) {}
+  explicit ScrapeTrip(Phase start) : Errand(kScrapeBudgetFrames), phase_(start) {}
   const char* Name() const override { return "scrape"; }
 
  private:
@@ -47,7 +47,7 @@ class ScrapeTrip : public Errand {
       case Phase::PressScrape: return PressButton(s, Button::Scrape, Phase::RideToComb);
       case Phase::RideToComb:
         if (s.view.Shown(Button::Back) && ToolStill(s.view)) Enter(Phase::Choose);
-        return ++waited_ < kPatience * 5;
+        return ++waited_ < kShowPatience * 5;
       case Phase::Choose: return Choose(s);
       case Phase::Aim: return Aim(s);
       case Phase::Pop:
@@ -57,7 +57,7 @@ class ScrapeTrip : public Errand {
       case Phase::Press: return Press(s);
       case Phase::PressBack: return PressButton(s, Button::Back, Phase::RideBack);
       case Phase::RideBack:
-        if (!s.view.PlayerWalking() || s.view.Shown(Button::Back)) return ++waited_ < kPatience * 5;
+        if (!s.view.PlayerWalking() || s.view.Shown(Button::Back)) return ++waited_ < kShowPatience * 5;
         ++s.tally.scrapeTrips;
         return false;
     }
@@ -65,7 +65,7 @@ class ScrapeTrip : public Errand {
   }
 
   bool PressButton(Senses& s, Button button, Phase next) {
-    if (!s.view.Shown(button)) return ++waited_ < kPatience;
+    if (!s.view.Shown(button)) return ++waited_ < kShowPatience;
     if (s.hand.Tap(s.view.Centre(button))) Enter(next);
     return true;
   }

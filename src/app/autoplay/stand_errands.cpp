@@ -14,13 +14,19 @@ constexpr float kStandRadius = 0.35f;
 // walks in, and a purchase shows on the counters within a frame or two.
 constexpr int kAnswerFrames = 30;
 constexpr int kSettleFrames = 4;
-constexpr int kBudgetFrames = 60 * 40;
+constexpr int kStandBudgetFrames = 60 * 40;
 
 class BuyAtStand : public Errand {
  public:
   using AreaOf = const Area& (FarmView::*)() const;
   BuyAtStand(const char* name, AreaOf area, Button buy, Button cannot, int count, int Tally::*bought)
-      : Errand(kBudgetFrames), name_(name), area_(area), buy_(buy), cannot_(cannot), left_(count), bought_(bought) {}
+      : Errand(kStandBudgetFrames),
+        name_(name),
+        area_(area),
+        buy_(buy),
+        cannot_(cannot),
+        left_(count),
+        bought_(bought) {}
   const char* Name() const override { return name_; }
 
  private:

@@ -11,9 +11,9 @@ namespace {
 // player (the player stands for axes of 0.1 and less).
 constexpr float kEaseDistance = 1.5f;
 constexpr float kSlowestDeflection = 0.3f;
-// Stuck: no step closer by kProgress within kPatience frames; then aside for kDetourFrames.
+// Stuck: no step closer by kProgress within kStuckPatience frames; then aside for kDetourFrames.
 constexpr float kProgress = 0.05f;
-constexpr int kPatience = 40;
+constexpr int kStuckPatience = 40;
 constexpr int kDetourFrames = 35;
 
 // Screen points the thumb may come down on, as fractions of the screen: low in the
@@ -48,7 +48,7 @@ glm::vec2 Walker::Axes(glm::vec2 toTarget, float distance) {
   if (distance < best_ - kProgress) {
     best_ = distance;
     sinceBest_ = 0;
-  } else if (++sinceBest_ > kPatience && detour_ == 0) {
+  } else if (++sinceBest_ > kStuckPatience && detour_ == 0) {
     detour_ = kDetourFrames;
     detourSide_ = -detourSide_;
     sinceBest_ = 0;

@@ -3,11 +3,11 @@
 
 namespace engine {
 namespace {
-bool gEnabled = true;
+bool gSoundsEnabled = true;
 }  // namespace
 
-void Sounds::SetEnabled(bool enabled) { gEnabled = enabled; }
+void Sounds::SetEnabled(bool enabled) { gSoundsEnabled = enabled; }
 
-bool Sounds::Enabled() { return gEnabled; }
+bool Sounds::Enabled() { return gSoundsEnabled; }
 
 }  // namespace engine

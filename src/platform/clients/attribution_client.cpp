@@ -11,15 +11,15 @@
 namespace engine {
 namespace {
 
-struct ClientState {
+struct AttributionState {
   std::string devKey;
   std::string appId;
   std::string listenerName;
   bool started = false;
 };
 
-ClientState& State() {
-  static ClientState state;
+AttributionState& Attribution() {
+  static AttributionState state;
   return state;
 }
 
@@ -59,11 +59,11 @@ bool Refuse(std::string_view callback, std::string_view why) {
 }  // namespace
 
 void AttributionClient::Init(std::string devKey, std::string appId, const AttributionListener& listener) {
-  State() = ClientState{std::move(devKey), std::move(appId), listener.gameObject().Name(), false};
+  Attribution() = AttributionState{std::move(devKey), std::move(appId), listener.gameObject().Name(), false};
 }
 
 void AttributionClient::Start() {
-  ClientState& state = State();
+  AttributionState& state = Attribution();
   state.started = !state.devKey.empty();
   if (!state.started || !UsageSharingOn()) return;
   std::optional<std::string> endpoint = ReadEndpoint(kAttributionUrl);
@@ -84,21 +84,21 @@ void AttributionClient::Log(std::string_view tag, std::string_view text) {
 }
 
 bool AttributionClient::Deliver(std::string_view callback, const std::string& data) {
-  if (!State().started) return Refuse(callback, "the client is not started");
+  if (!Attribution().started) return Refuse(callback, "the client is not started");
   const Callback* target = FindCallback(callback);
   if (!target) return Refuse(callback, "no such callback");
-  AttributionListener* listener = FindListener(State().listenerName);
-  if (!listener) return Refuse(callback, "no active listener on an object named '" + State().listenerName + "'");
+  AttributionListener* listener = FindListener(Attribution().listenerName);
+  if (!listener) return Refuse(callback, "no active listener on an object named '" + Attribution().listenerName + "'");
   InvokeGuarded(*listener, target->name.data(), [&](Component&) { (listener->*target->call)(data); });
   return true;
 }
 
-bool AttributionClient::Started() { return State().started; }
-const std::string& AttributionClient::ListenerName() { return State().listenerName; }
-const std::string& AttributionClient::AppId() { return State().appId; }
+bool AttributionClient::Started() { return Attribution().started; }
+const std::string& AttributionClient::ListenerName() { return Attribution().listenerName; }
+const std::string& AttributionClient::AppId() { return Attribution().appId; }
 void AttributionClient::Reset() {
   CancelAttributionExchange();
-  State() = ClientState{};
+  Attribution() = AttributionState{};
 }
 
 }  // namespace engine

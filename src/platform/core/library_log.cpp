@@ -16,12 +16,12 @@ namespace engine {
 namespace {
 
 std::mutex gMutex;
-std::vector<std::string> gLines;  // guarded by gMutex
+std::vector<std::string> gLibraryLines;  // guarded by gMutex
 
 void Keep(std::string line) {
   while (!line.empty() && line.back() == '\n') line.pop_back();
   std::lock_guard<std::mutex> lock(gMutex);
-  gLines.push_back(std::move(line));
+  gLibraryLines.push_back(std::move(line));
 }
 
 void FromSdl(void*, int, SDL_LogPriority, const char* message) { Keep(std::string("SDL: ") + message); }
@@ -82,7 +82,7 @@ void WriteLibraryLines() {
   std::vector<std::string> lines;
   {
     std::lock_guard<std::mutex> lock(gMutex);
-    lines.swap(gLines);
+    lines.swap(gLibraryLines);
   }
   for (const std::string& line : lines) LogWarning(line);
 }

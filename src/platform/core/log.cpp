@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-bool gEnabled = true;
+bool gLogEnabled = true;
 LogCapture* gCapture = nullptr;
 StandardStreamsLog gStandardStreams;
 LogWriter* gWriter = &gStandardStreams;
@@ -31,7 +31,7 @@ void Log(std::string_view line) {
     gCapture->lines_.emplace_back(line);
     return;
   }
-  if (gEnabled) gWriter->Write(LogKind::Game, {}, line);
+  if (gLogEnabled) gWriter->Write(LogKind::Game, {}, line);
 }
 
 void LogWarning(std::string_view line) {
@@ -44,7 +44,7 @@ void LogError(std::string_view line) {
   gWriter->Write(LogKind::Error, "error: ", line);
 }
 
-void SetLogEnabled(bool enabled) { gEnabled = enabled; }
+void SetLogEnabled(bool enabled) { gLogEnabled = enabled; }
 
 void LogProgramLine(std::string_view line) { gWriter->Write(LogKind::Game, {}, line); }
 

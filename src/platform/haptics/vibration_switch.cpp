@@ -3,11 +3,11 @@
 
 namespace engine::Vibration {
 namespace {
-bool gEnabled = true;
+bool gVibrationEnabled = true;
 }  // namespace
 
-void SetEnabled(bool enabled) { gEnabled = enabled; }
+void SetEnabled(bool enabled) { gVibrationEnabled = enabled; }
 
-bool Enabled() { return gEnabled; }
+bool Enabled() { return gVibrationEnabled; }
 
 }  // namespace engine::Vibration

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 // Shared by every world, so an entry of a world that is gone never matches a new one.
-uint32_t gNextGeneration = 1;
+uint32_t gNextColliderGeneration = 1;
 // A dynamic body slower than these (m/s, rad/s) for two seconds is at rest: it sleeps.
 constexpr float kRestingSpeed = 0.02f;
 constexpr float kRestingTurn = 0.02f;
@@ -56,7 +56,7 @@ void PhysicsWorld::Add(Collider& collider) {
     w.freeSlots.pop_back();
   }
   Proxy& p = w.proxies[slot];
-  p.generation = gNextGeneration++;
+  p.generation = gNextColliderGeneration++;
   p.collider = &collider;
   collider.proxy_ = {slot, p.generation};
   collider.gameObject().SetTracksMoves(true);

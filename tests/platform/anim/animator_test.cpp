@@ -19,7 +19,7 @@
 namespace {
 using namespace engine;
 
-constexpr const char* kScene = R"({
+constexpr const char* kAnimatedScene = R"({
   "meshes": {"Cell": {"shape": "box", "size": [1, 1, 1], "blendShapes": [{"name": "scrape", "scale": [1, 1, 0.1]}]}},
   "clips": {
     "grow": {"length": 1, "curves": [
@@ -47,17 +47,17 @@ constexpr const char* kScene = R"({
     {"name": "Plain", "components": [{"type": "Animator"}]}]
 })";
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kAnimFrame = 1.0f / 60.0f;
 
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture.stages().animation = &system;
-    ASSERT_TRUE(fixture.Load(kScene));
+    ASSERT_TRUE(fixture.Load(kAnimatedScene));
     flower = fixture.Find("Flower");
   }
 
-  void Frames(int n) { fixture.Step(n, kFrame); }
+  void Frames(int n) { fixture.Step(n, kAnimFrame); }
   static Animator& Anim(GameObject* o) { return *o->GetComponent<Animator>(); }
   static std::string State(GameObject* o) {
     const AnimatorState* s = Anim(o).CurrentState();
@@ -148,7 +148,7 @@ TEST_F(AnimatorTest, AnyStateTriggerRestartsEvenTheStateItLeadsTo) {
   Anim(flower).SetTrigger("wither");
   Frames(10);
   EXPECT_EQ(State(flower), "Wither");
-  EXPECT_NEAR(Anim(flower).StateTime(), 9 * kFrame, 1e-5f);
+  EXPECT_NEAR(Anim(flower).StateTime(), 9 * kAnimFrame, 1e-5f);
   Anim(flower).SetTrigger("wither");
   Frames(1);
   EXPECT_EQ(Anim(flower).StateTime(), 0.0f);
@@ -201,7 +201,7 @@ TEST_F(AnimatorTest, CloneAnimatesItsOwnChildren) {
 
 TEST(AnimationSystemTest, TakesInTheAnimatorsOfASceneLoadedBeforeIt) {
   testing_support::SceneFixture fixture;
-  ASSERT_TRUE(fixture.Load(kScene));
+  ASSERT_TRUE(fixture.Load(kAnimatedScene));
   AnimationSystem system(fixture.scene());
   fixture.stages().animation = &system;
   EXPECT_EQ(system.Count(), 2u);

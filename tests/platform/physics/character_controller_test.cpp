@@ -12,7 +12,7 @@
 namespace {
 using engine::CharacterController;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kControllerFrame = 1.0f / 60.0f;
 constexpr float kRadius = 0.5f;
 
 // A character of radius 0.5 at the origin, and a wall along x whose near face is at z = 3.
@@ -26,7 +26,7 @@ class CharacterTest : public ::testing::Test {
  protected:
   void Load(const std::string& scene) {
     ASSERT_TRUE(fixture.Load(scene));
-    fixture.Step(1, kFrame);
+    fixture.Step(1, kControllerFrame);
     walker = fixture.Find("Walker")->GetComponent<CharacterController>();
   }
   glm::vec3 Position() { return walker->transform().Position(); }
@@ -34,7 +34,7 @@ class CharacterTest : public ::testing::Test {
   void Walk(glm::vec3 step, int frames) {
     for (int i = 0; i < frames; ++i) {
       walker->Move(step);
-      fixture.Step(1, kFrame);
+      fixture.Step(1, kControllerFrame);
       ASSERT_LE(Position().z, 3.0f - kRadius + 1e-3f) << "inside the wall after frame " << i + 1;
     }
   }
@@ -45,7 +45,7 @@ class CharacterTest : public ::testing::Test {
 TEST_F(CharacterTest, MovesFreelyByTheDeltaAndKeepsItsHeightWithoutGravity) {
   Load(WalkerAnd(""));
   walker->Move({1.0f, 0.0f, -2.0f});
-  fixture.Step(30, kFrame);
+  fixture.Step(30, kControllerFrame);
   EXPECT_EQ(Position(), glm::vec3(1.0f, 0.0f, -2.0f));
 }
 
@@ -134,7 +134,7 @@ TEST_F(CharacterTest, WalkingIntoADynamicBoxKnocksItAside) {
   Load(WalkerAnd(R"(,
     {"name": "Ground", "position": [0, -1.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
     {"name": "Box", "position": [0, -0.5, 1.5], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})"));
-  fixture.Step(20, kFrame);  // the box settles on the ground
+  fixture.Step(20, kControllerFrame);  // the box settles on the ground
   glm::vec3 before = fixture.Find("Box")->transform().Position();
   Walk({0.0f, 0.0f, 0.05f}, 30);
   glm::vec3 after = fixture.Find("Box")->transform().Position();

@@ -20,7 +20,7 @@ using physics_test::PhysicsLog;
 
 // A body inside a trigger volume, and a child collider: switching it all off later runs
 // every collider's OnDisable.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPhysicsScene = R"({"objects": [
   {"name": "Volume", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "PhysicsLog"}]},
   {"name": "Walker", "components": [{"type": "CharacterController"}, {"type": "PhysicsLog"}],
    "children": [{"name": "Hand", "components": [{"type": "SphereCollider", "isTrigger": true}]}]}]})";
@@ -33,7 +33,7 @@ class WorldLifetime : public ::testing::Test {
     scene = std::make_unique<Scene>();
   }
   void LoadScene() {
-    engine::Result<void> r = engine::LoadSceneText(*scene, kScene, "test.scene.json");
+    engine::Result<void> r = engine::LoadSceneText(*scene, kPhysicsScene, "test.scene.json");
     ASSERT_TRUE(r.Ok()) << r.Error();
   }
   void Frame() {

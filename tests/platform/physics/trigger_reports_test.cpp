@@ -17,7 +17,7 @@ namespace {
 using physics_test::PhysicsLog;
 using Lines = std::vector<std::string>;
 
-constexpr float kOneStep = 0.02f;  // a frame of exactly one physics step
+constexpr float kOneStepFrame = 0.02f;  // a frame of exactly one physics step
 
 // Which side of a pair hears first depends on the order the colliders joined the world.
 Lines Sorted(Lines lines) {
@@ -36,7 +36,7 @@ class TriggerTest : public ::testing::Test {
   void SetUp() override { PhysicsLog::heard.clear(); }
   void Load(const char* scene = kVolumeAndMover) {
     ASSERT_TRUE(fixture.Load(scene));
-    fixture.Step(1, kOneStep);
+    fixture.Step(1, kOneStepFrame);
     PhysicsLog::Take();
   }
   engine::GameObject& Object(const char* name) { return *fixture.Find(name); }
@@ -47,20 +47,20 @@ class TriggerTest : public ::testing::Test {
 TEST_F(TriggerTest, EnterOnceThenStayEveryStepThenExitOnLeavingOnBothObjects) {
   Load();
   Place("Mover", {0, 0, 0});
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume enter Mover", "Mover enter Volume"}));
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(),
             (Lines{"Volume stay Mover", "Mover stay Volume", "Volume stay Mover", "Mover stay Volume"}));
   Place("Mover", {5, 0, 0});
-  fixture.Step(3, kOneStep);
+  fixture.Step(3, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume exit Mover", "Mover exit Volume"}));
 }
 
 TEST_F(TriggerTest, AVolumeMovedByCodeMeetsTheBodyWhereItNowStands) {
   Load();
   Place("Volume", {-5, 0, 0});
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume enter Mover", "Mover enter Volume"}));
 }
 
@@ -71,7 +71,7 @@ TEST_F(TriggerTest, FieldsSetRightAfterAddingAColliderByCodeTakeEffect) {
   box->isTrigger = true;
   box->size = {12, 2, 2};
   late->AddComponent<PhysicsLog>();
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Mover enter Late", "Late enter Mover"}));
 }
 
@@ -94,7 +94,7 @@ TEST_P(StepsPerFrame, EachStepReportsOnceWithTheStepTimeAndTheFrameTimeComesBack
     EXPECT_EQ(steps, c.stepsPerFrame[frame]) << "frame " << frame + 1;
     size_t volumeReports = 0;
     for (const auto& h : PhysicsLog::heard) {
-      EXPECT_FLOAT_EQ(h.deltaTime, kOneStep);
+      EXPECT_FLOAT_EQ(h.deltaTime, kOneStepFrame);
       volumeReports += h.line.rfind("Volume ", 0) == 0;
     }
     EXPECT_EQ(volumeReports, static_cast<size_t>(steps)) << "frame " << frame + 1;
@@ -122,7 +122,7 @@ class LeavingSilently : public TriggerTest, public ::testing::WithParamInterface
 TEST_P(LeavingSilently, NoExitNoStayAndAFreshEnterWhenBack) {
   Load();
   Place("Mover", {0, 0, 0});
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   PhysicsLog::Take();
   engine::GameObject& side = Object(GetParam().side);
   auto* collider = side.GetComponent<engine::Collider>();
@@ -131,12 +131,12 @@ TEST_P(LeavingSilently, NoExitNoStayAndAFreshEnterWhenBack) {
     case Leave::DeactivateObject: side.SetActive(false); break;
     case Leave::Destroy: fixture.scene().Destroy(&side); break;
   }
-  fixture.Step(3, kOneStep);
+  fixture.Step(3, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{});
   if (GetParam().how == Leave::Destroy) return;
   collider->SetEnabled(true);
   side.SetActive(true);
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   EXPECT_EQ(Sorted(PhysicsLog::Take()),
             (Lines{"Mover enter Volume", "Mover stay Volume", "Volume enter Mover", "Volume stay Mover"}));
 }
@@ -155,7 +155,7 @@ TEST_F(TriggerTest, AColliderHiddenByAnEarlierReportHearsNothingMoreInThatStep) 
       {"type": "SphereCollider", "radius": 0.5}, {"type": "PhysicsLog"}]}]})");
   Object("First").GetComponent<PhysicsLog>()->onEnter = [](engine::Collider& other) { other.SetEnabled(false); };
   Place("Mover", {0, 0, 0});
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{"First enter Mover"});
 }
 
@@ -180,9 +180,9 @@ TEST_P(HandlerActs, AThrowingHandlerStopsOnlyItselfAndADestroyedSideHearsNoMore)
     throw std::runtime_error("a broken handler");
   };
   Place("Mover", {0, 0, 0});
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), GetParam().heard);
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), GetParam().nextStep);
 }
 
@@ -204,10 +204,10 @@ TEST_F(TriggerTest, OnlyPairsWithABodyReport) {
      "children": [{"name": "Tool", "position": [0, 0, 0.9],
                    "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "PhysicsLog"}]}]}]})");
   Place("Pushed", {0, 0, 0});  // moved by code, but without a body
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{});
   Place("Walker", {0, 0, -2.3f});  // only its child reaches the volume; it overlaps its own body too
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Volume enter Tool", "Tool enter Volume"}));
 }
 
@@ -215,11 +215,11 @@ TEST_F(TriggerTest, ADynamicBodyFallsOntoTheGroundAndReportsCollisionStayEverySt
   Load(R"({"objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "PhysicsLog"}]},
     {"name": "Box", "position": [0, 2, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "PhysicsLog"}]}]})");
-  fixture.Step(100, kOneStep);
+  fixture.Step(100, kOneStepFrame);
   EXPECT_NEAR(Object("Box").transform().Position().y, 0.5f, 0.03f);
   EXPECT_NEAR(Object("Box").transform().Position().x, 0.0f, 1e-3f);
   PhysicsLog::Take();
-  fixture.Step(3, kOneStep);
+  fixture.Step(3, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Ground collision Box", "Box collision Ground", "Ground collision Box",
                                        "Box collision Ground", "Ground collision Box", "Box collision Ground"}));
 }
@@ -230,9 +230,9 @@ TEST_F(TriggerTest, AFurtherColliderOfAFallingBodyRidesDownWithIt) {
     {"name": "Zone", "position": [0, -2, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "PhysicsLog"}]},
     {"name": "Box", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
       {"type": "SphereCollider", "isTrigger": true, "radius": 0.3, "center": [0, -2.3, 0]}]}]})");
-  fixture.Step(25, kOneStep);
+  fixture.Step(25, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{}) << "still falling";
-  fixture.Step(75, kOneStep);
+  fixture.Step(75, kOneStepFrame);
   Lines heard = PhysicsLog::Take();
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.front(), "Zone enter Box") << "its sphere reaches below the ground once the box rests";
@@ -243,7 +243,7 @@ TEST_F(TriggerTest, AFurtherColliderOfAFallingBodyMeetsTheSolidItFallsInto) {
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "PhysicsLog"}]},
     {"name": "Box", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
       {"type": "SphereCollider", "isTrigger": true, "radius": 0.3, "center": [0, -0.8, 0]}]}]})");
-  fixture.Step(100, kOneStep);
+  fixture.Step(100, kOneStepFrame);
   const Lines heard = PhysicsLog::Take();
   EXPECT_NE(std::find(heard.begin(), heard.end(), "Ground enter Box"), heard.end());
   EXPECT_EQ(heard.back(), "Ground stay Box");
@@ -256,13 +256,13 @@ TEST_F(TriggerTest, ABodyStandingStillAgainstASolidReportsUntilItLeaves) {
     {"name": "Mover", "position": [-5, 0, 0],
      "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.5}]}]})");
   Place("Mover", {-0.99f, 0, 0});
-  fixture.Step(3, kOneStep);
+  fixture.Step(3, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), (Lines{"Wall collision Mover", "Wall collision Mover", "Wall collision Mover"}));
   Place("Mover", {-1.01f, 0, 0});  // a hair away: its bounding box still meets the wall's
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{});
   Place("Mover", {-0.99f, 0, 0});
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take(), Lines{"Wall collision Mover"});
 }
 
@@ -281,7 +281,7 @@ TEST_P(Shapes, OverlapFollowsSizeScaleCentreAndRotation) {
       {"type": "SphereCollider", "radius": 0.5}]}]})";
   Load(scene.c_str());
   Place("Mover", GetParam().moverAt);
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(!PhysicsLog::Take().empty(), GetParam().overlaps);
 }
 
@@ -344,7 +344,7 @@ TEST_P(BodyShapes, OverlapIsBulletsAnswer) {
                       c.body + "]}]}";
   Load(scene.c_str());
   Place("Body", c.bodyAt);
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   EXPECT_EQ(PhysicsLog::Take().size(), c.overlaps ? 2u : 0u) << c.what;
 }
 
@@ -393,14 +393,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TriggerTest, AVolumeGrowingOverAStillBodyEntersAndShrinkingAwayExits) {
   Load();
   Place("Mover", {1.8f, 0, 0});
-  fixture.Step(2, kOneStep);
+  fixture.Step(2, kOneStepFrame);
   ASSERT_EQ(PhysicsLog::Take(), Lines{});
   engine::Transform& volume = Object("Volume").transform();
   volume.SetLocalScale(glm::vec3(1.5f));
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(Sorted(PhysicsLog::Take()), (Lines{"Mover enter Volume", "Volume enter Mover"}));
   volume.SetLocalScale(glm::vec3(1.0f));
-  fixture.Step(1, kOneStep);
+  fixture.Step(1, kOneStepFrame);
   EXPECT_EQ(Sorted(PhysicsLog::Take()), (Lines{"Mover exit Volume", "Volume exit Mover"}));
 }
 

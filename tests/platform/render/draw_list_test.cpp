@@ -22,7 +22,7 @@
 namespace {
 using namespace engine;
 
-std::string Scene(int cells) {
+std::string GridScene(int cells) {
   std::string objects;
   for (int i = 0; i < cells; ++i) {
     objects += R"({"name": "Cell_)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i) +
@@ -47,7 +47,7 @@ std::string Scene(int cells) {
 
 class DrawListTest : public ::testing::Test {
  protected:
-  void Load(int cells) { ASSERT_TRUE(fixture.Load(Scene(cells))); }
+  void Load(int cells) { ASSERT_TRUE(fixture.Load(GridScene(cells))); }
   void Build() { list.Build(fixture.scene(), {}); }
   MeshRenderer& Renderer(const std::string& path) { return *fixture.Find(path)->GetComponent<MeshRenderer>(); }
   testing_support::SceneFixture fixture;
@@ -58,7 +58,7 @@ TEST(DrawList, OneOpaqueBatchForAnyNumberOfRenderersSharingAMesh) {
   for (int cells : {1, 10, 1000}) {
     SCOPED_TRACE(cells);
     testing_support::SceneFixture fixture;
-    ASSERT_TRUE(fixture.Load(Scene(cells)));
+    ASSERT_TRUE(fixture.Load(GridScene(cells)));
     DrawList list;
     list.Build(fixture.scene(), {});
     ASSERT_EQ(list.Opaque().size(), 1u);

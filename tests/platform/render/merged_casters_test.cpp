@@ -17,7 +17,7 @@
 namespace {
 using namespace engine;
 
-const char* kScene = R"({
+const char* kMergedCastersScene = R"({
   "materials": {"Wax": {"color": "#f6b93b"}, "Shiny": {"color": "#ffffff", "gloss": 0.8},
                 "Glass": {"color": "#ffffff80", "transparent": true}},
   "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
@@ -56,7 +56,7 @@ void AddPlaced(const MeshRenderer& renderer, const std::vector<MeshVertex>& vert
 
 TEST(MergedCasters, HoldExactlyTheCastersTrianglesInTheWorld) {
   testing_support::SceneFixture fixture;
-  ASSERT_TRUE(fixture.Load(kScene));
+  ASSERT_TRUE(fixture.Load(kMergedCastersScene));
   DrawList list;
   list.Build(fixture.scene(), {});
   MergedCasters merged;

@@ -29,7 +29,7 @@ struct Shape {
   float volumeTolerance;  // share of the volume: faceted shapes are smaller than round ones
 };
 
-std::vector<Shape> Shapes() {
+std::vector<Shape> EveryShape() {
   const float pi = 3.14159265f;
   return {
       {"box", shapes::Box({1, 2, 3}), {1, 2, 3}, 6.0f, 1e-4f},
@@ -47,7 +47,7 @@ std::vector<Shape> Shapes() {
 }
 
 TEST(MeshShapes, ClosedOutwardAndOfTheirSize) {
-  for (const Shape& s : Shapes()) {
+  for (const Shape& s : EveryShape()) {
     SCOPED_TRACE(s.name);
     const Mesh& m = s.mesh;
     ASSERT_EQ(m.indices.size() % 3, 0u);

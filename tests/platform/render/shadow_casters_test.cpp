@@ -16,7 +16,7 @@
 namespace {
 using namespace engine;
 
-const char* kScene = R"({
+const char* kShadowCastersScene = R"({
   "materials": {"Wax": {"color": "#f6b93b"}, "Glass": {"color": "#ffffff80", "transparent": true}},
   "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
                       "blendShapes": [{"name": "scrape", "scale": [1, 0.1, 1]}]},
@@ -59,7 +59,7 @@ TEST(ShadowCasterRecord, KeepsTheMapOnlyWhileNothingThatCastsChanged) {
                 false},
        }) {
     testing_support::SceneFixture fixture;
-    ASSERT_TRUE(fixture.Load(kScene));
+    ASSERT_TRUE(fixture.Load(kShadowCastersScene));
     DrawList list;
     ShadowCasterRecord record;
     glm::mat4 sun(1.0f);

@@ -20,7 +20,7 @@
 namespace {
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTweenFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class TweenTest : public ::testing::Test {
     o->transform().SetPosition(position);
     return o->transform();
   }
-  void Frames(int n) { fixture.Step(n, kFrame); }
+  void Frames(int n) { fixture.Step(n, kTweenFrame); }
 
   testing_support::SceneFixture fixture;
   TweenRunner runner{fixture.scene()};
