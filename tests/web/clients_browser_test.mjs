@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {createServer} from 'node:http';
 
 import {loadGame} from '../../web/harness.mjs';
-import {BrowserSuite} from './suite.mjs';
+import {BrowserSuite, keepLogsBody} from './suite.mjs';
 
 const kAttributionKey = 'Wb4Xc6Yd8Ze0Af2Bg4Ch6D';
 const kApiKey = 'WEBK3Y1234567890ABCD';
@@ -26,6 +26,7 @@ async function receiver(answer) {
     request.on('data', (chunk) => body += chunk);
     request.on('end', () => {
       requests.push({url: request.url, headers: request.headers, body});
+      keepLogsBody(request.url, body);
       response.writeHead(200, {...cors, 'Content-Type': 'application/json'}).end(answer);
     });
   });

@@ -1,7 +1,9 @@
 #include "platform/clients/analytics_client.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/clients/client_settings.h"
@@ -23,6 +25,9 @@ struct ClientState {
   bool started = false;
   std::string sessionId;
   Clock::time_point startedAt;
+  // Play time leaves out the time the game stood paused.
+  Clock::duration pausedFor{};
+  std::optional<Clock::time_point> pausedSince;
   bool sessionStartSent = false;
   std::unique_ptr<LogSender> sender;
 };
@@ -37,8 +42,17 @@ void ClientLog(ClientLogLevel level, std::string_view text) {
   if (setup.logEnabled && level >= setup.logLevel) Log("analytics client: " + std::string(text));
 }
 
-LogAttributes SessionAttributes() {
-  return {{"session.id", State().sessionId}, {"app.version", GameVersion()}, {"app.platform", PlatformName()}};
+// Every record of the session names it, so a collector can put its records together.
+LogAttributes WithSession(LogAttributes attributes) {
+  attributes.insert(attributes.begin(), {"session.id", State().sessionId});
+  return attributes;
+}
+
+double PlaySeconds() {
+  const ClientState& state = State();
+  Clock::time_point now = Clock::now();
+  Clock::duration paused = state.pausedFor + (state.pausedSince ? now - *state.pausedSince : Clock::duration{});
+  return std::chrono::duration<double>(now - state.startedAt - paused).count();
 }
 
 // The session start goes out once, when sending begins (at start, or when the player
@@ -47,7 +61,7 @@ void SendSessionStart() {
   ClientState& state = State();
   if (!state.sender || !UsageSharingOn() || state.sessionStartSent) return;
   state.sessionStartSent = true;
-  state.sender->Add(OtlpLogRecord("session.start", SessionAttributes()));
+  state.sender->Add(OtlpLogRecord("session.start", WithSession({})));
 }
 
 // Reports earlier launches left (crash_reports.h) join the outbox, so they wait like any record.
@@ -112,7 +126,7 @@ void AnalyticsClient::Builder::Build(std::string apiKey) const {
 }
 
 void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters) {
-  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, parameters));
+  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, WithSession(parameters)));
 }
 
 bool AnalyticsClient::Started() { return State().started; }
@@ -123,13 +137,21 @@ void AnalyticsClient::Stop(Clock::time_point deadline) {
   ClientState& state = State();
   if (!state.sender) return;
   if (Sending() && state.sessionStartSent) {
-    double seconds = std::chrono::duration<double>(Clock::now() - state.startedAt).count();
-    LogAttributes attributes = SessionAttributes();
-    attributes.emplace_back("session.duration_s", std::to_string(static_cast<long>(seconds)));
-    state.sender->Add(OtlpLogRecord("session.end", attributes));
+    // Whole milliseconds: a collector's sums stay exact.
+    double seconds = std::round(PlaySeconds() * 1000) / 1000;
+    state.sender->Add(OtlpLogRecord("session.end", WithSession({{"session.duration_s", seconds}})));
   }
   state.sender->Finish(deadline);
   state.sender.reset();
+}
+
+void AnalyticsClient::OnGamePaused(bool paused) {
+  ClientState& state = State();
+  if (paused && !state.pausedSince) state.pausedSince = Clock::now();
+  if (!paused && state.pausedSince) {
+    state.pausedFor += Clock::now() - *state.pausedSince;
+    state.pausedSince.reset();
+  }
 }
 
 void AnalyticsClient::OnSharingChanged(bool on) {

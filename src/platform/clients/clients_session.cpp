@@ -70,4 +70,6 @@ void SetUsageSharing(bool on) {
 
 bool UsageSharingOn() { return Session().sharing; }
 
+void NoteGamePaused(bool paused) { AnalyticsClient::OnGamePaused(paused); }
+
 }  // namespace engine

@@ -24,4 +24,7 @@ std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning);
 void SetUsageSharing(bool on);
 bool UsageSharingOn();
 
+// The game stands still (the pause overlay, a hidden window or page) or goes on.
+void NoteGamePaused(bool paused);
+
 }  // namespace engine

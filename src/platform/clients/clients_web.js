@@ -314,6 +314,24 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The browser's facts as OpenTelemetry names them, a JSON object (the caller frees it):
+  // what the browser tells of itself in its low-entropy hints, never a high-entropy one.
+  beeyard_browser_facts__deps: ['$BeeyardClients'],
+  beeyard_browser_facts: function() {
+    var facts = {};
+    if (typeof navigator !== 'undefined') {
+      var hints = navigator.userAgentData;
+      if (hints) {
+        facts['browser.brands'] = (hints.brands || []).map(function(b) { return b.brand + ' ' + b.version; });
+        facts['browser.platform'] = String(hints.platform || '');
+        facts['browser.mobile'] = !!hints.mobile;
+      }
+      if (navigator.language) facts['browser.language'] = String(navigator.language);
+      if (navigator.userAgent) facts['user_agent.original'] = String(navigator.userAgent);
+    }
+    return BeeyardClients.text(JSON.stringify(facts));
+  },
+
   // The page address's utm_* parameters as a JSON object (the caller frees it).
   beeyard_campaign__deps: ['$BeeyardClients'],
   beeyard_campaign: function() {
