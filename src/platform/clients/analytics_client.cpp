@@ -69,6 +69,20 @@ void QueueCrashReports() {
   for (const std::string& report : TakeCrashReports(CrashFolder())) State().sender->Add(CrashRecord(report));
 }
 
+void StartSending(const std::string& endpoint);
+
+void BeginSession() {
+  ClientState& state = State();
+  // A random name for this session only, pairing its start, end and crash: 64 bits.
+  state.sessionId = RandomHexId(2);
+  state.startedAt = Clock::now();
+  state.pausedFor = {};
+  if (state.pausedSince) state.pausedSince = state.startedAt;
+  state.sessionStartSent = false;
+  // Without an endpoint nothing is sent, and nothing is written either.
+  if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
+}
+
 void StartSending(const std::string& endpoint) {
   ClientState& state = State();
   LogSender::Config config;
@@ -117,12 +131,8 @@ void AnalyticsClient::Builder::Build(std::string apiKey) const {
   state.apiKey = std::move(apiKey);
   state.setup = setup_;
   state.started = true;
-  // A random name for this launch only, pairing its session start, end and crash: 64 bits.
-  state.sessionId = RandomHexId(2);
-  state.startedAt = Clock::now();
   ClientLog(ClientLogLevel::Info, setup_.crashReporting ? "started, crash reporting on" : "started");
-  // Without an endpoint nothing is sent, and nothing is written either.
-  if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
+  BeginSession();
 }
 
 void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters) {
@@ -143,6 +153,10 @@ void AnalyticsClient::Stop(Clock::time_point deadline) {
   }
   state.sender->Finish(deadline);
   state.sender.reset();
+}
+
+void AnalyticsClient::BeginNextSession() {
+  if (State().started && !State().sender) BeginSession();
 }
 
 void AnalyticsClient::OnGamePaused(bool paused) {

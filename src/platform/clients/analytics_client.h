@@ -49,6 +49,8 @@ class AnalyticsClient {
 
   // The session ends (clients_session.h): the session end is queued and sent by `deadline`.
   static void Stop(std::chrono::steady_clock::time_point deadline);
+  // After Stop, a session of its own with a new id (a page shown again after it was hidden).
+  static void BeginNextSession();
   static void OnSharingChanged(bool on);
   // The game stood still or goes on (clients_session.h): the session's play time leaves
   // the time it stood out.

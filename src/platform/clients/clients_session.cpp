@@ -12,6 +12,10 @@
 
 extern "C" void beeyard_clients_watch_page();
 extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_left() { engine::EndClientsSession(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_hidden() {
+  engine::AnalyticsClient::Stop(std::chrono::steady_clock::now());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_shown() { engine::AnalyticsClient::BeginNextSession(); }
 #endif
 
 namespace engine {
