@@ -328,7 +328,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The browser's facts as OpenTelemetry names them, a JSON object (the caller frees it):
-  // what the browser tells of itself in its low-entropy hints, never a high-entropy one.
+  // its low-entropy hints only; not the User-Agent, which may name the phone's model.
   beeyard_browser_facts__deps: ['$BeeyardClients'],
   beeyard_browser_facts: function() {
     var facts = {};
@@ -340,7 +340,6 @@ mergeInto(LibraryManager.library, {
         facts['browser.mobile'] = !!hints.mobile;
       }
       if (navigator.language) facts['browser.language'] = String(navigator.language);
-      if (navigator.userAgent) facts['user_agent.original'] = String(navigator.userAgent);
     }
     return BeeyardClients.text(JSON.stringify(facts));
   },
