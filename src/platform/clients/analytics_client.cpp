@@ -147,7 +147,7 @@ void AnalyticsClient::Stop(Clock::time_point deadline) {
   ClientState& state = State();
   if (!state.sender) return;
   if (Sending() && state.sessionStartSent) {
-    // Whole milliseconds: a collector's sums stay exact.
+    // To the millisecond: what is finer tells nothing of a session.
     double seconds = std::round(PlaySeconds() * 1000) / 1000;
     state.sender->Add(OtlpLogRecord("session.end", WithSession({{"session.duration_s", seconds}})));
   }
