@@ -194,15 +194,15 @@ TEST_F(AnalyticsTest, TheLevelOperationsAlsoSendOneEventWithItsOneParameter) {
     nlohmann::json body = nlohmann::json::parse(request.body);
     for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
       if (record["eventName"] != "Level_Progression") continue;
-      // Besides the record's own id (log.record.uid) and its session's, which every record has.
+      // Besides the ids every record has: its own, its session's and its install's.
       std::vector<nlohmann::json> attributes;
       for (const auto& a : record["attributes"]) {
-        if (a["key"] != "log.record.uid") attributes.push_back(a);
+        if (a["key"] != "log.record.uid" && a["key"] != "session.id" && a["key"] != "install.id")
+          attributes.push_back(a);
       }
-      ASSERT_EQ(attributes.size(), 2u);
-      EXPECT_EQ(attributes[0]["key"], "session.id");
-      sent.push_back(attributes[1]["key"].get<std::string>() + "=" +
-                     attributes[1]["value"]["stringValue"].get<std::string>());
+      ASSERT_EQ(attributes.size(), 1u);
+      sent.push_back(attributes[0]["key"].get<std::string>() + "=" +
+                     attributes[0]["value"]["stringValue"].get<std::string>());
     }
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"Start=3", "Fail=-2"}));

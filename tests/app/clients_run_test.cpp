@@ -254,6 +254,41 @@ TEST_F(ClientsRun, RecordsUseOpenTelemetrysNames) {
   }
 }
 
+// Retention is counted per install: every record of every launch of one save carries the
+// install id its install record was sent with (and when it was made); another save is
+// another install.
+TEST_F(ClientsRun, EveryRecordOfASaveCarriesItsInstallId) {
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  auto before = std::chrono::system_clock::now();
+  Run();
+  Run();
+  ASSERT_FALSE(attribution.Requests().empty());
+  json install = json::parse(attribution.Requests()[0].body);
+  std::string id = install["install_id"];
+  EXPECT_EQ(id.size(), 32u);
+  auto made =
+      std::chrono::system_clock::time_point(std::chrono::milliseconds(install["install_time_unix_ms"].get<int64_t>()));
+  EXPECT_LE(std::chrono::floor<std::chrono::milliseconds>(before), made);
+  EXPECT_LE(made, std::chrono::system_clock::now());
+  std::set<std::string> sessions;
+  for (const json& record : RecordsIn(collector.Requests())) {
+    EXPECT_EQ(Attributes(record)["install.id"], id) << record["eventName"];
+    sessions.insert(Attributes(record)["session.id"]);
+  }
+  EXPECT_EQ(sessions.size(), 2u) << "two launches, two sessions";
+
+  std::filesystem::remove_all(dir_.File("save"));
+  size_t seen = collector.Requests().size();
+  Run();
+  std::vector<HttpReceiver::Request> later = collector.Requests();
+  later.erase(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(seen));
+  ASSERT_FALSE(later.empty());
+  std::string other = AttributesOf(later, "session.start")["install.id"];
+  EXPECT_EQ(other.size(), 32u);
+  EXPECT_NE(other, id) << "a new save is a new install";
+}
+
 TEST_F(ClientsRun, WithoutEndpointsNothingIsSentOrWritten) {
   HttpReceiver collector;
   RunResult r = Run();

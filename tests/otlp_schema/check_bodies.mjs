@@ -1,7 +1,7 @@
 // Checks every logs body that a test run's collectors received (one file a body, in the
 // folder given) against OpenTelemetry's own OTLP messages, as their generated protobuf code
-// reads them, and against the game's own promises: every record has its `eventName` and the
-// `session.id` of the session it belongs to.
+// reads them, and against the game's own promises: every record has its `eventName`, the
+// `session.id` of the session it belongs to and the `install.id` of its install.
 //
 // node check_bodies.mjs BODIES_FOLDER NODE_MODULES
 //
@@ -79,6 +79,7 @@ function promiseFaults(body) {
       const at = `resourceLogs[${r}].scopeLogs[${s}].logRecords[${l}]`;
       if (!record.eventName) found.push(`${at}: no eventName`);
       if (!textAttribute(record, 'session.id')) found.push(`${at} (${record.eventName}): no session.id`);
+      if (!textAttribute(record, 'install.id')) found.push(`${at} (${record.eventName}): no install.id`);
     })));
   return found;
 }

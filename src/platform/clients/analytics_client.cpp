@@ -42,10 +42,18 @@ void ClientLog(ClientLogLevel level, std::string_view text) {
   if (setup.logEnabled && level >= setup.logLevel) Log("analytics client: " + std::string(text));
 }
 
-// Every record of the session names it, so a collector can put its records together.
+// Every record names its install, so a collector can put an install's sessions together.
+LogAttributes WithInstall(LogAttributes attributes) {
+  if (const Install& install = CurrentInstall(); !install.id.empty()) {
+    attributes.insert(attributes.begin(), {"install.id", install.id});
+  }
+  return attributes;
+}
+
+// And a session's records, which also name their session.
 LogAttributes WithSession(LogAttributes attributes) {
   attributes.insert(attributes.begin(), {"session.id", State().sessionId});
-  return attributes;
+  return WithInstall(std::move(attributes));
 }
 
 double PlaySeconds() {
@@ -66,7 +74,8 @@ void SendSessionStart() {
 
 // Reports earlier launches left (crash_reports.h) join the outbox, so they wait like any record.
 void QueueCrashReports() {
-  for (const std::string& report : TakeCrashReports(CrashFolder())) State().sender->Add(CrashRecord(report));
+  for (const std::string& report : TakeCrashReports(CrashFolder()))
+    State().sender->Add(CrashRecord(report, WithInstall({})));
 }
 
 void StartSending(const std::string& endpoint);

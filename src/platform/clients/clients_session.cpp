@@ -1,11 +1,13 @@
 #include "platform/clients/clients_session.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/client_settings.h"
 #include "platform/clients/frame_answers.h"
+#include "platform/clients/random_id.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -28,6 +30,7 @@ struct SessionState {
   bool sharing = true;
   std::mutex outboxLock;
   std::weak_ptr<Outbox> outbox;
+  Install install;
 };
 
 SessionState& Session() {
@@ -75,5 +78,14 @@ void SetUsageSharing(bool on) {
 bool UsageSharingOn() { return Session().sharing; }
 
 void NoteGamePaused(bool paused) { AnalyticsClient::OnGamePaused(paused); }
+
+Install NewInstall() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return {RandomHexId(4), std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()};
+}
+
+void SetInstall(Install install) { Session().install = std::move(install); }
+
+const Install& CurrentInstall() { return Session().install; }
 
 }  // namespace engine
