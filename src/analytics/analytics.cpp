@@ -1,5 +1,7 @@
 #include "analytics/analytics.h"
 
+#include <cstdlib>
+
 #include "common/names.h"
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
@@ -14,6 +16,7 @@ const Setting Analytics::ANALYTICS_API_KEY{"BEEYARD_ANALYTICS_API_KEY"};
 const Setting Analytics::attributionAppId{"BEEYARD_ATTRIBUTION_APP_ID"};
 
 void Analytics::Initialize() {
+  engine::SetInstall(ShareUsage() ? KeptInstall() : engine::Install{});
   engine::SetUsageSharing(ShareUsage());
   // A missing key leaves that client unstarted, with one warning; nothing else changes.
   if (std::optional<std::string> key = attributionKey.Require("the attribution client is not started")) {
@@ -62,8 +65,30 @@ void Analytics::CustomEvent(const std::string& eventName, const std::string& par
 }
 
 void Analytics::SetShareUsage(bool on) {
-  if (Prefs* store = Store()) store->Set(keys::share_usage, on ? 1 : 0);
+  Prefs* store = Store();
+  if (store) store->Set(keys::share_usage, on ? 1 : 0);
+  // Off, nothing ties this game to what was sent; back on, it is a new install to the records.
+  if (!on && store) {
+    store->EraseBytes(keys::install_id);
+    store->EraseBytes(keys::install_time);
+  }
+  engine::SetInstall(on ? KeptInstall() : engine::Install{});
   engine::SetUsageSharing(on);
+}
+
+engine::Install Analytics::KeptInstall() {
+  Prefs* store = Store();
+  if (store && store->HasBytes(keys::install_id)) {
+    std::string time(store->GetBytes(keys::install_time));
+    return {std::string(store->GetBytes(keys::install_id)), std::strtoll(time.c_str(), nullptr, 10)};
+  }
+  engine::Install install = engine::NewInstall();
+  if (store) {
+    Prefs::Batch both(*store);
+    store->SetBytes(keys::install_id, install.id);
+    store->SetBytes(keys::install_time, std::to_string(install.timeUnixNano));
+  }
+  return install;
 }
 
 bool Analytics::ShareUsage() {

@@ -8,6 +8,7 @@
 
 #include "common/engine.h"
 #include "platform/clients/attribution_listener.h"
+#include "platform/clients/clients_session.h"
 #include "platform/settings/setting.h"
 #include "platform/store/prefs.h"
 
@@ -42,6 +43,8 @@ class Analytics : public AttributionListener {
 
  private:
   static Prefs* Store();
+  // The save's install, made and kept there when it has none.
+  static engine::Install KeptInstall();
   static void CustomEvent(const std::string& eventName, const std::string& parameterName, const std::string& value);
 };
 

@@ -43,4 +43,8 @@ inline constexpr const char* bee_count = "bee_count";
 inline constexpr const char* upgrade_level = "upgrade_level";
 // The player's "share usage data" choice: 1 (the default) or 0.
 inline constexpr const char* share_usage = "share_usage";
+// The install the analytics records belong to (bytes): a random id, and when it was made
+// (nanoseconds since 1970, in decimal). Gone while sharing is off, and with a new game.
+inline constexpr const char* install_id = "install_id";
+inline constexpr const char* install_time = "install_time";
 }  // namespace game::keys

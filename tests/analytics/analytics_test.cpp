@@ -4,14 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/clients_session.h"
+#include "platform/loop/game_control.h"
 #include "support/farm_fixture.h"
 #include "support/http_receiver.h"
 #include "support/run_binary.h"
@@ -190,19 +193,46 @@ TEST_F(AnalyticsTest, TheLevelOperationsAlsoSendOneEventWithItsOneParameter) {
   for (const auto& request : collector.Requests()) {
     nlohmann::json body = nlohmann::json::parse(request.body);
     for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
-      if (record["body"]["stringValue"] != "Level_Progression") continue;
-      // Besides the record's own id (log.record.uid), which every record has.
+      if (record["eventName"] != "Level_Progression") continue;
+      // Besides the ids every record has: its own, its session's and its install's.
       std::vector<nlohmann::json> attributes;
       for (const auto& a : record["attributes"]) {
-        if (a["key"] != "log.record.uid") attributes.push_back(a);
+        if (a["key"] != "log.record.uid" && a["key"] != "session.id" && a["key"] != "install.id")
+          attributes.push_back(a);
       }
-      ASSERT_EQ(attributes.size(), 2u);
-      EXPECT_EQ(attributes[0]["value"]["stringValue"], "Level_Progression");
-      sent.push_back(attributes[1]["key"].get<std::string>() + "=" +
-                     attributes[1]["value"]["stringValue"].get<std::string>());
+      ASSERT_EQ(attributes.size(), 1u);
+      sent.push_back(attributes[0]["key"].get<std::string>() + "=" +
+                     attributes[0]["value"]["stringValue"].get<std::string>());
     }
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"Start=3", "Fail=-2"}));
+}
+
+// The session's length is its play time, a number of seconds: time the game stood paused
+// (the overlay, a hidden window) is left out.
+TEST_F(AnalyticsTest, TheSessionEndCountsPlayTimeWithoutPausedTime) {
+  testing_support::HttpReceiver collector;
+  env_.Set("BEEYARD_ANALYTICS_API_KEY", kApiKey).Set("BEEYARD_ANALYTICS_URL", collector.Url());
+  engine::BeginClientsSession(config_.File("save.db"));
+  StartGame();
+  engine::GameControl control;
+  control.SetPaused(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  control.SetPaused(false);
+  engine::EndClientsSession();
+
+  nlohmann::json duration;
+  for (const auto& request : collector.Requests()) {
+    nlohmann::json body = nlohmann::json::parse(request.body);
+    for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
+      for (const auto& a : record["attributes"]) {
+        if (record["eventName"] == "session.end" && a["key"] == "session.duration_s") duration = a["value"];
+      }
+    }
+  }
+  ASSERT_TRUE(duration.contains("doubleValue")) << duration;
+  EXPECT_GE(duration["doubleValue"].get<double>(), 0.0);
+  EXPECT_LT(duration["doubleValue"].get<double>(), 0.4) << "the 0.6 s paused are not play time";
 }
 
 }  // namespace

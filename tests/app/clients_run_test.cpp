@@ -20,6 +20,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/clients/otlp_logs.h"
 #include "platform/clients/outbox.h"
 #include "platform/store/prefs.h"
 #include "support/client_keys.h"
@@ -63,10 +64,13 @@ std::vector<json> RecordsIn(const std::vector<HttpReceiver::Request>& requests) 
   return records;
 }
 
-// A record's attributes as a map of text values.
+// A record's (or a resource's) attributes as a map of text values; any other value as its JSON.
 std::map<std::string, std::string> Attributes(const json& record) {
   std::map<std::string, std::string> found;
-  for (const json& a : record["attributes"]) found[a["key"]] = a["value"]["stringValue"];
+  for (const json& a : record["attributes"]) {
+    const json& value = a["value"].begin().value();
+    found[a["key"]] = value.is_string() ? value.get<std::string>() : value.dump();
+  }
   return found;
 }
 
@@ -201,8 +205,6 @@ TEST_F(ClientsRun, AHeadlessRunSendsItsSessionAndItsInstallWithTheKeysInHeadersO
     EXPECT_EQ(request.headers.at("x-api-key"), kApiKey);
   }
   std::map<std::string, std::string> start = AttributesOf(logs, "session.start");
-  EXPECT_EQ(start["app.platform"], "linux");
-  EXPECT_FALSE(start["app.version"].empty());
   EXPECT_EQ(start["session.id"], AttributesOf(logs, "session.end")["session.id"]);
 
   std::vector<HttpReceiver::Request> installs = attribution.Requests();
@@ -221,6 +223,71 @@ TEST_F(ClientsRun, AHeadlessRunSendsItsSessionAndItsInstallWithTheKeysInHeadersO
   EXPECT_EQ(attribution.Requests().size(), 1u);
   EXPECT_EQ(EventsIn(collector.Requests()).size(), 4u);
   ExpectNoKeyWritten();
+}
+
+// What a collector's queries group by: the game as the resource, in OpenTelemetry's
+// names; each record's own eventName and its session; and requests that name the game.
+TEST_F(ClientsRun, RecordsUseOpenTelemetrysNames) {
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  Run();
+
+  std::vector<HttpReceiver::Request> logs = collector.Requests();
+  ASSERT_FALSE(logs.empty());
+  for (const HttpReceiver::Request& request : logs) {
+    EXPECT_EQ(request.headers.at("user-agent"), std::string("beeyard/") + engine::GameVersion() + " (linux)");
+    std::map<std::string, std::string> resource = Attributes(json::parse(request.body)["resourceLogs"][0]["resource"]);
+    EXPECT_EQ(resource["service.name"], "beeyard");
+    EXPECT_EQ(resource["service.version"], engine::GameVersion());
+    EXPECT_EQ(resource["service.instance.id"].size(), 32u);
+    EXPECT_EQ(resource["os.type"], "linux");
+    EXPECT_FALSE(resource["os.version"].empty());
+    EXPECT_EQ(resource.count("app.platform"), 0u);
+  }
+  ASSERT_FALSE(attribution.Requests().empty());
+  EXPECT_EQ(attribution.Requests()[0].headers.at("user-agent"),
+            std::string("beeyard/") + engine::GameVersion() + " (linux)");
+  std::string session = AttributesOf(logs, "session.start")["session.id"];
+  EXPECT_EQ(session.size(), 16u);
+  for (const json& record : RecordsIn(logs)) {
+    EXPECT_EQ(record["eventName"], record["body"]["stringValue"]);
+    EXPECT_EQ(Attributes(record)["session.id"], session) << record["eventName"];
+  }
+}
+
+// Retention is counted per install: every record of every launch of one save carries the
+// install id its install record was sent with (and when it was made); another save is
+// another install.
+TEST_F(ClientsRun, EveryRecordOfASaveCarriesItsInstallId) {
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  auto before = std::chrono::system_clock::now();
+  Run();
+  Run();
+  ASSERT_FALSE(attribution.Requests().empty());
+  json install = json::parse(attribution.Requests()[0].body);
+  std::string id = install["install_id"];
+  EXPECT_EQ(id.size(), 32u);
+  auto made =
+      std::chrono::system_clock::time_point(std::chrono::milliseconds(install["install_time_unix_ms"].get<int64_t>()));
+  EXPECT_LE(std::chrono::floor<std::chrono::milliseconds>(before), made);
+  EXPECT_LE(made, std::chrono::system_clock::now());
+  std::set<std::string> sessions;
+  for (const json& record : RecordsIn(collector.Requests())) {
+    EXPECT_EQ(Attributes(record)["install.id"], id) << record["eventName"];
+    sessions.insert(Attributes(record)["session.id"]);
+  }
+  EXPECT_EQ(sessions.size(), 2u) << "two launches, two sessions";
+
+  std::filesystem::remove_all(dir_.File("save"));
+  size_t seen = collector.Requests().size();
+  Run();
+  std::vector<HttpReceiver::Request> later = collector.Requests();
+  later.erase(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(seen));
+  ASSERT_FALSE(later.empty());
+  std::string other = AttributesOf(later, "session.start")["install.id"];
+  EXPECT_EQ(other.size(), 32u);
+  EXPECT_NE(other, id) << "a new save is a new install";
 }
 
 TEST_F(ClientsRun, WithoutEndpointsNothingIsSentOrWritten) {
@@ -498,11 +565,11 @@ TEST_F(ClientsRun, AReportWithBytesThatAreNotUtf8IsStillSentWithTheRest) {
   // A log line cut at its byte bound in the middle of an "é", and a stray byte of a server's.
   std::string cut = "onConversionDataSuccess: {\"name\":\"caf\xc3";
   std::filesystem::create_directories(dir_.File("state/beeyard"));
-  dir_.Write(
-      "state/beeyard/crash-1767000000-42.txt",
-      "what: signal SIGSEGV\nversion: 1.0.0\nplatform: linux\nframe: 9\nbacktrace:\nbeeyard(main+0x1c) [0x5581]\n"
-      "last log lines:\n" +
-          cut + "\nno answer: \xff\xfe\n");
+  dir_.Write("state/beeyard/crash-1767000000-42.txt",
+             "what: signal SIGSEGV\nsession: 5eed5eed5eed5eed\nversion: 1.0.0\nplatform: linux\nframe: "
+             "9\nbacktrace:\nbeeyard(main+0x1c) [0x5581]\n"
+             "last log lines:\n" +
+                 cut + "\nno answer: \xff\xfe\n");
   HttpReceiver collector;
   SendTo(collector.Url(), "");
   Run();

@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <fstream>
 #include <stdexcept>
 
 namespace testing_support {
@@ -75,6 +79,22 @@ int Listen(int port, int& chosen) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   chosen = ntohs(address.sin_port);
   return fd;
+}
+
+// Every logs body a test's collector gets joins the run's folder, which the otlp_schema
+// test checks against OpenTelemetry's schema once every test is done.
+void KeepLogsBody(const HttpReceiver::Request& request) {
+  constexpr std::string_view kLogs = "/v1/logs";
+  std::string_view path = std::string_view(request.target).substr(0, request.target.find('?'));
+  if (request.method != "POST" || path.size() < kLogs.size() || path.substr(path.size() - kLogs.size()) != kLogs)
+    return;
+  static std::atomic<int> count{0};
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::ofstream(std::string(BEEYARD_TEST_OTLP_BODIES) + "/" + name + "-" + std::to_string(getpid()) + "-" +
+                std::to_string(count++) + ".json")
+      << request.body;
 }
 
 }  // namespace
@@ -145,6 +165,7 @@ void HttpReceiver::Handle(int connection) {
   }
   std::unique_lock<std::mutex> held(lock_);
   requests_.push_back(Parse(raw, headerEnd, bodyLength));
+  KeepLogsBody(requests_.back());
   arrived_.notify_all();
   if (mode_ == Mode::Hang) {
     held_.push_back(connection);

@@ -94,13 +94,19 @@ TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
       .Set("BEEYARD_ANALYTICS_URL", collector.Url())
       .Set("XDG_STATE_HOME", dir_.File("state"))
       .Unset("BEEYARD_ATTRIBUTION_URL");
+  Run(TouchScriptBuilder(), 5);
+  EXPECT_TRUE(engine::Prefs::Open(Save()).HasBytes("install_id")) << "sharing on: the save has its install";
+  const size_t sentWhileOn = collector.Requests().size();
   TouchScriptBuilder off;
   off.Wait(20).Tap(buttons_.pause).Wait(2).Tap(buttons_.shareUsage).Wait(2);
   ASSERT_FALSE(Run(off, off.NextFrame())["analytics"]["shareUsage"]);
   EXPECT_EQ(engine::Prefs::Open(Save()).Get("share_usage", -1), 0);
+  EXPECT_FALSE(engine::Prefs::Open(Save()).HasBytes("install_id")) << "off: nothing ties the game to what was sent";
+  EXPECT_FALSE(engine::Prefs::Open(Save()).HasBytes("install_time"));
   EXPECT_EQ(Run(TouchScriptBuilder(), 5)["analytics"]["shareUsage"], false);
-  for (const auto& request : collector.Requests()) {
-    EXPECT_EQ(request.body.find("session.end"), std::string::npos) << request.body;
+  const std::vector<testing_support::HttpReceiver::Request> requests = collector.Requests();
+  for (size_t i = sentWhileOn; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].body.find("session.end"), std::string::npos) << requests[i].body;
   }
   std::string warning;
   EXPECT_EQ(engine::Outbox::Open(dir_.File("progress-outbox.db"), 1000, warning)->Size(), 0u);
@@ -159,6 +165,13 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
   EXPECT_EQ(old.Get("money", -1), 640);
   EXPECT_EQ(old.Get("bee_count", -1), 3);
   EXPECT_EQ(old.Get("upgrade_level", -1), 4);
+  // The new farm is a new install to the analytics records.
+  ASSERT_TRUE(old.HasBytes("install_id"));
+  {
+    const engine::Prefs fresh = engine::Prefs::Open(Save());
+    ASSERT_TRUE(fresh.HasBytes("install_id"));
+    EXPECT_NE(fresh.GetBytes("install_id"), old.GetBytes("install_id"));
+  }
 
   // The next launch goes on with the new farm.
   EXPECT_EQ(Run(TouchScriptBuilder(), 5)["progress"]["money"], 25);

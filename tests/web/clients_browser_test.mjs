@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {createServer} from 'node:http';
 
 import {loadGame} from '../../web/harness.mjs';
-import {BrowserSuite} from './suite.mjs';
+import {BrowserSuite, keepLogsBody} from './suite.mjs';
 
 const kAttributionKey = 'Wb4Xc6Yd8Ze0Af2Bg4Ch6D';
 const kApiKey = 'WEBK3Y1234567890ABCD';
@@ -26,6 +26,7 @@ async function receiver(answer) {
     request.on('data', (chunk) => body += chunk);
     request.on('end', () => {
       requests.push({url: request.url, headers: request.headers, body});
+      keepLogsBody(request.url, body);
       response.writeHead(200, {...cors, 'Content-Type': 'application/json'}).end(answer);
     });
   });
@@ -60,8 +61,23 @@ async function storedCrash(page) {
   return (await found.jsonValue())[1];
 }
 
+// A body's resource attributes: text, truth or a list of texts.
+function resourceOf(request) {
+  const value = (v) => v.arrayValue ? v.arrayValue.values.map(value) : Object.values(v)[0];
+  return Object.fromEntries(JSON.parse(request.body).resourceLogs[0].resource.attributes.map((a) => [a.key, value(a.value)]));
+}
+
 function sessionOf(record) {
   return record.attributes.find((a) => a.key === 'session.id').value.stringValue;
+}
+
+// What the browser does when the player leaves the tab or the app, or comes back.
+function setVisibility(page, state) {
+  return page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', {value: state, configurable: true});
+    Object.defineProperty(document, 'hidden', {value: state === 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
 }
 
 // An address where nothing listens: the network is gone for the page.
@@ -134,11 +150,19 @@ try {
 
   await check('the session start reaches the collector as OpenTelemetry logs, the key in a header', async () => {
     await until(() => events(collector.requests).some((e) => e.name === 'session.start'), 'the session start');
-    const start = events(collector.requests).find((e) => e.name === 'session.start');
-    assert.equal(start.attributes['app.platform'], 'web');
+    const start = logRecords(collector.requests).find((r) => r.eventName === 'session.start');
+    assert.equal(sessionOf(start).length, 16);
     for (const request of collector.requests) {
       assert.equal(request.url, '/v1/logs');
       assert.equal(request.headers['x-api-key'], kApiKey);
+      // The page as OpenTelemetry names a browser: its hints, never the device.
+      const resource = resourceOf(request);
+      assert.equal(resource['service.name'], 'beeyard');
+      assert.match(resource['service.version'], /^\d+\.\d+\.\d+$/);
+      assert.equal(typeof resource['browser.mobile'], 'boolean');
+      assert.ok(Array.isArray(resource['browser.brands']));
+      assert.ok(resource['browser.language']);
+      assert.equal(resource['os.type'], undefined);
     }
   });
 
@@ -149,7 +173,7 @@ try {
     await storedCrash(page);
     // And one an earlier build left, which kept such text as it came.
     await page.evaluate(() => localStorage.setItem('beeyard/crash/1',
-        `what: left by an earlier build at ${location.href} \uD800\nversion: 0.9.0\nplatform: web\nbacktrace:\n`));
+        `what: left by an earlier build at ${location.href} \uD800\nsession: 0123456789abcdef\nversion: 0.9.0\nplatform: web\nbacktrace:\n`));
     await visitAgain(page, url);
     await until(() => attribution.requests.length === 2, 'the app open');
     const [install, open] = attribution.requests.map((r) => JSON.parse(r.body));
@@ -163,10 +187,9 @@ try {
     await until(() => events(collector.requests).some((e) => e.name === 'crash'), 'the crash report');
     await until(() => events(collector.requests).filter((e) => e.name === 'crash').length === 2, 'both reports');
     const [crash, older] = events(collector.requests).filter((e) => e.name === 'crash');
-    const start = events(collector.requests).find((e) => e.name === 'session.start');
     // Only an address's file name stays (none for the page itself), and no line is lost.
     assert.match(crash.attributes['crash.what'], /the test broke the page at {2}\uFFFD$/);
-    assert.equal(crash.attributes['crash.version'], start.attributes['app.version']);
+    assert.equal(crash.attributes['crash.version'], resourceOf(collector.requests[0])['service.version']);
     assert.equal(crash.attributes['crash.platform'], 'web');
     assert.equal(older.attributes['crash.what'], 'left by an earlier build at  \uFFFD');
     assert.equal(older.attributes['crash.version'], '0.9.0');
@@ -255,6 +278,56 @@ try {
                      'records sent twice');
     assert.deepEqual(lines.filter((line) => line.includes('outbox')), []);
     assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('beeyard/outbox'))), []);
+  });
+
+  // A phone's browser may end a hidden page without a pagehide: the session ends as it hides.
+  await check('a page that hides ends its session with a request that may outlive it; shown, a new one begins',
+              async () => {
+    await visitAgain(page, url);
+    const before = collector.requests.length;
+    const seen = () => events(collector.requests.slice(before));
+    await until(() => seen().some((e) => e.name === 'session.start'), 'the session start');
+    const first = seen().find((e) => e.name === 'session.start').attributes['session.id'];
+    await page.evaluate(() => {
+      window.keptAlive = [];
+      const send = window.fetch;
+      window.fetch = (address, options) => {
+        if (String(address).endsWith('/v1/logs')) window.keptAlive.push(!!options.keepalive);
+        return send(address, options);
+      };
+    });
+    await setVisibility(page, 'hidden');
+    await until(() => seen().some((e) => e.name === 'session.end' && e.attributes['session.id'] === first),
+                'the session end as the page hides');
+    assert.deepEqual(await page.evaluate(() => window.keptAlive), [true]);
+    await setVisibility(page, 'visible');
+    const afterHiding = collector.requests.length;
+    // (The first session's start may come again, when its answer was not heard before the
+    // page hid: the same record, which the collector drops by its log.record.uid.)
+    const starts = () => events(collector.requests.slice(afterHiding))
+                             .filter((e) => e.name === 'session.start' && e.attributes['session.id'] !== first);
+    await until(() => starts().length > 0, 'a new session start');
+    const ends = seen().filter((e) => e.name === 'session.end' && e.attributes['session.id'] === first);
+    assert.equal(new Set(ends.map((e) => e.attributes['log.record.uid'])).size, 1, 'one session end (repeats drop)');
+  });
+
+  await check('a session end that did not arrive as the page hid is sent on the next visit, once', async () => {
+    await visitAgain(page, url);
+    const before = collector.requests.length;
+    const seen = () => events(collector.requests.slice(before));
+    await until(() => seen().some((e) => e.name === 'session.start'), 'the session start');
+    const session = seen().find((e) => e.name === 'session.start').attributes['session.id'];
+    await page.route(`${collector.url}/**`, (route) => route.abort());
+    await setVisibility(page, 'hidden');
+    await until(async () => (await waitingRecords(page)).some(([, value]) => value.includes('"session.end"')),
+                'the session end in the outbox');
+    await page.unroute(`${collector.url}/**`);
+    await visitAgain(page, url);
+    const ends = () => seen().filter((e) => e.name === 'session.end' && e.attributes['session.id'] === session);
+    await until(() => ends().length > 0, 'the session end on the next visit');
+    await until(async () => (await waitingRecords(page)).length === 0, 'an empty outbox');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(new Set(ends().map((e) => e.attributes['log.record.uid'])).size, 1, 'one session end (repeats drop)');
   });
 
   await check('the keys are in no address the page asked for', async () => {

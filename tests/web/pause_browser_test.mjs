@@ -70,7 +70,9 @@ const storedIn = (name) => page.evaluate((n) => new Promise((resolve, reject) =>
 }), name);
 
 // The byte records as the module's store asks the page for them, and as it writes them:
-// `steps` are [key, bytes] (null erases), staged and then put with `values` in one go.
+// `steps` are [key, bytes] (null erases), staged and then put with `values` in one go. The
+// install the analytics records belong to (install_id, install_time), which every save of a
+// game that shares usage data has, is left out.
 const moduleRecords = (steps = [], values = {}) => page.evaluate(([s, v]) => {
   const text = (t) => allocateUTF8(t);
   const name = text('beeyard/progress');
@@ -91,6 +93,7 @@ const moduleRecords = (steps = [], values = {}) => page.evaluate(([s, v]) => {
   _free(contents);
   const records = {};
   for (const [key, size] of Object.entries(read.bytes)) {
+    if (key.startsWith('install_')) continue;
     const k = text(key), out = _malloc(size + 1);
     _beeyard_save_copy_bytes(name, k, out);
     records[key] = Array.from(HEAPU8.subarray(out, out + size));
@@ -265,7 +268,7 @@ try {
     // The save is emptied once its copy is stored aside.
     let left = ['(not read)'];
     for (const deadline = Date.now() + 10000; left.length && Date.now() < deadline;) {
-      left = Object.keys(await storedIn(kSave)).filter((key) => key.startsWith('bytes:'));
+      left = Object.keys(await storedIn(kSave)).filter((key) => key.startsWith('bytes:') && !key.startsWith('bytes:install_'));
     }
     assert.deepEqual(left, []);
     const aside = (await page.evaluate(() => indexedDB.databases()))

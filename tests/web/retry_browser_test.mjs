@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {createServer} from 'node:http';
 
 import {loadGame} from '../../web/harness.mjs';
-import {BrowserSuite} from './suite.mjs';
+import {BrowserSuite, keepLogsBody} from './suite.mjs';
 
 // Answers every POST with the status and headers of the moment.
 async function collector() {
@@ -19,9 +19,11 @@ async function collector() {
       'Access-Control-Expose-Headers': 'Retry-After',
     };
     if (request.method === 'OPTIONS') return response.writeHead(204, cors).end();
-    request.resume();
+    let body = '';
+    request.on('data', (chunk) => body += chunk);
     request.on('end', () => {
       state.requests++;
+      keepLogsBody(request.url, body);
       response.writeHead(state.status, {...cors, ...state.headers, 'Content-Type': 'application/json'}).end('{}');
     });
   });

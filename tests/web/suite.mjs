@@ -3,10 +3,20 @@
 // that each pass or fail on their own, and the tally at the end.
 //   node --no-experimental-fetch tests/web/NAME_browser_test.mjs WEB_BUILD NPM_DIR
 // A new file named *browser_test.mjs in this folder is a test of its own (web_NAME_browser).
-import {existsSync} from 'node:fs';
+import {existsSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 
 import {openPhone} from '../../web/harness.mjs';
+
+// Every logs body a test's collector gets joins the run's folder (BEEYARD_TEST_OTLP_BODIES),
+// which the otlp_schema test checks against OpenTelemetry's schema once every test is done.
+let keptBodies = 0;
+export function keepLogsBody(url, body) {
+  const folder = process.env.BEEYARD_TEST_OTLP_BODIES;
+  if (!folder || !existsSync(folder) || !/\/v1\/logs(\?|$)/.test(url)) return;
+  const test = path.basename(process.argv[1], '.mjs');
+  writeFileSync(path.join(folder, `${test}-${process.pid}-${keptBodies++}.json`), body);
+}
 
 export class BrowserSuite {
   // Opens the phone, or exits 77 when the web build has no page yet.

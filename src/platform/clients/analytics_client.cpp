@@ -1,7 +1,9 @@
 #include "platform/clients/analytics_client.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/clients/client_settings.h"
@@ -23,6 +25,9 @@ struct ClientState {
   bool started = false;
   std::string sessionId;
   Clock::time_point startedAt;
+  // Play time leaves out the time the game stood paused.
+  Clock::duration pausedFor{};
+  std::optional<Clock::time_point> pausedSince;
   bool sessionStartSent = false;
   std::unique_ptr<LogSender> sender;
 };
@@ -37,8 +42,25 @@ void ClientLog(ClientLogLevel level, std::string_view text) {
   if (setup.logEnabled && level >= setup.logLevel) Log("analytics client: " + std::string(text));
 }
 
-LogAttributes SessionAttributes() {
-  return {{"session.id", State().sessionId}, {"app.version", GameVersion()}, {"app.platform", PlatformName()}};
+// Every record names its install, so a collector can put an install's sessions together.
+LogAttributes WithInstall(LogAttributes attributes) {
+  if (const Install& install = CurrentInstall(); !install.id.empty()) {
+    attributes.insert(attributes.begin(), {"install.id", install.id});
+  }
+  return attributes;
+}
+
+// And a session's records, which also name their session.
+LogAttributes WithSession(LogAttributes attributes) {
+  attributes.insert(attributes.begin(), {"session.id", State().sessionId});
+  return WithInstall(std::move(attributes));
+}
+
+double PlaySeconds() {
+  const ClientState& state = State();
+  Clock::time_point now = Clock::now();
+  Clock::duration paused = state.pausedFor + (state.pausedSince ? now - *state.pausedSince : Clock::duration{});
+  return std::chrono::duration<double>(now - state.startedAt - paused).count();
 }
 
 // The session start goes out once, when sending begins (at start, or when the player
@@ -47,12 +69,27 @@ void SendSessionStart() {
   ClientState& state = State();
   if (!state.sender || !UsageSharingOn() || state.sessionStartSent) return;
   state.sessionStartSent = true;
-  state.sender->Add(OtlpLogRecord("session.start", SessionAttributes()));
+  state.sender->Add(OtlpLogRecord("session.start", WithSession({})));
 }
 
 // Reports earlier launches left (crash_reports.h) join the outbox, so they wait like any record.
 void QueueCrashReports() {
-  for (const std::string& report : TakeCrashReports(CrashFolder())) State().sender->Add(CrashRecord(report));
+  for (const std::string& report : TakeCrashReports(CrashFolder()))
+    State().sender->Add(CrashRecord(report, WithInstall({})));
+}
+
+void StartSending(const std::string& endpoint);
+
+void BeginSession() {
+  ClientState& state = State();
+  // A random name for this session only, pairing its start, end and crash: 64 bits.
+  state.sessionId = RandomHexId(2);
+  state.startedAt = Clock::now();
+  state.pausedFor = {};
+  if (state.pausedSince) state.pausedSince = state.startedAt;
+  state.sessionStartSent = false;
+  // Without an endpoint nothing is sent, and nothing is written either.
+  if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
 }
 
 void StartSending(const std::string& endpoint) {
@@ -103,16 +140,12 @@ void AnalyticsClient::Builder::Build(std::string apiKey) const {
   state.apiKey = std::move(apiKey);
   state.setup = setup_;
   state.started = true;
-  // A random name for this launch only, pairing its session start, end and crash: 64 bits.
-  state.sessionId = RandomHexId(2);
-  state.startedAt = Clock::now();
   ClientLog(ClientLogLevel::Info, setup_.crashReporting ? "started, crash reporting on" : "started");
-  // Without an endpoint nothing is sent, and nothing is written either.
-  if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
+  BeginSession();
 }
 
 void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters) {
-  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, parameters));
+  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, WithSession(parameters)));
 }
 
 bool AnalyticsClient::Started() { return State().started; }
@@ -123,13 +156,25 @@ void AnalyticsClient::Stop(Clock::time_point deadline) {
   ClientState& state = State();
   if (!state.sender) return;
   if (Sending() && state.sessionStartSent) {
-    double seconds = std::chrono::duration<double>(Clock::now() - state.startedAt).count();
-    LogAttributes attributes = SessionAttributes();
-    attributes.emplace_back("session.duration_s", std::to_string(static_cast<long>(seconds)));
-    state.sender->Add(OtlpLogRecord("session.end", attributes));
+    // To the millisecond: what is finer tells nothing of a session.
+    double seconds = std::round(PlaySeconds() * 1000) / 1000;
+    state.sender->Add(OtlpLogRecord("session.end", WithSession({{"session.duration_s", seconds}})));
   }
   state.sender->Finish(deadline);
   state.sender.reset();
+}
+
+void AnalyticsClient::BeginNextSession() {
+  if (State().started && !State().sender) BeginSession();
+}
+
+void AnalyticsClient::OnGamePaused(bool paused) {
+  ClientState& state = State();
+  if (paused && !state.pausedSince) state.pausedSince = Clock::now();
+  if (!paused && state.pausedSince) {
+    state.pausedFor += Clock::now() - *state.pausedSince;
+    state.pausedSince.reset();
+  }
 }
 
 void AnalyticsClient::OnSharingChanged(bool on) {

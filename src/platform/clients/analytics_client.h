@@ -4,8 +4,8 @@
 // is at or above the chosen one.
 //
 // It sends only when the analytics endpoint is set (BEEYARD_ANALYTICS_URL) and the player
-// shares usage data: a session start and end (the game's version and platform), the
-// game's events, and the crash reports earlier launches left. They travel as OpenTelemetry
+// shares usage data: a session start and end (with the play time), the game's events,
+// each with the session's id, and the crash reports earlier launches left. They travel as OpenTelemetry
 // logs through the outbox (log_sender.h). The API key is kept in memory and travels only
 // in a request header: never logged, reported or written to a file.
 #include <chrono>
@@ -49,7 +49,12 @@ class AnalyticsClient {
 
   // The session ends (clients_session.h): the session end is queued and sent by `deadline`.
   static void Stop(std::chrono::steady_clock::time_point deadline);
+  // After Stop, a session of its own with a new id (a page shown again after it was hidden).
+  static void BeginNextSession();
   static void OnSharingChanged(bool on);
+  // The game stood still or goes on (clients_session.h): the session's play time leaves
+  // the time it stood out.
+  static void OnGamePaused(bool paused);
   // Back to the state at launch: nothing set up, not started (tests).
   static void Reset();
 };

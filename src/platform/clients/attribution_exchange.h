@@ -6,6 +6,7 @@
 // parameters. The service's answer, or what went wrong, reaches the game through the
 // callback of that name, on the frame thread (AttributionClient::Deliver).
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ CampaignParameters LaunchCampaign();
 struct AttributionPost {
   const char* event = nullptr;
   std::string installId;
+  int64_t installTimeUnixNano = 0;
 };
 AttributionPost PlanAttribution(Outbox& outbox, const AttributionExchange& exchange);
 // The request that makes the post: the install record ("install") or the app open

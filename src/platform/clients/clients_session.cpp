@@ -1,17 +1,23 @@
 #include "platform/clients/clients_session.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/client_settings.h"
 #include "platform/clients/frame_answers.h"
+#include "platform/clients/random_id.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
 extern "C" void beeyard_clients_watch_page();
 extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_left() { engine::EndClientsSession(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_hidden() {
+  engine::AnalyticsClient::Stop(std::chrono::steady_clock::now());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void beeyard_clients_page_shown() { engine::AnalyticsClient::BeginNextSession(); }
 #endif
 
 namespace engine {
@@ -24,6 +30,7 @@ struct SessionState {
   bool sharing = true;
   std::mutex outboxLock;
   std::weak_ptr<Outbox> outbox;
+  Install install;
 };
 
 SessionState& Session() {
@@ -69,5 +76,16 @@ void SetUsageSharing(bool on) {
 }
 
 bool UsageSharingOn() { return Session().sharing; }
+
+void NoteGamePaused(bool paused) { AnalyticsClient::OnGamePaused(paused); }
+
+Install NewInstall() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return {RandomHexId(4), std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()};
+}
+
+void SetInstall(Install install) { Session().install = std::move(install); }
+
+const Install& CurrentInstall() { return Session().install; }
 
 }  // namespace engine

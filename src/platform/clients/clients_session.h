@@ -2,6 +2,7 @@
 // The session around the two outside clients: where their outbox lives (beside the save),
 // the player's "share usage data" switch, and the end of the session, when the last
 // records get a short, bounded chance to leave.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,5 +24,20 @@ std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning);
 // outbox; on lets the clients send again. The game stores the choice itself.
 void SetUsageSharing(bool on);
 bool UsageSharingOn();
+
+// The game stands still (the pause overlay, a hidden window or page) or goes on.
+void NoteGamePaused(bool paused);
+
+// The install the records belong to: a random id made at the first launch (or when the
+// player turns sharing back on), and when that was. The game keeps both in its save; none
+// (an empty id) while sharing is off.
+struct Install {
+  std::string id;
+  int64_t timeUnixNano = 0;
+};
+// A new install: a random id (128 bits) and the moment now.
+Install NewInstall();
+void SetInstall(Install install);
+const Install& CurrentInstall();
 
 }  // namespace engine

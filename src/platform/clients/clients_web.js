@@ -312,6 +312,36 @@ mergeInto(LibraryManager.library, {
       BeeyardClients.leaving = true;
       Module['_beeyard_clients_page_left']();
     });
+    // A phone's browser often ends a hidden page without a pagehide: the analytics session
+    // ends when the page hides, its end sent as one that may outlive the page, and a new
+    // session begins when the page is shown again.
+    document.addEventListener('visibilitychange', function() {
+      var hidden = document.visibilityState === 'hidden';
+      BeeyardClients.leaving = hidden;
+      if (hidden) return Module['_beeyard_clients_page_hidden']();
+      // The page stayed: what was kept for the next visit is in the outbox already.
+      Object.keys(BeeyardClients.outboxes).forEach(function(name) {
+        BeeyardClients.left(name).forEach(function(entry) { localStorage.removeItem(entry[0]); });
+      });
+      Module['_beeyard_clients_page_shown']();
+    });
+  },
+
+  // The browser's facts as OpenTelemetry names them, a JSON object (the caller frees it):
+  // its low-entropy hints only; not the User-Agent, which may name the phone's model.
+  beeyard_browser_facts__deps: ['$BeeyardClients'],
+  beeyard_browser_facts: function() {
+    var facts = {};
+    if (typeof navigator !== 'undefined') {
+      var hints = navigator.userAgentData;
+      if (hints) {
+        facts['browser.brands'] = (hints.brands || []).map(function(b) { return b.brand + ' ' + b.version; });
+        facts['browser.platform'] = String(hints.platform || '');
+        facts['browser.mobile'] = !!hints.mobile;
+      }
+      if (navigator.language) facts['browser.language'] = String(navigator.language);
+    }
+    return BeeyardClients.text(JSON.stringify(facts));
   },
 
   // The page address's utm_* parameters as a JSON object (the caller frees it).

@@ -95,8 +95,8 @@ void AddField(LogAttributes& attributes, int64_t& time, const std::string& key, 
 
 std::string CrashFolder() { return UserFolder("XDG_STATE_HOME", ".local/state"); }
 
-std::string CrashRecord(const std::string& report) {
-  LogAttributes attributes;
+std::string CrashRecord(const std::string& report, LogAttributes first) {
+  LogAttributes attributes = std::move(first);
   int64_t time = 0;
   std::string section, backtrace, recent;
   std::istringstream lines(WithoutFolders(report));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clients/otlp_logs.h"
+
 namespace engine {
 
 // $XDG_STATE_HOME/beeyard (~/.local/state/beeyard when unset or not absolute).
@@ -25,7 +27,8 @@ std::vector<std::string> TakeCrashReports(const std::string& folder);
 
 // A report as an analytics log record, stamped with the time of the crash: its backtrace
 // with readable function names, and no folder of the machine anywhere (a path keeps only
-// its last part: "/home/ann/Games/beeyard(...)" becomes "beeyard(...)").
-std::string CrashRecord(const std::string& report);
+// its last part: "/home/ann/Games/beeyard(...)" becomes "beeyard(...)"). `first` come
+// before the report's own attributes (the install the report is sent for).
+std::string CrashRecord(const std::string& report, LogAttributes first = {});
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "platform/clients/host_lookup.h"
 #include "platform/clients/http_post.h"
+#include "platform/clients/otlp_logs.h"
 
 namespace engine {
 namespace {
@@ -219,6 +220,9 @@ HttpAnswer PostAndWait(const HttpRequest& request, const std::atomic<bool>& canc
   // behind rather than wait for it when a request is given up.
   api->easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
   api->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  // Both services see which game and version asks; nothing of the player's.
+  const std::string userAgent = GameUserAgent();
+  api->easy_setopt(c, CURLOPT_USERAGENT, userAgent.c_str());
   api->easy_setopt(c, CURLOPT_POSTFIELDS, request.body.c_str());
   api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   api->easy_setopt(c, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(left.count())));

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -26,7 +27,11 @@ struct LogSender::Worker : std::enable_shared_from_this<LogSender::Worker> {
   bool sharing = true;
   bool clear = false;
   bool refused = false;
-  bool inFlight = false;
+  // The records of the requests under way. One goes at a time, but as the page goes the
+  // rest leaves at once: a hidden page runs no frames, so the answer to the one under way
+  // may not be heard before the page is gone.
+  std::vector<int64_t> flying;
+  bool finishing = false;
   bool stopped = false;
   bool scheduled = false;
   double retryAt = 0;
@@ -37,6 +42,7 @@ struct LogSender::Worker : std::enable_shared_from_this<LogSender::Worker> {
   void Schedule(double delayMs);
   static void RunPump(void* holder);
   void Pump();
+  Outbox::Batch NextBatch();
   void Settle(const Outbox::Batch& batch, const HttpAnswer& answer);
   void Note(bool warning, const std::string& line) {
     if (config.note) config.note(warning, line);
@@ -67,21 +73,33 @@ void LogSender::Worker::Pump() {
   clear = false;
   outbox->Add(pending);
   pending.clear();
-  if (!sharing || refused || inFlight) return;
+  if (!sharing || refused || (!flying.empty() && !finishing)) return;
   double now = emscripten_get_now();
   if (now < retryAt) return Schedule(retryAt - now);
-  Outbox::Batch batch = outbox->Oldest(config.batchSize);
+  Outbox::Batch batch = NextBatch();
   if (batch.empty()) return;
-  inFlight = true;
+  flying.insert(flying.end(), batch.ids.begin(), batch.ids.end());
   HttpRequest request{config.url, {config.keyHeader}, OtlpLogsBody(batch.records), config.timings.timeoutMs};
   std::weak_ptr<Worker> self = weak_from_this();
   PostInBackground(request, [self, batch](const HttpAnswer& answer) {
     if (std::shared_ptr<Worker> worker = self.lock()) {
-      worker->inFlight = false;
+      std::vector<int64_t>& sent = worker->flying;
+      for (int64_t id : batch.ids) sent.erase(std::remove(sent.begin(), sent.end(), id), sent.end());
       worker->Settle(batch, answer);
       worker->Pump();
     }
   });
+}
+
+// The oldest records that no request under way carries.
+Outbox::Batch LogSender::Worker::NextBatch() {
+  Outbox::Batch oldest = outbox->Oldest(config.batchSize + flying.size()), batch;
+  for (size_t i = 0; i < oldest.ids.size() && batch.ids.size() < config.batchSize; ++i) {
+    if (std::find(flying.begin(), flying.end(), oldest.ids[i]) != flying.end()) continue;
+    batch.ids.push_back(oldest.ids[i]);
+    batch.records.push_back(std::move(oldest.records[i]));
+  }
+  return batch;
 }
 
 void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& answer) {
@@ -125,6 +143,7 @@ void LogSender::SetSharing(bool on) {
 void LogSender::Finish(std::chrono::steady_clock::time_point) {
   if (worker_->stopped) return;
   worker_->scheduled = false;
+  worker_->finishing = true;
   if (worker_->outbox) worker_->Pump();
   worker_->stopped = true;
 }

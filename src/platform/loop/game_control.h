@@ -13,7 +13,7 @@ namespace engine {
 class GameControl {
  public:
   bool IsPaused() const { return paused_; }
-  void SetPaused(bool paused) { paused_ = paused; }
+  void SetPaused(bool paused);
 
   // The window lost its focus or the page was hidden. Whoever shows the pause interface
   // handles it (opening it pauses); without a handler the game just pauses.

@@ -51,7 +51,9 @@ class LogSenderTest : public testing::Test {
   }
 
   static void AddEvents(LogSender& sender, int count) {
-    for (int i = 0; i < count; ++i) sender.Add(OtlpLogRecord("test.event", {{"n", std::to_string(i)}}));
+    for (int i = 0; i < count; ++i)
+      sender.Add(
+          OtlpLogRecord("test.event", {{"install.id", "test"}, {"session.id", "test"}, {"n", std::to_string(i)}}));
   }
 
   TempDir dir_;
