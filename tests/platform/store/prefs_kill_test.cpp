@@ -59,6 +59,37 @@ int32_t LastReport(int fd, int32_t last, Clock::time_point deadline, bool untilF
   }
 }
 
+// What a child that reports numbers through a pipe had reported when it was killed, and
+// whether the kill is what ended it.
+struct KilledChild {
+  int32_t reported = 0;
+  bool killed = false;
+};
+
+// Runs `work(reportFd)` in a child, lets it reach its first report (with `waitForFirst`)
+// and `delay` more, kills it and reads what it had reported by then.
+template <typename Work>
+KilledChild KillMidway(Work work, bool waitForFirst, std::chrono::microseconds delay) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(pipeFds[0]);
+    work(pipeFds[1]);
+  }
+  close(pipeFds[1]);
+  int32_t reported = 0;
+  if (waitForFirst) reported = LastReport(pipeFds[0], 0, Clock::now() + std::chrono::seconds(5), true);
+  reported = LastReport(pipeFds[0], reported, Clock::now() + delay);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  reported = LastReport(pipeFds[0], reported, Clock::time_point::max());
+  close(pipeFds[0]);
+  return {reported, WIFSIGNALED(status)};
+}
+
 class SaveKillTest : public store_test::SaveTest {};
 
 TEST_F(SaveKillTest, SaveHoldsACommittedStateAfterEveryKill) {
@@ -70,25 +101,11 @@ TEST_F(SaveKillTest, SaveHoldsACommittedStateAfterEveryKill) {
   int roundsThatCounted = 0;
 
   for (int round = 0; round < 50; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      CountUpUntilKilled(path, pipeFds[1]);
-    }
-    close(pipeFds[1]);
     // Every fifth child may die while still opening the save; the others once they write.
-    int32_t reported = 0;
-    if (round % 5 != 0) reported = LastReport(pipeFds[0], 0, Clock::now() + std::chrono::seconds(5), true);
-    reported = LastReport(pipeFds[0], reported, Clock::now() + std::chrono::microseconds(microseconds(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    reported = LastReport(pipeFds[0], reported, Clock::time_point::max());
-    close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
+    const KilledChild child = KillMidway([&](int reportFd) { CountUpUntilKilled(path, reportFd); }, round % 5 != 0,
+                                         std::chrono::microseconds(microseconds(random)));
+    const int32_t reported = child.reported;
+    ASSERT_TRUE(child.killed) << "the child stopped by itself in round " << round;
 
     std::optional<Prefs> prefs;
     EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
@@ -200,22 +217,9 @@ TEST_F(SaveKillTest, ABatchsRecordAndIntegersSurviveEveryKillTogether) {
   std::uniform_int_distribution<int> microseconds(0, 20000);
   int32_t reportedEver = 0;
   for (int round = 0; round < 30; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      BatchUntilKilled(path, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    int32_t reported = LastReport(pipeFds[0], 0, Clock::now() + std::chrono::seconds(5), true);
-    reported = LastReport(pipeFds[0], reported, Clock::now() + std::chrono::microseconds(microseconds(random)));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    reported = LastReport(pipeFds[0], reported, Clock::time_point::max());
-    close(pipeFds[0]);
-    reportedEver = std::max(reportedEver, reported);
+    const KilledChild child = KillMidway([&](int reportFd) { BatchUntilKilled(path, reportFd); }, true,
+                                         std::chrono::microseconds(microseconds(random)));
+    reportedEver = std::max(reportedEver, child.reported);
 
     std::optional<Prefs> prefs;
     EXPECT_TRUE(store_test::WarningsDuring([&] { prefs.emplace(Prefs::Open(path)); }).empty());
