@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -14,21 +15,46 @@ glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 by) {
   for (int i = 0; i < 3; ++i) out[i] = by[i] == 0.0f ? 0.0f : v[i] / by[i];
   return out;
 }
+
+template <class Value>
+bool SameBits(const Value& a, const Value& b) {
+  return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
 }  // namespace
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+  if (!localEulerFresh_) {
+    localEuler_ = math::ToEuler(localRotation_);
+    localEulerFresh_ = true;
+  }
+  return localEuler_;
+}
 
+// A value set again exactly as it is moves nothing: the world values and the scene's note
+// of what moved stay as they are. Compared bit by bit, so a zero's sign counts.
 void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkMoved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat normalized = glm::normalize(q);
+  if (SameBits(normalized, localRotation_)) return;
+  localRotation_ = normalized;
+  localEulerFresh_ = false;
+  MarkMoved();
+}
+
+void Transform::RestoreLocalRotation(glm::quat q) {
+  if (SameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  localEulerFresh_ = false;
   MarkMoved();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   MarkMoved();
 }
@@ -50,7 +76,14 @@ glm::vec3 Transform::LossyScale() const {
   return worldScale_;
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+  UpdateWorld();
+  if (!worldEulerFresh_) {
+    worldEuler_ = math::ToEuler(worldRotation_);
+    worldEulerFresh_ = true;
+  }
+  return worldEuler_;
+}
 
 void Transform::SetPosition(glm::vec3 p) {
   if (!parent_) return SetLocalPosition(p);
@@ -148,6 +181,7 @@ void Transform::UpdateWorld() const {
 void Transform::MarkMoved() {
   if (worldDirty_) return;
   worldDirty_ = true;
+  worldEulerFresh_ = false;
   owner_->NoteMoved();
   for (Transform* child : children_) child->MarkMoved();
 }
