@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/math/math.h"
 
 namespace engine {
 
@@ -18,18 +18,13 @@ constexpr float kReachedSq = 1e-6f;    // within a millimetre
 constexpr float kNoLengthSq = 1e-12f;  // a vector too short to have a direction
 
 // Bit by bit, so that only a start the solver would see as exactly the same matches.
-template <class Value>
-bool SameBits(const Value& a, const Value& b) {
-  return std::memcmp(&a, &b, sizeof(Value)) == 0;
-}
-
 bool SamePlacement(const auto& a, const auto& b) {
-  return a.transform == b.transform && SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) &&
-         SameBits(a.scale, b.scale);
+  return a.transform == b.transform && math::SameBits(a.position, b.position) &&
+         math::SameBits(a.rotation, b.rotation) && math::SameBits(a.scale, b.scale);
 }
 
 bool SameStart(const auto& a, const auto& b) {
-  if (!SameBits(a.goal, b.goal) || a.count != b.count || !SamePlacement(a.base, b.base)) return false;
+  if (!math::SameBits(a.goal, b.goal) || a.count != b.count || !SamePlacement(a.base, b.base)) return false;
   for (int i = 0; i <= a.count; ++i) {
     if (!SamePlacement(a.own[i], b.own[i])) return false;
   }

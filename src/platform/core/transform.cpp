@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -14,11 +13,6 @@ glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 by) {
   glm::vec3 out;
   for (int i = 0; i < 3; ++i) out[i] = by[i] == 0.0f ? 0.0f : v[i] / by[i];
   return out;
-}
-
-template <class Value>
-bool SameBits(const Value& a, const Value& b) {
-  return std::memcmp(&a, &b, sizeof(Value)) == 0;
 }
 }  // namespace
 
@@ -33,28 +27,28 @@ glm::vec3 Transform::LocalEulerAngles() const {
 // A value set again exactly as it is moves nothing: the world values and the scene's note
 // of what moved stay as they are. Compared bit by bit, so a zero's sign counts.
 void Transform::SetLocalPosition(glm::vec3 p) {
-  if (SameBits(p, localPosition_)) return;
+  if (math::SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkMoved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
   const glm::quat normalized = glm::normalize(q);
-  if (SameBits(normalized, localRotation_)) return;
+  if (math::SameBits(normalized, localRotation_)) return;
   localRotation_ = normalized;
   localEulerFresh_ = false;
   MarkMoved();
 }
 
 void Transform::RestoreLocalRotation(glm::quat q) {
-  if (SameBits(q, localRotation_)) return;
+  if (math::SameBits(q, localRotation_)) return;
   localRotation_ = q;
   localEulerFresh_ = false;
   MarkMoved();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
-  if (SameBits(s, localScale_)) return;
+  if (math::SameBits(s, localScale_)) return;
   localScale_ = s;
   MarkMoved();
 }

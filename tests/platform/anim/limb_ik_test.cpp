@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/anim/limb_ik.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/math/math.h"
 #include "support/scene_fixture.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST_F(LimbIKTest, SolvesAgainWhateverTheSolverReadsChanged) {
     EXPECT_LT(glm::distance(hand->Position(), goal->Position()), 0.01f);
     for (auto [mine, theirs] : {std::pair{shoulder, twin.shoulder}, std::pair{elbow, twin.elbow}}) {
       const glm::quat a = mine->LocalRotation(), b = theirs->LocalRotation();
-      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << mine->gameObject().Name();
+      EXPECT_TRUE(math::SameBits(a, b)) << mine->gameObject().Name();
     }
   }
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -68,7 +67,7 @@ TEST(Transform, ActiveInHierarchyFollowsAncestors) {
   EXPECT_TRUE(kid->ActiveInHierarchy());
 }
 
-bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using math::SameBits;
 
 // Euler angles are kept between reads: each change that turns an object, or anything above
 // it, must show in the next read, exactly as worked out from the quaternion then.

@@ -18,7 +18,7 @@
 namespace {
 using namespace engine;
 
-const char* kScene = R"({
+const char* kMergedMeshScene = R"({
   "materials": {"Wax": {"color": "#f6b93b"}, "Shiny": {"color": "#ffffff", "gloss": 0.8},
                 "Glass": {"color": "#ffffff80", "transparent": true}},
   "meshes": {"Cell": {"shape": "hexPrism", "radius": 0.3, "height": 0.3,
@@ -81,7 +81,7 @@ std::vector<Triangle> MergedTriangles(const MergedMesh& merged) {
 
 TEST(MergedMesh, HoldExactlyTheCastersTrianglesInTheWorld) {
   testing_support::SceneFixture fixture;
-  ASSERT_TRUE(fixture.Load(kScene));
+  ASSERT_TRUE(fixture.Load(kMergedMeshScene));
   DrawList list;
   list.Build(fixture.scene(), {});
   MergedMesh merged;
@@ -99,7 +99,7 @@ TEST(MergedMesh, HoldExactlyTheCastersTrianglesInTheWorld) {
 // others left as they are; a caster that stops casting lays the mesh out anew.
 TEST(MergedMesh, PlaceOnlyWhatMovedOrChangedShapeAgain) {
   testing_support::SceneFixture fixture;
-  ASSERT_TRUE(fixture.Load(kScene));
+  ASSERT_TRUE(fixture.Load(kMergedMeshScene));
   DrawList list;
   MergedMesh merged;
   list.Build(fixture.scene(), {});
@@ -134,7 +134,7 @@ TEST(MergedMesh, PlaceOnlyWhatMovedOrChangedShapeAgain) {
 // alone places that instance again, and only in a shaded merge.
 TEST(MergedMesh, ShadedVerticesCarryTheirInstancesNormalColourAndSurface) {
   testing_support::SceneFixture fixture;
-  ASSERT_TRUE(fixture.Load(kScene));
+  ASSERT_TRUE(fixture.Load(kMergedMeshScene));
   DrawList list;
   list.Build(fixture.scene(), {});
   MergedMesh shaded(MergedMesh::Kind::Shaded), plain;
