@@ -1,22 +1,16 @@
 // An animator's playback: time in the current state, transitions, and the pose written to
 // the objects its clips name.
-#include <cstring>
 
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/pose_cache.h"
 #include "platform/core/scene.h"
+#include "platform/math/math.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine {
 namespace {
-// A pose writes only what changes: setting a transform to the value it holds would still
-// mark it and all it carries as moved. Bit for bit, so that nothing else changes either.
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 void ApplyCurve(const ClipCurve& curve, Handle target, glm::vec4 v) {
   if (curve.property == ClipProperty::BlendShape) {
@@ -30,13 +24,13 @@ void ApplyCurve(const ClipCurve& curve, Handle target, glm::vec4 v) {
   Transform& t = object->transform();
   switch (curve.property) {
     case ClipProperty::Position:
-      if (!Same(glm::vec3(v), t.LocalPosition())) t.SetLocalPosition(glm::vec3(v));
+      if (!math::SameBits(glm::vec3(v), t.LocalPosition())) t.SetLocalPosition(glm::vec3(v));
       break;
     case ClipProperty::Rotation:
-      if (!Same(glm::normalize(UnpackRotation(v)), t.LocalRotation())) t.SetLocalRotation(UnpackRotation(v));
+      if (!math::SameBits(glm::normalize(UnpackRotation(v)), t.LocalRotation())) t.SetLocalRotation(UnpackRotation(v));
       break;
     case ClipProperty::Scale:
-      if (!Same(glm::vec3(v), t.LocalScale())) t.SetLocalScale(glm::vec3(v));
+      if (!math::SameBits(glm::vec3(v), t.LocalScale())) t.SetLocalScale(glm::vec3(v));
       break;
     case ClipProperty::Active:
       if (object->ActiveSelf() != (v.x > 0.5f)) object->SetActive(v.x > 0.5f);

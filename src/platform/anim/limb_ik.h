@@ -7,7 +7,9 @@
 // are turned, the hand itself only rides along. A target out of reach leaves the chain
 // stretched toward it. Bones keep the pose the solver left them in from frame to frame;
 // when the solver is disabled, or a bone drops out of a shortened chain, the bone gets
-// back the local rotation it had before the solver first turned it.
+// back the local rotation it had before the solver first turned it. A frame that hands the
+// solver exactly what the last solve started from (the same goal, bones, hand and the
+// placement they hang from) takes the last solve's result without solving again.
 #include <array>
 
 #include <glm/gtc/quaternion.hpp>
@@ -38,9 +40,29 @@ class LimbIK : public Component {
   void Remember(const Chain& bones, int found, int count);
   void Solve(const Chain& bones, int count, glm::vec3 goal) const;
 
+  // Everything the solver reads: the goal, the bones' and the hand's own placements and
+  // the world placement of what the chain hangs from.
+  struct Placement {
+    const Transform* transform = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation = glm::identity<glm::quat>();
+    glm::vec3 scale{1.0f};
+  };
+  struct SolveStart {
+    glm::vec3 goal{0.0f};
+    int count = 0;
+    Placement base;                            // world; no transform: the scene root
+    std::array<Placement, kMaxChain + 1> own;  // local: the hand, then the bones
+  };
+  SolveStart StartOf(const Chain& bones, int count, glm::vec3 goal) const;
+
   // Local rotations from before the solver turned each bone, nearest the hand first.
   std::array<glm::quat, kMaxChain> ownPose_{};
   int remembered_ = 0;
+  // The last solve: what it started from and the bones' local rotations it left.
+  bool solved_ = false;
+  SolveStart lastStart_;
+  std::array<glm::quat, kMaxChain> lastResult_{};
 };
 
 }  // namespace engine

@@ -16,19 +16,39 @@ glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 by) {
 }
 }  // namespace
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+  if (!localEulerFresh_) {
+    localEuler_ = math::ToEuler(localRotation_);
+    localEulerFresh_ = true;
+  }
+  return localEuler_;
+}
 
+// A value set again exactly as it is moves nothing: the world values and the scene's note
+// of what moved stay as they are. Compared bit by bit, so a zero's sign counts.
 void Transform::SetLocalPosition(glm::vec3 p) {
+  if (math::SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkMoved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat normalized = glm::normalize(q);
+  if (math::SameBits(normalized, localRotation_)) return;
+  localRotation_ = normalized;
+  localEulerFresh_ = false;
+  MarkMoved();
+}
+
+void Transform::RestoreLocalRotation(glm::quat q) {
+  if (math::SameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  localEulerFresh_ = false;
   MarkMoved();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (math::SameBits(s, localScale_)) return;
   localScale_ = s;
   MarkMoved();
 }
@@ -50,7 +70,14 @@ glm::vec3 Transform::LossyScale() const {
   return worldScale_;
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+  UpdateWorld();
+  if (!worldEulerFresh_) {
+    worldEuler_ = math::ToEuler(worldRotation_);
+    worldEulerFresh_ = true;
+  }
+  return worldEuler_;
+}
 
 void Transform::SetPosition(glm::vec3 p) {
   if (!parent_) return SetLocalPosition(p);
@@ -148,6 +175,7 @@ void Transform::UpdateWorld() const {
 void Transform::MarkMoved() {
   if (worldDirty_) return;
   worldDirty_ = true;
+  worldEulerFresh_ = false;
   owner_->NoteMoved();
   for (Transform* child : children_) child->MarkMoved();
 }

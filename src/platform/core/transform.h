@@ -27,6 +27,8 @@ class Transform {
   glm::vec3 LocalEulerAngles() const;
   void SetLocalPosition(glm::vec3 p);
   void SetLocalRotation(glm::quat q);
+  // Gives back a rotation read from LocalRotation() exactly as it was, not normalised again.
+  void RestoreLocalRotation(glm::quat q);
   void SetLocalScale(glm::vec3 s);
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -73,6 +75,9 @@ class Transform {
   mutable glm::quat worldRotation_ = glm::identity<glm::quat>();
   mutable glm::vec3 worldScale_{1.0f};
   mutable bool worldDirty_ = true;
+  // Euler angles as last read, kept until the rotation they came from changes.
+  mutable glm::vec3 localEuler_{0.0f}, worldEuler_{0.0f};
+  mutable bool localEulerFresh_ = false, worldEulerFresh_ = false;
 };
 
 }  // namespace engine

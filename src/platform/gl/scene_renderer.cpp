@@ -21,7 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/merged_casters.h"
+#include "platform/render/merged_mesh.h"
 #include "platform/render/mesh.h"
 #include "platform/render/shadow_casters.h"
 #include "platform/ui/font.h"
@@ -67,13 +67,14 @@ struct SceneRenderer::Impl {
   std::unique_ptr<gl::MeshCache> meshes;
   std::unique_ptr<gl::ShadowMap> shadowMap;
   ShadowCasterRecord shadowCasters;  // what the map holds
-  MergedCasters mergedCasters;
-  std::unique_ptr<gl::WorldMesh> casterMesh;
+  MergedMesh mergedCasters{MergedMesh::Kind::Positions}, mergedFew{MergedMesh::Kind::Shaded};
+  std::unique_ptr<gl::WorldMesh> casterMesh, fewMesh;
   gl::UiPass ui;
   gl::SceneTarget target;
   QualityGovernor quality;
   std::chrono::steady_clock::time_point lastFrame{};
   DrawList drawList;
+  std::vector<DrawBatch> many, few;  // this frame's opaque batches, drawn instanced or merged
   UiDrawList uiList;
   uint64_t frame = 0;
 
@@ -82,6 +83,7 @@ struct SceneRenderer::Impl {
     meshes.reset();
     shadowMap.reset();
     casterMesh.reset();
+    fewMesh.reset();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &emptyVao);
   }
@@ -96,6 +98,7 @@ struct SceneRenderer::Impl {
   const gl::LitProgram& LitFor(const QualityLevel& level);
   void SetSceneUniforms(const DirectionalLight& light, glm::vec3 sunForward, const View& view);
   void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
+  void DrawOpaque(RenderStats& stats);
 };
 
 Result<void> SceneRenderer::Impl::Init() {
@@ -114,7 +117,8 @@ Result<void> SceneRenderer::Impl::Init() {
   glGenVertexArrays(1, &emptyVao);
   meshes = std::make_unique<gl::MeshCache>(instanceBuffer);
   shadowMap = std::make_unique<gl::ShadowMap>(quality.Level().shadowMapSize);
-  casterMesh = std::make_unique<gl::WorldMesh>();
+  casterMesh = std::make_unique<gl::WorldMesh>(MergedMesh::Kind::Positions);
+  fewMesh = std::make_unique<gl::WorldMesh>(MergedMesh::Kind::Shaded);
   return {};
 }
 
@@ -222,7 +226,7 @@ void SceneRenderer::Impl::DrawScene(const Camera& camera, int width, int height,
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawBatches(drawList.Opaque(), stats);
+  DrawOpaque(stats);
   DrawSky(view, stats);  // after the opaque things: only the pixels they left uncovered
   lit->Use();
   glEnable(GL_BLEND);
@@ -256,8 +260,8 @@ void SceneRenderer::Impl::ShadowPass(const DirectionalLight& light, RenderStats&
   glDisable(GL_CULL_FACE);  // thin parts (leaves, fence rails) cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  mergedCasters.Build(drawList.ShadowCasters(), drawList.Instances());
-  stats.drawCalls += casterMesh->Draw(mergedCasters.Positions(), mergedCasters.Indices());
+  mergedCasters.Update(drawList.ShadowCasters(), drawList.Instances());
+  stats.drawCalls += casterMesh->Draw(mergedCasters);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -309,6 +313,21 @@ void SceneRenderer::Impl::DrawBatches(const std::vector<DrawBatch>& batches, Ren
     ++stats.drawCalls;
   }
   glBindVertexArray(0);
+}
+
+// A batch costs a draw call however few instances it holds: the meshes shown only a few
+// times are merged and drawn in one.
+void SceneRenderer::Impl::DrawOpaque(RenderStats& stats) {
+  many.clear();
+  few.clear();
+  for (const DrawBatch& b : drawList.Opaque()) (MergedMesh::Few(b) ? few : many).push_back(b);
+  DrawBatches(many, stats);
+  if (few.empty()) return;
+  mergedFew.Update(few, drawList.Instances());
+  for (const DrawBatch& b : few) stats.instances += static_cast<int>(b.count);
+  const int calls = fewMesh->Draw(mergedFew);
+  stats.batches += calls;
+  stats.drawCalls += calls;
 }
 
 SceneRenderer::SceneRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -1,10 +1,19 @@
 #pragma once
 // Engine maths on GLM, in the world's conventions: left-handed, y up, +z forward, +x right.
 // Euler angles are degrees applied roll (z), then pitch (x), then yaw (y): q = qy * qx * qz.
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine::math {
+
+// Bit for bit: a zero's sign counts (it can turn an atan2 by half a turn), and a value set
+// again as it is compares the same, whatever it holds.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Two positions count as the same place when their squared distance is below this.
 inline constexpr float kPositionEpsilonSq = 1e-10f;

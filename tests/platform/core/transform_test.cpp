@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/math/math.h"
@@ -63,6 +65,69 @@ TEST(Transform, ActiveInHierarchyFollowsAncestors) {
   EXPECT_TRUE(kid->ActiveSelf());
   kid->transform().SetParent(nullptr);
   EXPECT_TRUE(kid->ActiveInHierarchy());
+}
+
+using math::SameBits;
+
+// Euler angles are kept between reads: each change that turns an object, or anything above
+// it, must show in the next read, exactly as worked out from the quaternion then.
+TEST(Transform, EulerAnglesFollowEveryTurn) {
+  Scene scene;
+  Transform& root = scene.CreateObject("root")->transform();
+  Transform& parent = scene.CreateObject("parent", &root)->transform();
+  Transform& child = scene.CreateObject("child", &parent)->transform();
+  Transform& other = scene.CreateObject("other")->transform();
+  other.SetLocalRotation(math::Euler({0, 70, 0}));
+  const struct {
+    const char* turn;
+    void (*apply)(Transform& root, Transform& parent, Transform& child, Transform& other);
+  } turns[] = {
+      {"the child's own",
+       [](Transform&, Transform&, Transform& c, Transform&) {
+         c.SetLocalEulerAngles({10, 20, 30});
+       }},
+      {"the child's in the world",
+       [](Transform&, Transform&, Transform& c, Transform&) {
+         c.SetRotation(math::Euler({0, -40, 5}));
+       }},
+      {"the parent's",
+       [](Transform&, Transform& p, Transform&, Transform&) {
+         p.SetLocalRotation(math::Euler({0, 90, 0}));
+       }},
+      {"the root's",
+       [](Transform& r, Transform&, Transform&, Transform&) {
+         r.SetLocalRotation(math::Euler({15, 0, 0}));
+       }},
+      {"a new parent", [](Transform&, Transform&, Transform& c, Transform& o) { c.SetParent(&o, false); }},
+      {"a new parent, keeping the world turn",
+       [](Transform&, Transform& p, Transform& c, Transform&) { c.SetParent(&p); }},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.turn);
+    child.EulerAngles();  // read before the turn, so a stale value would be kept
+    child.LocalEulerAngles();
+    t.apply(root, parent, child, other);
+    EXPECT_TRUE(SameBits(child.EulerAngles(), math::ToEuler(child.Rotation())));
+    EXPECT_TRUE(SameBits(child.LocalEulerAngles(), math::ToEuler(child.LocalRotation())));
+  }
+}
+
+// Setting a placement again as it is changes nothing; a value that differs only in a zero's
+// sign is another value (it turns atan2 by half a turn) and is taken.
+TEST(Transform, SetAgainAsItIsKeepsTheValueAndTakesASignedZero) {
+  Scene scene;
+  Transform& t = scene.CreateObject("t")->transform();
+  t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+  t.SetLocalPosition({0, 1, 0});
+  const glm::vec3 before = t.Position();
+  t.SetLocalPosition({0, 1, 0});
+  EXPECT_TRUE(SameBits(t.Position(), before));
+  t.SetLocalRotation(glm::quat(1, -0.0f, 0, 0));
+  EXPECT_TRUE(std::signbit(t.LocalRotation().x));
+  t.SetLocalPosition({-0.0f, 1, 0});
+  EXPECT_TRUE(std::signbit(t.Position().x));
+  t.SetLocalScale({1, 1, -0.0f});
+  EXPECT_TRUE(std::signbit(t.LossyScale().z));
 }
 
 }  // namespace
