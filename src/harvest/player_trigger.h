@@ -17,10 +17,13 @@ class PlayerTrigger : public Component {
 
   // Jars whose pickup has paid, since the start.
   int32_t JarsPickedUp() const { return jarsPickedUp_; }
+  // What a honey jar pays; 0 for anything else.
+  static int32_t CoinsOf(const GameObject& jar);
 
  private:
   void BendFlower(Collider& other) const;
   void PickUp(GameObject& jar, int32_t coins);
+  static void Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t coins);
 
   int32_t jarsPickedUp_ = 0;
 };
