@@ -22,8 +22,8 @@
 #include "garden/point_ground.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
-#include "progress/farm_record.h"
-#include "progress/farm_save.h"
+#include "resume/farm_record.h"
+#include "resume/farm_save.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "player/camera_controller.h"
 #include "player/joystick.h"
 #include "player/player_controller.h"
-#include "progress/farm_save.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "resume/farm_save.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_manager.h"
 

@@ -10,7 +10,7 @@
 #include "platform/math/random.h"
 #include "platform/sceneio/scene_loader.h"
 #include "platform/ui/canvas.h"
-#include "progress/farm_save.h"
+#include "resume/farm_save.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include "harvest/player_trigger.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
-#include "progress/farm_save.h"
+#include "resume/farm_save.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,6 @@
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
 #include "player/joystick.h"
-#include "progress/farm_save.h"
 #include "ui/ui_manager.h"
 
 namespace game {
@@ -72,8 +71,8 @@ void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
       });
 }
 
-// The coins and the farm without the jar reach the save in one commit, so a game killed
-// at any moment has the jar standing or its coins, never both.
+// The coins and the farm without the jar reach the save in one commit (the farm is written
+// as OnJarPaid is answered), so a game killed at any moment has the jar or its coins, never both.
 void PlayerTrigger::Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t coins) {
   Scene& scene = lifted->gameObject().scene();
   const Farm& farm = FarmOf(scene);
@@ -82,7 +81,7 @@ void PlayerTrigger::Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t 
   farm.ui->InstianteMoney(lifted, coins);
   if (self) ++self->jarsPickedUp_;
   scene.Destroy(&lifted->gameObject());
-  if (FarmSave* save = farm.save.Get()) save->SaveNow();
+  if (self) self->OnJarPaid.Raise();
 }
 
 }  // namespace game

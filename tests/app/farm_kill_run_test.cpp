@@ -21,14 +21,14 @@ using testing_support::RunBeeyard;
 using testing_support::SaveWriteTrace;
 using testing_support::TempDir;
 
-constexpr long kFrames = 6000;
-constexpr int kKills = 24;
+constexpr long kKilledFarmFrames = 6000;
+constexpr int kFarmKills = 24;
 // What a unit of honey is worth: the first plot's flowers make the first honey, whose jar
 // pays 5 coins; the second plot's make the second, 20.
-constexpr int kHoneyCoins[] = {0, 5, 20};
-const char* const kPlots[] = {"Garden_1", "Garden_2"};
+constexpr int kKilledHoneyCoins[] = {0, 5, 20};
+const char* const kKilledPlots[] = {"Garden_1", "Garden_2"};
 
-struct Farm {
+struct KilledFarm {
   int money = 0, bees = 0, level = 0;
   int value = 0;  // the coins, and what the jars standing and the comb's honey will pay
   int collected[2] = {0, 0};
@@ -41,18 +41,18 @@ class FarmKillRun : public testing::Test {
     const std::string save = dir_.File("killed-" + std::to_string(killAfter) + ".db");
     SaveWriteTrace kill(save, killAfter);
     testing_support::RunResult run =
-        kill.Run({"--headless", "--autoplay", "--frames", std::to_string(kFrames), "--save", save});
+        kill.Run({"--headless", "--autoplay", "--frames", std::to_string(kKilledFarmFrames), "--save", save});
     EXPECT_EQ(run.exitCode, killAfter == SaveWriteTrace::kNever ? 0 : 128 + SIGKILL) << run.err;
     if (writes) *writes = kill.Writes();
     return save;
   }
 
-  Farm NextLaunch(const std::string& save) {
+  KilledFarm NextLaunch(const std::string& save) {
     const std::string report = dir_.File("report.json");
     testing_support::RunResult run = RunBeeyard({"--headless", "--frames", "1", "--save", save, "--report", report});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const json r = json::parse(ReadFile(report));
-    Farm farm;
+    KilledFarm farm;
     farm.money = r["progress"]["store"]["money"];
     farm.bees = r["progress"]["store"]["bee_count"];
     farm.level = r["progress"]["store"]["upgrade_level"];
@@ -61,7 +61,7 @@ class FarmKillRun : public testing::Test {
                  20 * r["jars"]["standing"]["HoneyJar2"].get<int>();
     int full = 0, lent = 0;
     for (char c : farm.comb) {
-      if (c == '1' || c == '2') farm.value += kHoneyCoins[c - '0'], ++full;
+      if (c == '1' || c == '2') farm.value += kKilledHoneyCoins[c - '0'], ++full;
       if (c == 'o') ++lent;
       EXPECT_TRUE(c == '.' || c == 'o' || c == '1' || c == '2') << "cell '" << c << "' in " << farm.comb;
     }
@@ -69,7 +69,7 @@ class FarmKillRun : public testing::Test {
     EXPECT_EQ(full, r["comb"]["filled"]);
     EXPECT_EQ(r["comb"]["free"].get<int>() + full + lent, static_cast<int>(farm.comb.size()));
     EXPECT_EQ(r["flows"], 0);
-    for (int p = 0; p < 2; ++p) farm.collected[p] = r["garden"][kPlots[p]]["collected"];
+    for (int p = 0; p < 2; ++p) farm.collected[p] = r["garden"][kKilledPlots[p]]["collected"];
     return farm;
   }
 
@@ -78,28 +78,28 @@ class FarmKillRun : public testing::Test {
 
 TEST_F(FarmKillRun, EveryKillLeavesTheHoneyMadeSoFarOnceAndTheCellsFreeOrFull) {
   int writes = 0;
-  const Farm end = NextLaunch(PlayKilled(SaveWriteTrace::kNever, &writes));
+  const KilledFarm end = NextLaunch(PlayKilled(SaveWriteTrace::kNever, &writes));
   ASSERT_GT(end.level, 1) << "the session reaches the first upgrade";
-  ASSERT_GT(writes, kKills);
+  ASSERT_GT(writes, kFarmKills);
 
   std::mt19937 random(20270104);
   std::vector<int> kills;
   std::uniform_int_distribution<int> write(1, writes);
-  for (int i = 0; i < kKills; ++i) kills.push_back(write(random));
+  for (int i = 0; i < kFarmKills; ++i) kills.push_back(write(random));
   std::sort(kills.begin(), kills.end());
 
-  Farm before;
+  KilledFarm before;
   before.money = before.value = 25;
   before.level = 1;
   for (int k : kills) {
-    const Farm now = NextLaunch(PlayKilled(k));
+    const KilledFarm now = NextLaunch(PlayKilled(k));
     SCOPED_TRACE("killed after write " + std::to_string(k) + " of " + std::to_string(writes) + ": " +
                  std::to_string(now.money) + " coins, comb " + now.comb);
     EXPECT_GE(now.bees, before.bees);
     EXPECT_GE(now.level, before.level);
     // Value only comes from flowers the bees collected, and goes only into purchases.
     int made = 0;
-    for (int p = 0; p < 2; ++p) made += std::max(0, now.collected[p] - before.collected[p]) * kHoneyCoins[p + 1];
+    for (int p = 0; p < 2; ++p) made += std::max(0, now.collected[p] - before.collected[p]) * kKilledHoneyCoins[p + 1];
     if (now.bees == before.bees && now.level == before.level) {
       EXPECT_EQ(now.value - before.value, made) << "before: " << before.money << " coins, comb " << before.comb;
     } else {

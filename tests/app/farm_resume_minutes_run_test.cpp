@@ -17,27 +17,27 @@ using testing_support::ReadFile;
 using testing_support::RunBeeyard;
 using testing_support::TempDir;
 
-constexpr long kMinute = 3600;
-constexpr int kMinutes = 10;
+constexpr long kGameMinute = 3600;
+constexpr int kGameMinutes = 10;
 // One loop of the bot: both plots of nine flowers collected and sold, at 5 and 20 coins.
-constexpr int kOneLoop = 9 * 5 + 9 * 20;
+constexpr int kOneBotLoop = 9 * 5 + 9 * 20;
 
 // What the jars the bot picked up paid, and what the farm still holds for sale.
-int HoneySold(const json& report) {
+int HoneySoldByTheBot(const json& report) {
   const json& jars = report["autoplay"]["jars"];
   return 5 * jars["HoneyJar"].get<int>() + 20 * jars["HoneyJar2"].get<int>();
 }
 
 // The comb's full cells and the jars standing, counting what was on its way as the restore
 // puts it: carried honey in its cell, running honey in its jar.
-std::string FarmAtQuit(const json& r) {
+std::string FarmLeftAtQuit(const json& r) {
   const int flows = r["flows"];
   const int full = r["comb"]["filled"].get<int>() - flows + r["farm"]["bees_carrying"].get<int>();
   const int jars = r["jars"]["standing"]["HoneyJar"].get<int>() + r["jars"]["standing"]["HoneyJar2"].get<int>() + flows;
   return std::to_string(full) + "/80 comb cells full, " + std::to_string(jars) + " jars standing";
 }
 
-std::string FarmRestored(const std::string& out) {
+std::string FarmRestoredLine(const std::string& out) {
   std::smatch m;
   if (!std::regex_search(out, m,
                          std::regex("restored the farm: .*; ([0-9]+/80 comb cells full, [0-9]+ jars standing)")))
@@ -54,18 +54,18 @@ TEST(FarmResumeMinutesRun, QuittingEveryMinuteLosesNoHoneyAndEndsLikeOneSession)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return std::make_pair(run.out, json::parse(ReadFile(report)));
   };
-  const json whole = play("whole.db", kMinute * kMinutes).second;
+  const json whole = play("whole.db", kGameMinute * kGameMinutes).second;
 
   int sold = 0;
   json last;
-  for (int minute = 1; minute <= kMinutes; ++minute) {
-    auto [out, r] = play("minutes.db", kMinute);
-    EXPECT_EQ(FarmRestored(out), minute == 1 ? "no farm restored" : FarmAtQuit(last)) << "minute " << minute;
-    sold += HoneySold(r);
+  for (int minute = 1; minute <= kGameMinutes; ++minute) {
+    auto [out, r] = play("minutes.db", kGameMinute);
+    EXPECT_EQ(FarmRestoredLine(out), minute == 1 ? "no farm restored" : FarmLeftAtQuit(last)) << "minute " << minute;
+    sold += HoneySoldByTheBot(r);
     last = r;
   }
   EXPECT_EQ(last["progress"]["bee_count"], whole["progress"]["bee_count"]);
-  EXPECT_NEAR(sold, HoneySold(whole), kOneLoop)
+  EXPECT_NEAR(sold, HoneySoldByTheBot(whole), kOneBotLoop)
       << "coins " << last["progress"]["money"] << " and level " << last["progress"]["upgrade_level"] << " against "
       << whole["progress"]["money"] << " and level " << whole["progress"]["upgrade_level"];
   EXPECT_GE(last["progress"]["upgrade_level"].get<int>(), 2);

@@ -17,7 +17,7 @@ using testing_support::RunBeeyard;
 using testing_support::TempDir;
 
 // The farm as the player sees it, with what is on its way counted where it ends up.
-struct FarmSeen {
+struct ResumedFarm {
   std::vector<std::string> plots;  // per plot: state, planted, cells and the books' counts
   std::string comb;                // the comb's cells
   int combFull = 0;
@@ -27,7 +27,7 @@ struct FarmSeen {
   std::string guide;
 
   // A cell a bee carries honey to ('c') is full after the restart, of whichever kind.
-  bool operator==(const FarmSeen& after) const {
+  bool operator==(const ResumedFarm& after) const {
     if (comb.size() != after.comb.size()) return false;
     for (size_t k = 0; k < comb.size(); ++k) {
       if (comb[k] != after.comb[k] && !(comb[k] == 'c' && std::isdigit(after.comb[k]))) return false;
@@ -41,7 +41,7 @@ struct FarmSeen {
   }
 };
 
-std::string PlotLine(const json& plot, const std::string& cells) {
+std::string ResumedPlotLine(const json& plot, const std::string& cells) {
   return plot["state"].get<std::string>() + " planted " + std::to_string(plot["planted"].get<int>()) + " cells " +
          cells + " not grown " + std::to_string(plot["not_grown"].get<int>()) + " grown " +
          std::to_string(plot["active"].get<int>()) + " collected " + std::to_string(plot["collected"].get<int>()) +
@@ -50,10 +50,10 @@ std::string PlotLine(const json& plot, const std::string& cells) {
 
 // Honey a bee carries counts in its cell, honey running off the comb in its jar, a jar in
 // the air in the coins, and a cell lent to a bee on its way to a flower counts as free.
-FarmSeen Seen(const json& report) {
-  FarmSeen seen;
+ResumedFarm ResumedFarmOf(const json& report) {
+  ResumedFarm seen;
   for (const auto& [tag, plot] : report["garden"].items()) {
-    seen.plots.push_back(tag + ": " + PlotLine(plot, report["farm"]["cells"][tag]));
+    seen.plots.push_back(tag + ": " + ResumedPlotLine(plot, report["farm"]["cells"][tag]));
   }
   const json& comb = report["comb"];
   seen.comb = report["farm"]["comb"].get<std::string>();
@@ -71,14 +71,14 @@ FarmSeen Seen(const json& report) {
   return seen;
 }
 
-std::string Describe(const FarmSeen& f) {
+std::string DescribeResumed(const ResumedFarm& f) {
   std::string s;
   for (const std::string& p : f.plots) s += p + "\n";
   return s + "comb " + f.comb + " (" + std::to_string(f.combFull) + " full), jars " + std::to_string(f.jars) +
          ", coins " + std::to_string(f.coins) + ", level " + std::to_string(f.level) + ", guide " + f.guide;
 }
 
-int RestoreLines(const std::string& out) {
+int FarmRestoreLines(const std::string& out) {
   int lines = 0;
   for (size_t at = 0; (at = out.find("restored the farm: ", at)) != std::string::npos; ++at) {
     if (at == 0 || out[at - 1] == '\n') ++lines;
@@ -103,7 +103,7 @@ class FarmResumeRun : public testing::Test {
 };
 
 // The moments of the first loop the bot passes through, read off the farm at a quit.
-struct Moments {
+struct FirstLoopMoments {
   bool halfPlanted = false, watered = false, grown = false, combPart = false, jars = false, level2 = false;
 
   void Note(const json& report) {
@@ -124,17 +124,17 @@ struct Moments {
 };
 
 TEST_F(FarmResumeRun, EachMomentOfTheFirstLoopComesBackAfterAQuit) {
-  Moments seen;
+  FirstLoopMoments seen;
   for (long frames = 150; frames <= 9000 && !seen.All(); frames += 150) {
     SCOPED_TRACE("quit after " + std::to_string(frames) + " frames");
     const std::string save = dir_.File("moment-" + std::to_string(frames) + ".db");
     const json before = Play(save, frames, {"--autoplay"});
-    EXPECT_EQ(RestoreLines(last_.out), 0) << "a first launch restores nothing";
+    EXPECT_EQ(FarmRestoreLines(last_.out), 0) << "a first launch restores nothing";
     seen.Note(before);
     const json after = Play(save, 1);
-    EXPECT_EQ(RestoreLines(last_.out), 1) << last_.out;
-    const FarmSeen a = Seen(before), b = Seen(after);
-    EXPECT_EQ(a, b) << "before the quit:\n" << Describe(a) << "\nafter it:\n" << Describe(b);
+    EXPECT_EQ(FarmRestoreLines(last_.out), 1) << last_.out;
+    const ResumedFarm a = ResumedFarmOf(before), b = ResumedFarmOf(after);
+    EXPECT_EQ(a, b) << "before the quit:\n" << DescribeResumed(a) << "\nafter it:\n" << DescribeResumed(b);
   }
   EXPECT_TRUE(seen.halfPlanted);
   EXPECT_TRUE(seen.watered);

@@ -131,7 +131,8 @@ TEST_F(PauseRun, TheGuideOnceMoreStartsItAgainAndResumes) {
 // A farm with progress: the reset asks first, and "keep playing" keeps it. Starting over
 // clears the farm (plots, comb) with the rest.
 TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitches) {
-  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--autoplay", "--frames", "2400", "--save", Save()}).exitCode, 0);
+  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--autoplay", "--frames", "2400", "--save", Save()}).exitCode,
+            0);
   {
     engine::Prefs store = engine::Prefs::Open(Save());
     for (const auto& [key, value] :

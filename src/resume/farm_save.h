@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/engine.h"
-#include "progress/farm_record.h"
+#include "resume/farm_record.h"
 
 namespace engine {
 class BoxCollider;

@@ -1,4 +1,4 @@
-#include "progress/farm_save.h"
+#include "resume/farm_save.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ BEEYARD_COMPONENT(FarmSave);
 namespace {
 bool Has(uint8_t flags, uint8_t flag) { return (flags & flag) != 0; }
 
-const PlayerTrigger* Pickup(const Farm& farm) {
+PlayerTrigger* Pickup(const Farm& farm) {
   return farm.player ? farm.player->gameObject().GetComponentInChildren<PlayerTrigger>() : nullptr;
 }
 
@@ -57,6 +57,9 @@ void FarmSave::Start() {
     }
   }
   signature_ = Signature();
+  if (PlayerTrigger* pickup = Pickup(FarmOf(*this))) {
+    pickup->OnJarPaid.Subscribe(*this, [this] { SaveNow(); });
+  }
 }
 
 void FarmSave::FindParts() {

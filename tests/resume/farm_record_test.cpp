@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "progress/farm_record.h"
+#include "resume/farm_record.h"
 
 namespace {
 using game::DecodeFarm;

@@ -1,4 +1,4 @@
-#include "progress/farm_record.h"
+#include "resume/farm_record.h"
 
 #include <cmath>
 #include <cstring>
