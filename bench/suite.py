@@ -24,6 +24,7 @@ FRAME_BUDGET_MS = 1000.0 / 60
 CASES = [
     ("Farm idle (first launch, nobody touching), headless frame", "farm_bench", "BM_FarmIdle$", False),
     ("Farm mid-loop: 10 bees, 9 collecting from Garden_1 just watered", "farm_bench", "BM_FarmMidLoop", False),
+    ("Farm saved in a frame: the full farm gathered, encoded and committed", "farm_save_bench", "BM_FarmSaveFull", False),
     ("Farm + 1,000 flowers, 10,000 comb cells, no bees", "bees_bench", "BM_BeeFrame/comb100x100_no_bees/", False),
     ("Farm + 100 working bees, 10,000 comb cells, log off", "bees_bench", "BM_BeeFrame/hundred_bees_log_off/", False),
     ("Farm + 100 working bees, 10,000 comb cells, log to a file", "bees_bench", "BM_BeeFrame/hundred_bees_log_on/", False),

@@ -8,6 +8,7 @@
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "resume/farm_save.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_manager.h"
 
@@ -80,6 +81,7 @@ engine::Result<void> WireFarm(engine::Scene& scene, game::Farm& farm) {
   farm.guide = scene.FindObjectOfType<game::FirstLoopGuide>();
   farm.pause = scene.FindObjectOfType<game::PauseMenu>();
   farm.joystick = scene.FindObjectOfType<game::Joystick>();
+  farm.save = scene.FindObjectOfType<game::FarmSave>();
   scene.SetService<game::Farm>(&farm);
   AnswerUpwards(farm);
   for (const Need& need : kNeeds) {

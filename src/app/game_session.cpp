@@ -10,6 +10,7 @@
 #include "platform/math/random.h"
 #include "platform/sceneio/scene_loader.h"
 #include "platform/ui/canvas.h"
+#include "resume/farm_save.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ GameSession::GameSession() : scene_(std::make_unique<engine::Scene>()) {
 }
 
 GameSession::~GameSession() {
+  SaveFarm();  // the game quits
   engine::EndClientsSession();
   engine::SetActiveTouchTracker(nullptr);
   scene_->SetService<engine::Prefs>(nullptr);
@@ -108,6 +110,25 @@ void GameSession::Step(float frameTime) {
   if (!firstFrameRun_) {
     firstFrameRun_ = true;
     NoteStartFailure();
+  }
+  if (game::FarmSave* save = FarmToSave()) save->AfterFrame();
+}
+
+void GameSession::PauseFromOutside() {
+  control_.PauseFromOutside();
+  SaveFarm();
+}
+
+// A game that did not start has no farm worth keeping over the one in the save.
+game::FarmSave* GameSession::FarmToSave() { return firstFrameRun_ && started_ ? farm_.save.Get() : nullptr; }
+
+void GameSession::SaveFarm() {
+  game::FarmSave* save = FarmToSave();
+  if (!save) return;
+  try {
+    save->SaveNow();
+  } catch (const std::exception& e) {
+    engine::LogWarning(std::string("the farm could not be saved: ") + e.what());
   }
 }
 

@@ -51,7 +51,8 @@ class GameSession {
                                                                 const SessionOptions& options);
   bool NewGameRequested() const { return control_.NewGameRequested(); }
   // The window lost its focus or the page was hidden.
-  void PauseFromOutside() { control_.PauseFromOutside(); }
+  // The farm is saved as it stands, as it is when the session ends (the game quits).
+  void PauseFromOutside();
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -83,6 +84,8 @@ class GameSession {
   GameSession();
   engine::Result<void> Load(const SessionOptions& options);
   void NoteStartFailure();
+  game::FarmSave* FarmToSave();
+  void SaveFarm();
 
   // The farm's parts, handed to the scene before its creation steps; declared before the
   // scene so that it outlives it.

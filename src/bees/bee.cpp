@@ -95,6 +95,7 @@ void Bee::MoveToFlower(Flower* targetFlower) {
 
 void Bee::InsertHoney(glm::vec3 combPos) {
   honeyComb->InsertHoney(combPos, *HoneyObj);
+  carrying_ = false;
   transform().Child(0)->gameObject().SetActive(false);
   LookForTarget();
 }
@@ -175,6 +176,7 @@ Routine Bee::Collecting() {
   }
   Flower* flower = TargetFlower->gameObject().GetComponent<Flower>();
   HoneyObj = flower->GetHoney();
+  carrying_ = true;
   flower->RemoveFlower();
   StartRoutine(MoveToHoneyComb(CombCellPos));
   currentWorkTime = WorkingTime;

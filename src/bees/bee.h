@@ -39,6 +39,8 @@ class Bee : public Component {
   void LookForTarget();
   void MoveToFlower(Flower* targetFlower);
   void InsertHoney(glm::vec3 combPos);
+  // The honey this bee has collected and not yet put into its comb cell, or null.
+  const GameObject* CarriedHoney() const { return carrying_ ? HoneyObj.Get() : nullptr; }
   std::string Validate() const override;
 
   static void Reflect(Fields<Bee>& f);
@@ -63,6 +65,7 @@ class Bee : public Component {
   glm::vec3 ChooseIdleTarget() const;  // a point in the idle area above the hive
   glm::vec3 HivePosition() const;
 
+  bool carrying_ = false;
   uint32_t tripsStarted_ = 0;  // trips to a flower so far; a flight of an earlier one is stale
 };
 

@@ -25,6 +25,11 @@ class CellQueue {
   // Exact coordinates: a position a hair off a cell is no cell at all.
   bool IsCell(glm::vec3 pos) const { return index_.contains(pos); }
   bool IsFree(glm::vec3 pos) const;
+  // The cell's place in the grid, or -1 for a position that is no cell.
+  int32_t IndexOf(glm::vec3 pos) const {
+    auto it = index_.find(pos);
+    return it == index_.end() ? -1 : static_cast<int32_t>(it->second);
+  }
 
   glm::vec3 TakeFirst();        // the queue is not empty
   void PutBack(glm::vec3 pos);  // a cell of the grid that is not free

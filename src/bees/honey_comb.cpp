@@ -26,6 +26,7 @@ void HoneyComb::Start() {
     flow->OnCellFreed.Subscribe(*this, [this](glm::vec3 cell) { AddFreeSpace(cell); });
   LayOutCells();
   filledCells_.reserve(HoneyPositions.size());
+  filledHoney_.reserve(HoneyPositions.size());
   PlaceCells();
 }
 
@@ -57,9 +58,15 @@ glm::vec3 HoneyComb::GetFreeSpace() {
   return FreePositions.TakeFirst();
 }
 
-void HoneyComb::InsertHoney(glm::vec3 pos, const GameObject& honeyObj) {
+void HoneyComb::InsertHoney(glm::vec3 pos, GameObject& honeyObj) {
   gameObject().scene().Instantiate(honeyObj, pos, honeyObj.transform().Rotation());
   filledCells_.push_back(pos);
+  filledHoney_.emplace_back(honeyObj);
+}
+
+void HoneyComb::RestoreHoney(glm::vec3 pos, GameObject& honeyObj) {
+  FreePositions.Take(pos);
+  InsertHoney(pos, honeyObj);
 }
 
 // Cells are told apart by exact coordinates: a position a hair off is no cell at all.
@@ -67,7 +74,11 @@ void HoneyComb::AddFreeSpace(glm::vec3 pos) {
   if (!FreePositions.IsCell(pos) || FreePositions.IsFree(pos)) return;
   isFull = false;
   FreePositions.PutBack(pos);
-  std::erase(filledCells_, pos);
+  for (size_t i = filledCells_.size(); i-- > 0;) {
+    if (filledCells_[i] != pos) continue;
+    filledCells_.erase(filledCells_.begin() + static_cast<std::ptrdiff_t>(i));
+    filledHoney_.erase(filledHoney_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   hive->SendBee();
 }
 

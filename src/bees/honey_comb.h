@@ -27,11 +27,15 @@ class HoneyComb : public Component {
 
   void Start() override;
   glm::vec3 GetFreeSpace();
-  void InsertHoney(glm::vec3 pos, const GameObject& honeyObj);
+  void InsertHoney(glm::vec3 pos, GameObject& honeyObj);
   void AddFreeSpace(glm::vec3 pos);
   std::string Validate() const override;
   // Cells with a honey unit in them that have not been handed back yet.
   const std::vector<glm::vec3>& FilledPositions() const { return filledCells_; }
+  // The honey template of each of them, in the same order.
+  const std::vector<Ref<GameObject>>& FilledHoney() const { return filledHoney_; }
+  // A restored farm's honey, in a free cell of the grid.
+  void RestoreHoney(glm::vec3 pos, GameObject& honeyObj);
 
   static void Reflect(Fields<HoneyComb>& f);
 
@@ -40,6 +44,7 @@ class HoneyComb : public Component {
   void PlaceCells();
 
   std::vector<glm::vec3> filledCells_;
+  std::vector<Ref<GameObject>> filledHoney_;
 };
 
 }  // namespace game

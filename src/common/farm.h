@@ -9,6 +9,7 @@ namespace game {
 
 class BeeHive;
 class CameraController;
+class FarmSave;
 class FirstLoopGuide;
 class GameManager;
 class HoneyFlowController;
@@ -29,6 +30,7 @@ struct Farm {
   Ref<FirstLoopGuide> guide;
   Ref<PauseMenu> pause;
   Ref<Joystick> joystick;
+  Ref<FarmSave> save;
 };
 
 // The farm of the scene; one with every part missing when the scene has none, so that

@@ -40,12 +40,16 @@ void Flower::Reflect(Fields<Flower>& f) {
       .Field("mat_lerp_Time", &Flower::mat_lerp_Time);
 }
 
+// A restored flower keeps the speed it had.
 void Flower::Start() {
+  if (restored_) return;
   GrowSpeed = static_cast<float>(Random::Range(20, 25));
   deltaGrow = GrowSpeed / 1000.0f;
 }
 
 GameObject& Flower::Form(int index) const { return transform().Child(index)->gameObject(); }
+
+bool Flower::IsDry() const { return Form(kDry).ActiveSelf(); }
 
 void Flower::Grow() {
   if (hasGrown) return;
@@ -65,42 +69,69 @@ void Flower::RemoveFlower() {
   Form(kGrown).SetActive(false);
   Form(kDry).SetActive(true);
   animator->SetTrigger(anim::wither);
-  StartMatLerping();
+  StartMatLerping(mat_lerp_Time);
 }
 
-void Flower::StartMatLerping() {
+void Flower::Restore(bool grown, bool dry, bool withering, float scale, float speed) {
+  restored_ = true;
+  deltaGrow = speed;
+  GrowSpeed = speed * 1000.0f;
+  hasGrown = grown;
+  isCollectable = grown && !dry;
+  if (grown || dry) Form(kSprout).SetActive(false);
+  if (grown && !dry) {
+    Form(kGrown).SetActive(true);
+    animator->SetTrigger(anim::grow);
+  }
+  if (dry) {
+    Form(kGrown).SetActive(false);
+    Form(kDry).SetActive(true);
+    animator->SetTrigger(anim::wither);
+    StartMatLerping(0.0f);  // the dry colours at once
+  }
+  if (!withering) return;
+  transform().SetLocalScale(glm::vec3(scale));
+  StartWither();
+}
+
+void Flower::StartMatLerping(float time) {
   const Transform& dry = Form(kDry).transform();
   const int parts = dry.ChildCount();
   if (OnLayer(gameObject(), layers::Flower1)) {
-    FadeParts(dry, 0, kFlower1Petals, Mat_Flower_Dry, Mat_Flower);
-    FadeParts(dry, kFlower1Petals, parts, Mat_Flower_Leaf_dry, Mat_Flower_Leaf);
+    FadeParts(dry, 0, kFlower1Petals, Mat_Flower_Dry, Mat_Flower, time);
+    FadeParts(dry, kFlower1Petals, parts, Mat_Flower_Leaf_dry, Mat_Flower_Leaf, time);
   } else if (OnLayer(gameObject(), layers::Flower2)) {
-    FadeParts(dry, 0, kFlower2Petals, Mat_Flower_Dry, Mat_Flower);
-    FadeParts(dry, kFlower2Petals + 1, parts - 1, Mat_Flower_Leaf_dry, Mat_Flower_Leaf);
+    FadeParts(dry, 0, kFlower2Petals, Mat_Flower_Dry, Mat_Flower, time);
+    FadeParts(dry, kFlower2Petals + 1, parts - 1, Mat_Flower_Leaf_dry, Mat_Flower_Leaf, time);
   }
 }
 
 void Flower::FadeParts(const Transform& dry, int first, int end, const std::shared_ptr<Material>& endMaterial,
-                       const std::shared_ptr<Material>& startMaterial) {
-  for (int i = first; i < end; ++i) StartRoutine(LerpToMat(dry.Child(i)->gameObject(), endMaterial, startMaterial));
+                       const std::shared_ptr<Material>& startMaterial, float time) {
+  for (int i = first; i < end; ++i) {
+    StartRoutine(LerpToMat(dry.Child(i)->gameObject(), endMaterial, startMaterial, time));
+  }
 }
 
 // The blend factor grows from 0 toward 1, so the colour starts slowly and speeds up.
 Routine Flower::LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial,
-                          std::shared_ptr<Material> startMaterial) {
-  float timer = mat_lerp_Time;
+                          std::shared_ptr<Material> startMaterial, float time) {
+  float timer = time;
   Ref<MeshRenderer> renderer = part->GetComponent<MeshRenderer>();
   std::shared_ptr<Material> working = Material::Copy(*startMaterial);
   renderer->SetMaterial(working);
   while (timer > 0.0f) {
-    working->LerpColorToward(endMaterial->color(), 1.0f - timer / mat_lerp_Time);
+    working->LerpColorToward(endMaterial->color(), 1.0f - timer / time);
     timer -= Time::deltaTime();
     co_await WaitFrame{};
   }
   renderer->SetSharedMaterial(endMaterial);
 }
 
-void Flower::StartWither() { StartRoutine(Wither()); }
+void Flower::StartWither() {
+  withering_ = true;
+  StartRoutine(Wither());
+}
 
 // The shrink step is per frame. The plot hears of the flower's end while it still
 // exists; the object goes a frame later.

@@ -36,6 +36,11 @@ class Flower : public Component {
   void Grow();
   void RemoveFlower();
   void StartWither();
+  bool IsDry() const;  // collected: the dry form shows
+  bool IsWithering() const { return withering_; }
+  // A flower of a restored farm takes the form and speed it had, without the events of
+  // getting there: a grown one is ready to collect again, a withering one shrinks on.
+  void Restore(bool grown, bool dry, bool withering, float scale, float speed);
   void Rotate(const Transform& effector);
   void ResetRotation();
   Ref<GameObject> GetHoney() const { return Honey; }
@@ -45,14 +50,17 @@ class Flower : public Component {
 
  private:
   GameObject& Form(int index) const;  // 0 sprout, 1 grown, 2 dry
-  void StartMatLerping();
+  void StartMatLerping(float time);
   // Fades the dry form's parts `first` to `end` (exclusive) from one material to another.
   void FadeParts(const Transform& dry, int first, int end, const std::shared_ptr<Material>& endMaterial,
-                 const std::shared_ptr<Material>& startMaterial);
+                 const std::shared_ptr<Material>& startMaterial, float time);
   Routine LerpToMat(Ref<GameObject> part, std::shared_ptr<Material> endMaterial,
-                    std::shared_ptr<Material> startMaterial);
+                    std::shared_ptr<Material> startMaterial, float time);
   Routine Wither();
   Routine ResetRot(float speed);
+
+  bool restored_ = false;
+  bool withering_ = false;
 };
 
 }  // namespace game

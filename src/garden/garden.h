@@ -43,6 +43,8 @@ class Garden : public Component {
   void DestroyFlower(Flower& flower);
   bool IsWateringAllowed() const;
   std::vector<Ref<Flower>>& GetFlowers() { return ActiveFlowers; }  // the live list
+  const std::vector<Ref<Flower>>& GetFlowers() const { return ActiveFlowers; }
+  const std::vector<Ref<PointGround>>& Cells() const { return PointGrounds; }  // in the plot's order
   void SetTag(const GameObject& tagTemplate);
   void SetTagStatus(bool status);
   void GetCurrentState();

@@ -67,6 +67,11 @@ void PointGround::Water() {
 
 void PointGround::LerpToDryMat() { StartRoutine(LerpToDryMaterial()); }
 
+void PointGround::ShowGround(bool wet) {
+  wet_ = wet;
+  Ref<MeshRenderer>(groundObj->GetComponent<MeshRenderer>())->SetSharedMaterial(wet ? wetMaterial : DryMaterial);
+}
+
 Routine PointGround::LerpToWetMaterial() { return FadeGround(wetMaterial, kWetRate, true); }
 
 // A cell that is already dry still runs the whole fade.
@@ -80,6 +85,7 @@ Routine PointGround::FadeGround(std::shared_ptr<Material> target, float rate, bo
   if (skipIfShown && ground->SharedMaterial() == target) co_return;
   float timer = mat_lerp_Time;
   mat_lerp_cor_allow = false;
+  wet_ = target == wetMaterial;
   currentMaterial = Material::Copy(*ground->SharedMaterial());
   ground->SetMaterial(currentMaterial);
   while (timer > 0.0f) {

@@ -37,6 +37,10 @@ class PointGround : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void LerpToDryMat();
+  // The ground shows (or is fading to) the wet look.
+  bool IsWet() const { return wet_; }
+  // A restored farm's ground, at once.
+  void ShowGround(bool wet);
   std::string Validate() const override;
 
   static void Reflect(Fields<PointGround>& f);
@@ -50,6 +54,8 @@ class PointGround : public Component {
   // Fades the ground's colour toward `target` by `rate` x frame time a frame, then shows
   // `target` itself; with `skipIfShown` a ground that already shows it is left alone.
   Routine FadeGround(std::shared_ptr<Material> target, float rate, bool skipIfShown);
+
+  bool wet_ = false;
 };
 
 }  // namespace game

@@ -60,7 +60,8 @@ void FirstLoopGuide::Awake() {
     step_ = store.HasKey(keys::upgrade_level) ? GuideStep::Done : GuideStep::EnterPlot;
     Store().Set(kStepKey, static_cast<int32_t>(step_));
   }
-  // Plots, comb and jars start afresh at every launch; only the last step lives on.
+  // Without a farm kept in the save, plots, comb and jars start afresh and only the last
+  // step lives on; a kept farm brings its own step back (FarmSave, before the first frame).
   if (step_ < GuideStep::BuyUpgrade) step_ = GuideStep::EnterPlot;
   Show();
   if (PauseMenu* pause = FarmOf(*this).pause.Get()) pause->OnGuideAgain.Subscribe(*this, [this] { ShowAgain(); });
@@ -81,6 +82,14 @@ void FirstLoopGuide::Start() {
 void FirstLoopGuide::LateUpdate() {
   if (step_ == GuideStep::Done) return;
   if (StepDone()) GoTo(static_cast<GuideStep>(static_cast<int32_t>(step_) + 1));
+  Show();
+}
+
+// The steps up to the bees' work are about the plot the player first walked into: without
+// one they start at the first step.
+void FirstLoopGuide::Resume(GuideStep step, Garden* plot) {
+  plot_ = plot;
+  GoTo(!plot && step <= GuideStep::BeesWorking ? GuideStep::EnterPlot : step);
   Show();
 }
 

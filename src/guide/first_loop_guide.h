@@ -37,6 +37,9 @@ class FirstLoopGuide : public Component {
   GuideStep Step() const { return step_; }
   // From the first step again, as on a first launch (the settings ask for this).
   void ShowAgain();
+  // A restored farm's step, on the plot the guide was following.
+  void Resume(GuideStep step, Garden* plot);
+  const Ref<Garden>& Plot() const { return plot_; }
 
   static void Reflect(Fields<FirstLoopGuide>& f);
 

@@ -1,5 +1,7 @@
 #include "harvest/honey_flow_controller.h"
 
+#include <algorithm>
+
 #include "common/names.h"
 #include "common/on_layer.h"
 
@@ -49,7 +51,7 @@ float HoneyFlowController::GroundY() const { return Ground->transform().Position
 
 void HoneyFlowController::Start_Drop_DownBase(Ref<Transform> dropBase, Ref<Transform> upBase, Ref<GameObject> flowObj,
                                               glm::vec3 freedSpace) {
-  ++flowing_;
+  flows_.push_back({freedSpace, upBase, flowObj});
   StartRoutine(Drop_DownBase(dropBase, upBase, flowObj, freedSpace));
   StartRoutine(Scale_Down_Obj(dropBase->Child(0)));
   StartRoutine(Scale_Up_Obj(upBase->Child(0)));
@@ -144,16 +146,29 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   upBase.gameObject().SetActive(false);
   OnCellFreed.Raise(freedSpace);
   if (puddle) scene.Destroy(puddle.Get());
-  Ref<GameObject> jar = OnLayer(flowObj, layers::Honey)    ? honey_to_jar_1
-                        : OnLayer(flowObj, layers::Honey2) ? honey_to_jar_2
-                                                           : nullptr;
+  const uint8_t kind = JarKindOf(flowObj);
+  Ref<GameObject> jar = kind == 1 ? honey_to_jar_1 : kind == 2 ? honey_to_jar_2 : nullptr;
   if (jar) {
     const glm::vec3 at = upBase.Position();
     scene.Instantiate(*jar, {at.x, ground_y + 1.0f, at.z - kTowardFront}, glm::identity<glm::quat>());
     ++honeyToJarPlaced_;
   }
   scene.Destroy(&Ref<Transform>(flowObj.transform().Parent())->gameObject());
-  --flowing_;
+  auto flow =
+      std::find_if(flows_.begin(), flows_.end(), [&flowObj](const Flow& f) { return f.flowObj.Get() == &flowObj; });
+  if (flow != flows_.end()) flows_.erase(flow);
+}
+
+uint8_t HoneyFlowController::JarKindOf(const GameObject& flowObj) {
+  if (OnLayer(flowObj, layers::Honey)) return 1;
+  if (OnLayer(flowObj, layers::Honey2)) return 2;
+  return 0;
+}
+
+// As FinishFlow places it: the up base lands at the parking depth, the jar a unit above.
+glm::vec3 HoneyFlowController::JarPlace(const Transform& upBase) const {
+  const glm::vec3 at = upBase.Position();
+  return {at.x, GroundY() - kParkingDepth + 1.0f, at.z - kTowardFront};
 }
 
 Routine HoneyFlowController::Scale_Down_Obj(Ref<Transform> down_obj_T) {

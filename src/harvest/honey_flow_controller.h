@@ -31,7 +31,19 @@ class HoneyFlowController : public Component {
                            glm::vec3 freedSpace);
   void Start_SmoothDestroy(Ref<Transform> target);
 
-  int FlowingCount() const { return flowing_; }  // scraped cells whose honey has not landed yet
+  // A scraped cell whose honey has not landed yet: the comb cell, the up base that lands
+  // last and the honey cell, whose layer names the jar it becomes.
+  struct Flow {
+    glm::vec3 cell{0.0f};
+    Ref<Transform> upBase;
+    Ref<GameObject> flowObj;
+  };
+  int FlowingCount() const { return static_cast<int>(flows_.size()); }
+  const PooledVector<Flow>& Flows() const { return flows_; }
+  // 1 or 2, the jar a honey cell of that layer becomes; 0: none.
+  static uint8_t JarKindOf(const GameObject& flowObj);
+  // Where the jar of a flow will stand once its up base has landed.
+  glm::vec3 JarPlace(const Transform& upBase) const;
   int HoneyToJarPlaced() const { return honeyToJarPlaced_; }
 
   static void Reflect(Fields<HoneyFlowController>& f);
@@ -49,7 +61,7 @@ class HoneyFlowController : public Component {
   void FinishFlow(Transform& upBase, float ground_y, GameObject& flowObj, glm::vec3 freedSpace, Ref<GameObject> puddle);
   Routine StretchY(Ref<Transform> target, float limit, float step);
 
-  int flowing_ = 0;
+  PooledVector<Flow> flows_;
   int honeyToJarPlaced_ = 0;
 };
 

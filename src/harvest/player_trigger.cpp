@@ -1,9 +1,12 @@
 #include "harvest/player_trigger.h"
 
+#include <optional>
+
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
 #include "platform/physics/collider.h"
+#include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
 #include "player/joystick.h"
 #include "ui/ui_manager.h"
@@ -28,6 +31,12 @@ void MarkTaken(GameObject& jar) {
   }
 }
 }  // namespace
+
+int32_t PlayerTrigger::CoinsOf(const GameObject& jar) {
+  if (jar.CompareTag(tags::HoneyJar)) return kHoneyJarCoins;
+  if (jar.CompareTag(tags::HoneyJar2)) return kHoneyJar2Coins;
+  return 0;
+}
 
 void PlayerTrigger::OnTriggerEnter(Collider& other) {
   BendFlower(other);
@@ -57,11 +66,22 @@ void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
   Tweens::Move(t, t.Position() + glm::vec3(0.0f, kLiftHeight, 0.0f), kLiftTime)
       .OnComplete([self = Ref<PlayerTrigger>(this), lifted = Ref<Transform>(t), coins] {
         Tweens::Scale(*lifted, kShrunkScale, kShrinkTime).OnComplete([self, lifted, coins] {
-          FarmOf(lifted->gameObject().scene()).ui->InstianteMoney(lifted, coins);
-          if (self) ++self->jarsPickedUp_;
-          lifted->gameObject().scene().Destroy(&lifted->gameObject());
+          Pay(self, lifted, coins);
         });
       });
+}
+
+// The coins and the farm without the jar reach the save in one commit (the farm is written
+// as OnJarPaid is answered), so a game killed at any moment has the jar or its coins, never both.
+void PlayerTrigger::Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t coins) {
+  Scene& scene = lifted->gameObject().scene();
+  const Farm& farm = FarmOf(scene);
+  std::optional<Prefs::Batch> paid;
+  if (Prefs* store = scene.Service<Prefs>()) paid.emplace(*store);
+  farm.ui->InstianteMoney(lifted, coins);
+  if (self) ++self->jarsPickedUp_;
+  scene.Destroy(&lifted->gameObject());
+  if (self) self->OnJarPaid.Raise();
 }
 
 }  // namespace game

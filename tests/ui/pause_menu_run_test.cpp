@@ -128,8 +128,11 @@ TEST_F(PauseRun, TheGuideOnceMoreStartsItAgainAndResumes) {
   EXPECT_EQ(engine::Prefs::Open(Save()).Get("guide_step", -1), 0);
 }
 
-// A farm with progress: the reset asks first, and "keep playing" keeps it.
+// A farm with progress: the reset asks first, and "keep playing" keeps it. Starting over
+// clears the farm (plots, comb) with the rest.
 TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitches) {
+  ASSERT_EQ(testing_support::RunBeeyard({"--headless", "--autoplay", "--frames", "2400", "--save", Save()}).exitCode,
+            0);
   {
     engine::Prefs store = engine::Prefs::Open(Save());
     for (const auto& [key, value] :
@@ -172,9 +175,14 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
     ASSERT_TRUE(fresh.HasBytes("install_id"));
     EXPECT_NE(fresh.GetBytes("install_id"), old.GetBytes("install_id"));
   }
+  EXPECT_TRUE(old.HasBytes("farm")) << "the farm is set aside with the rest";
 
   // The next launch goes on with the new farm.
-  EXPECT_EQ(Run(TouchScriptBuilder(), 5)["progress"]["money"], 25);
+  r = Run(TouchScriptBuilder(), 5);
+  EXPECT_EQ(r["progress"]["money"], 25);
+  EXPECT_EQ(r["farm"]["cells"], json({{"Garden_1", "........."}, {"Garden_2", "........."}}));
+  EXPECT_EQ(r["comb"]["filled"], 0);
+  EXPECT_EQ(out_.find("restored the farm"), std::string::npos) << out_;
 }
 
 // The thumb holds the stick right; a second finger pauses; the thumb lifts (or the touch

@@ -93,7 +93,7 @@ const moduleRecords = (steps = [], values = {}) => page.evaluate(([s, v]) => {
   _free(contents);
   const records = {};
   for (const [key, size] of Object.entries(read.bytes)) {
-    if (key.startsWith('install_')) continue;
+    if (key.startsWith('install_') || key === 'farm') continue;  // the game's own records
     const k = text(key), out = _malloc(size + 1);
     _beeyard_save_copy_bytes(name, k, out);
     records[key] = Array.from(HEAPU8.subarray(out, out + size));
@@ -237,11 +237,11 @@ try {
   });
 
   await check('byte records are read back, written and erased with the values, and a new game clears them', async () => {
-    const farm = Array.from({length: 4096}, (_, i) => (i * 7) % 256);
-    await moduleRecords([['farm', farm]], {byte_test: 7});
+    const sample = Array.from({length: 4096}, (_, i) => (i * 7) % 256);
+    await moduleRecords([['sample', sample]], {byte_test: 7});
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     let stored = await storedIn(kSave);
-    assert.deepEqual(stored['bytes:farm'], farm);
+    assert.deepEqual(stored['bytes:sample'], sample);
     assert.equal(stored.byte_test, 7);
 
     problems.length = 0;
@@ -250,14 +250,14 @@ try {
     await waitFrames(page, 3);
     assert.deepEqual(problems, [], 'a byte record is no value gone wrong');
     const read = await moduleRecords();
-    assert.deepEqual(read.records, {farm});
+    assert.deepEqual(read.records, {sample});
     assert.ok(!read.keys.some((key) => key.startsWith('bytes:')), read.keys.join());
 
-    await moduleRecords([['farm', null], ['guide', [1, 0, 2]]]);
+    await moduleRecords([['sample', null], ['guide', [1, 0, 2]]]);
     await buyABee();  // the game's own writes leave the records be
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     stored = await storedIn(kSave);
-    assert.ok(!('bytes:farm' in stored), 'erased');
+    assert.ok(!('bytes:sample' in stored), 'erased');
     assert.deepEqual(stored['bytes:guide'], [1, 0, 2]);
 
     await tap(fingers, 'Canvas/PauseButton');
@@ -268,7 +268,7 @@ try {
     // The save is emptied once its copy is stored aside.
     let left = ['(not read)'];
     for (const deadline = Date.now() + 10000; left.length && Date.now() < deadline;) {
-      left = Object.keys(await storedIn(kSave)).filter((key) => key.startsWith('bytes:') && !key.startsWith('bytes:install_'));
+      left = Object.keys(await storedIn(kSave)).filter((key) => key.startsWith('bytes:') && !key.startsWith('bytes:install_') && key !== 'bytes:farm');
     }
     assert.deepEqual(left, []);
     const aside = (await page.evaluate(() => indexedDB.databases()))

@@ -227,6 +227,7 @@ const std::vector<std::vector<std::string>>& GameLayers() {
       {"garden", "player", "progress", "ui", "harvest"},  // the rest of the farm: its loops are notes
       {"bees"},                                           // the hive, its bees, the comb, the shop
       {"guide"},                                          // the first-loop guide
+      {"resume"},                                         // the farm kept across launches
       {"app"},                                            // the program
   };
   return layers;
