@@ -20,12 +20,20 @@ void BeeHive::Reflect(Fields<BeeHive>& f) {
 // plots are subscribed and the comb is known before any bee asks.
 void BeeHive::Start() {
   for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.push_back(garden);
-  for (const Ref<Garden>& garden : Gardens) {
-    garden->OnFlowerAdded.Subscribe(
-        *this, [this](Ref<GameObject> sender, const EventArgs& e) { Garden_OnFlowerAdded(sender, e); });
+  offered_.resize(Gardens.size());
+  for (size_t plot = 0; plot < Gardens.size(); ++plot) {
+    for (const Ref<Flower>& flower : Gardens[plot]->GetFlowers()) {
+      if (flower) Offer(plot, *flower);
+    }
+    Gardens[plot]->OnFlowerAdded.Subscribe(*this, [this, plot](Ref<GameObject> sender, const EventArgs& e) {
+      if (Flower* flower = sender->GetComponent<Flower>()) Offer(plot, *flower);
+      Garden_OnFlowerAdded(sender, e);
+    });
   }
   honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>();
 }
+
+void BeeHive::Offer(size_t plot, Flower& flower) { offered_[plot].flowers.push_back(flower); }
 
 void BeeHive::AddBees(int32_t addedBees) {
   BeeCount += addedBees;
@@ -66,13 +74,17 @@ Bee* BeeHive::GetIdleBee() {
 
 // The first plot in Gardens is always served before the second.
 Flower* BeeHive::GetCollectableFlower() {
-  for (const Ref<Garden>& garden : Gardens) {
-    for (const Ref<Flower>& ref : garden->GetFlowers()) {
-      Flower* flower = ref.Get();  // looked up once: a plot holds up to a thousand
-      if (flower && flower->isCollectable) {
-        Log("Idle bee");
-        return flower;
-      }
+  for (Offered& plot : offered_) {
+    PooledVector<Ref<Flower>>& flowers = plot.flowers;
+    while (plot.front < flowers.size() && !(flowers[plot.front] && flowers[plot.front]->isCollectable)) ++plot.front;
+    // The dropped front is cleared away once it is most of the list, without a new buffer.
+    if (plot.front > flowers.size() / 2) {
+      flowers.erase(flowers.begin(), flowers.begin() + static_cast<std::ptrdiff_t>(plot.front));
+      plot.front = 0;
+    }
+    if (plot.front < flowers.size()) {
+      Log("Idle bee");
+      return flowers[plot.front].Get();
     }
   }
   return nullptr;

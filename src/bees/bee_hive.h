@@ -39,6 +39,18 @@ class BeeHive : public Component {
   void SpawnBees(int32_t count);
   void CreateBee();  // a clone of BeePrefab at the spawn point, at the top of the scene
   Bee* GetIdleBee();
+  void Offer(size_t plot, Flower& flower);
+
+  // Per plot (in the order of Gardens), its grown flowers in the order it listed them, from
+  // the first that may still be collectable: a flower is collectable from its growth until a
+  // bee takes it, and leaves its plot's list only after that, so the first collectable one
+  // here is the first in the plot's list. Taken and gone ones are dropped as the front
+  // reaches them, so a look-up costs no scan of every flower.
+  struct Offered {
+    PooledVector<Ref<Flower>> flowers;
+    size_t front = 0;
+  };
+  std::vector<Offered> offered_;
 };
 
 }  // namespace game

@@ -150,7 +150,9 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   Ref<GameObject> jar = kind == 1 ? honey_to_jar_1 : kind == 2 ? honey_to_jar_2 : nullptr;
   if (jar) {
     const glm::vec3 at = upBase.Position();
-    scene.Instantiate(*jar, {at.x, ground_y + 1.0f, at.z - kTowardFront}, glm::identity<glm::quat>());
+    std::erase_if(placedJars_, [](const Ref<GameObject>& placed) { return !placed; });
+    placedJars_.push_back(
+        scene.Instantiate(*jar, {at.x, ground_y + 1.0f, at.z - kTowardFront}, glm::identity<glm::quat>()));
     ++honeyToJarPlaced_;
   }
   scene.Destroy(&Ref<Transform>(flowObj.transform().Parent())->gameObject());

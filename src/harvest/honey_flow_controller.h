@@ -45,6 +45,9 @@ class HoneyFlowController : public Component {
   // Where the jar of a flow will stand once its up base has landed.
   glm::vec3 JarPlace(const Transform& upBase) const;
   int HoneyToJarPlaced() const { return honeyToJarPlaced_; }
+  // The honey-to-jar objects placed, in the order placed; a gone one reads as null until
+  // the next placement drops it.
+  const PooledVector<Ref<GameObject>>& PlacedJars() const { return placedJars_; }
 
   static void Reflect(Fields<HoneyFlowController>& f);
 
@@ -63,6 +66,7 @@ class HoneyFlowController : public Component {
 
   PooledVector<Flow> flows_;
   int honeyToJarPlaced_ = 0;
+  PooledVector<Ref<GameObject>> placedJars_;
 };
 
 }  // namespace game

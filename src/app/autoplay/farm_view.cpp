@@ -9,6 +9,7 @@
 #include "garden/garden.h"
 #include "harvest/collect_ui_trigger.h"
 #include "harvest/collecting_tool.h"
+#include "harvest/honey_flow_controller.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/physics/box_collider.h"
@@ -128,14 +129,18 @@ game::GardenState FarmView::StateOf(const Plot& plot) const {
   return plot.garden ? plot.garden->currentState : game::GardenState::Planting;
 }
 
+// From the jars the honey flow placed, not a search of the scene: the bot looks often.
 void FarmView::Jars(std::vector<Jar>& out) const {
   out.clear();
-  for (engine::Collider* c : scene_.FindObjectsOfType<engine::Collider>()) {
-    engine::GameObject& o = c->gameObject();
-    const bool second = o.CompareTag(game::tags::HoneyJar2);
-    if (!second && !o.CompareTag(game::tags::HoneyJar)) continue;
-    if (o.GetComponent<engine::Collider>() != c) continue;  // one entry per jar
-    out.push_back({o, o.transform().Position(), c->enabled(), second});
+  const game::HoneyFlowController* flow = game::FarmOf(scene_).flow.Get();
+  if (!flow) return;
+  for (const engine::Ref<engine::GameObject>& placed : flow->PlacedJars()) {
+    engine::GameObject* o = placed.Get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    const bool second = o->CompareTag(game::tags::HoneyJar2);
+    if (!second && !o->CompareTag(game::tags::HoneyJar)) continue;
+    const engine::Collider* c = o->GetComponent<engine::Collider>();
+    if (c) out.push_back({placed, o->transform().Position(), c->enabled(), second});
   }
 }
 
