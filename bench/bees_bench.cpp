@@ -183,6 +183,7 @@ constexpr YardSize kNoBeesSwarm{0, 1000, 100, 100};
 constexpr YardSize kHundred{100, 1000, 100, 100};
 constexpr YardSize kThousand{1000, 1000, 100, 100};
 constexpr YardSize kThreeThousand{3000, 1000, 100, 100};
+constexpr YardSize kTenThousand{10000, 1000, 100, 100};
 
 #define BEE_FRAME(name, ...) \
   BENCHMARK_CAPTURE(BM_BeeFrame, name, Case{__VA_ARGS__})->Iterations(600)->Unit(benchmark::kMicrosecond)
@@ -197,6 +198,7 @@ BEE_FRAME(thousand_bees_log_off, kThousand, false);
 BEE_FRAME(thousand_bees_log_on, kThousand, true);
 BEE_FRAME(thousand_bees_log_off_not_animated, kThousand, false, false);
 BEE_FRAME(three_thousand_bees_log_off, kThreeThousand, false);
+BEE_FRAME(ten_thousand_bees_log_off, kTenThousand, false);
 
 // One of the bees' lines into a file, and with the log switched off.
 void BM_LogLine(benchmark::State& state, bool logOn) {

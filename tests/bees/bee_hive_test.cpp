@@ -70,4 +70,40 @@ TEST(BeeHive, ServesEveryFlowerOfTheFirstPlotBeforeAnyOfTheSecond) {
   EXPECT_EQ(yard.bee(2).TargetFlower.Get(), &yard.flower(1, 0).transform());
 }
 
+// What the hive must offer: the first collectable flower of the plots' own lists, plot by plot.
+game::Flower* FirstCollectableInThePlotLists(BeeYard& yard, int plots) {
+  for (int p = 0; p < plots; ++p) {
+    for (const engine::Ref<game::Flower>& flower : yard.plot(p).GetFlowers()) {
+      if (flower && flower->isCollectable) return flower.Get();
+    }
+  }
+  return nullptr;
+}
+
+TEST(BeeHive, OffersTheFirstCollectableFlowerOfThePlotListsAsFlowersGrowAreTakenAndCollected) {
+  BeeYard yard(YardOptions{.plots = {{{2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, {{-2, 0, 0}, {-3, 0, 0}}}});
+  enum class Act { Grow, Take, Collect };
+  struct Step {
+    Act act;
+    int plot, index;
+    int offeredPlot, offeredIndex;  // the flower offered after the step; plot -1: none
+  };
+  const Step steps[] = {
+      {Act::Grow, 1, 0, 1, 0},  {Act::Grow, 0, 1, 0, 1}, {Act::Grow, 0, 0, 0, 1},    {Act::Take, 0, 1, 0, 0},
+      {Act::Grow, 0, 2, 0, 0},  {Act::Take, 0, 0, 0, 2}, {Act::Collect, 0, 1, 0, 2}, {Act::Take, 0, 2, 1, 0},
+      {Act::Take, 1, 0, -1, 0}, {Act::Grow, 1, 1, 1, 1}, {Act::Collect, 0, 0, 1, 1}, {Act::Collect, 0, 2, 1, 1},
+  };
+  engine::LogCapture log;  // the look-up's own line is not what this test is about
+  for (const Step& step : steps) {
+    game::Flower& flower = yard.flower(step.plot, step.index);
+    if (step.act == Act::Grow) flower.Grow();
+    if (step.act == Act::Take) flower.isCollectable = false;  // as a bee setting out does
+    if (step.act == Act::Collect) flower.RemoveFlower();
+    const game::Flower* expected = step.offeredPlot < 0 ? nullptr : &yard.flower(step.offeredPlot, step.offeredIndex);
+    const game::Flower* offered = yard.hive().GetCollectableFlower();
+    EXPECT_EQ(offered, expected) << "after the step on flower " << step.plot << "," << step.index;
+    EXPECT_EQ(offered, FirstCollectableInThePlotLists(yard, 2));
+  }
+}
+
 }  // namespace
