@@ -20,17 +20,25 @@ void BeeHive::Reflect(Fields<BeeHive>& f) {
 // plots are subscribed and the comb is known before any bee asks.
 void BeeHive::Start() {
   for (Garden* garden : gameObject().scene().FindObjectsOfType<Garden>()) Gardens.push_back(garden);
-  offered_.resize(Gardens.size());
+  RelistFlowers();
   for (size_t plot = 0; plot < Gardens.size(); ++plot) {
-    for (const Ref<Flower>& flower : Gardens[plot]->GetFlowers()) {
-      if (flower) Offer(plot, *flower);
-    }
     Gardens[plot]->OnFlowerAdded.Subscribe(*this, [this, plot](Ref<GameObject> sender, const EventArgs& e) {
       if (Flower* flower = sender->GetComponent<Flower>()) Offer(plot, *flower);
       Garden_OnFlowerAdded(sender, e);
     });
   }
   honeyComb = gameObject().scene().FindObjectOfType<HoneyComb>();
+}
+
+void BeeHive::RelistFlowers() {
+  offered_.resize(Gardens.size());
+  for (size_t plot = 0; plot < Gardens.size(); ++plot) {
+    offered_[plot].flowers.clear();
+    offered_[plot].front = 0;
+    for (const Ref<Flower>& flower : Gardens[plot]->GetFlowers()) {
+      if (flower) Offer(plot, *flower);
+    }
+  }
 }
 
 void BeeHive::Offer(size_t plot, Flower& flower) { offered_[plot].flowers.push_back(flower); }

@@ -28,6 +28,9 @@ class BeeHive : public Component {
   void AddBees(int32_t addedBees);
   void RestoreBees(int32_t count);
   Flower* GetCollectableFlower();
+  // Takes the plots' lists of grown flowers as they are now: for flowers that came into a
+  // list without its plot's event (a restored farm's).
+  void RelistFlowers();
   void SendBee();
   void Remove_from_outsideBees(Bee& bee);
   void Garden_OnFlowerAdded(Ref<GameObject> sender, const EventArgs& e);

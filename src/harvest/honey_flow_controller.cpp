@@ -147,18 +147,20 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   OnCellFreed.Raise(freedSpace);
   if (puddle) scene.Destroy(puddle.Get());
   const uint8_t kind = JarKindOf(flowObj);
-  Ref<GameObject> jar = kind == 1 ? honey_to_jar_1 : kind == 2 ? honey_to_jar_2 : nullptr;
-  if (jar) {
-    const glm::vec3 at = upBase.Position();
-    std::erase_if(placedJars_, [](const Ref<GameObject>& placed) { return !placed; });
-    placedJars_.push_back(
-        scene.Instantiate(*jar, {at.x, ground_y + 1.0f, at.z - kTowardFront}, glm::identity<glm::quat>()));
-    ++honeyToJarPlaced_;
-  }
+  const glm::vec3 at = upBase.Position();
+  if (PlaceJar(kind, {at.x, ground_y + 1.0f, at.z - kTowardFront})) ++honeyToJarPlaced_;
   scene.Destroy(&Ref<Transform>(flowObj.transform().Parent())->gameObject());
   auto flow =
       std::find_if(flows_.begin(), flows_.end(), [&flowObj](const Flow& f) { return f.flowObj.Get() == &flowObj; });
   if (flow != flows_.end()) flows_.erase(flow);
+}
+
+bool HoneyFlowController::PlaceJar(uint8_t kind, glm::vec3 at) {
+  const Ref<GameObject> jar = kind == 1 ? honey_to_jar_1 : kind == 2 ? honey_to_jar_2 : nullptr;
+  if (!jar) return false;
+  std::erase_if(placedJars_, [](const Ref<GameObject>& placed) { return !placed; });
+  placedJars_.push_back(gameObject().scene().Instantiate(*jar, at, glm::identity<glm::quat>()));
+  return true;
 }
 
 uint8_t HoneyFlowController::JarKindOf(const GameObject& flowObj) {

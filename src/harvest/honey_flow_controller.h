@@ -45,6 +45,9 @@ class HoneyFlowController : public Component {
   // Where the jar of a flow will stand once its up base has landed.
   glm::vec3 JarPlace(const Transform& upBase) const;
   int HoneyToJarPlaced() const { return honeyToJarPlaced_; }
+  // A honey-to-jar object of `kind` (1 or 2) standing at `at`, as a flow leaves it or as a
+  // restored farm had it; false when the scene has no such jar.
+  bool PlaceJar(uint8_t kind, glm::vec3 at);
   // The honey-to-jar objects placed, in the order placed; a gone one reads as null until
   // the next placement drops it.
   const PooledVector<Ref<GameObject>>& PlacedJars() const { return placedJars_; }

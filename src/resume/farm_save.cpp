@@ -102,6 +102,7 @@ std::string FarmSave::Fits(const FarmRecord& farm) const {
 
 void FarmSave::Restore(const FarmRecord& farm) {
   for (size_t i = 0; i < plots_.size(); ++i) RestorePlot(*plots_[i], farm.plots[i]);
+  if (BeeHive* hive = FarmOf(*this).hive.Get()) hive->RelistFlowers();
   RestoreComb(farm);
   RestoreJars(farm);
   if (FirstLoopGuide* guide = FarmOf(*this).guide.Get()) {
@@ -114,7 +115,7 @@ void FarmSave::Restore(const FarmRecord& farm) {
 }
 
 // Flowers come back in the form they had, without the events of getting there: the hive
-// hears of none, and each bee finds its work in its own start step.
+// takes the restored lists whole afterwards, and each bee finds its work in its own start step.
 void FarmSave::RestorePlot(Garden& plot, const PlotRecord& record) {
   Scene& scene = gameObject().scene();
   std::vector<Ref<Flower>> flowers;
@@ -157,12 +158,9 @@ void FarmSave::RestoreComb(const FarmRecord& farm) {
 }
 
 void FarmSave::RestoreJars(const FarmRecord& farm) {
-  const HoneyFlowController* flow = FarmOf(*this).flow.Get();
+  HoneyFlowController* flow = FarmOf(*this).flow.Get();
   if (!flow) return;
-  for (const JarRecord& jar : farm.jars) {
-    const Ref<GameObject>& kind = jar.kind == 1 ? flow->honey_to_jar_1 : flow->honey_to_jar_2;
-    gameObject().scene().Instantiate(*kind, jar.position, glm::identity<glm::quat>());
-  }
+  for (const JarRecord& jar : farm.jars) flow->PlaceJar(jar.kind, jar.position);
 }
 
 // The coins and the farm without the jars that earned them reach the save together.
