@@ -298,15 +298,22 @@ void FarmSave::GatherComb() {
 // Jars standing, and the coins of those in the air (their collider is off while they rise).
 void FarmSave::GatherJars() {
   record_.coinsOwed = 0;
-  gameObject().scene().FindObjectsOfType(colliders_);
-  for (const BoxCollider* c : colliders_) {
-    const GameObject& jar = c->gameObject();
-    const uint8_t kind = jar.CompareTag(tags::HoneyJar) ? 1 : jar.CompareTag(tags::HoneyJar2) ? 2 : 0;
-    if (kind == 0 || jar.IsBeingDestroyed()) continue;
-    if (c->enabled()) {
-      record_.jars.push_back({kind, jar.transform().Position()});
-    } else {
-      record_.coinsOwed += PlayerTrigger::CoinsOf(jar);
+  const HoneyFlowController* flow = FarmOf(*this).flow.Get();
+  if (!flow) return;
+  // From the jars the flow placed, not a search of the scene: this runs whenever the farm changes.
+  for (const Ref<GameObject>& placed : flow->PlacedJars()) {
+    const GameObject* jar = placed.Get();
+    if (!jar || jar->IsBeingDestroyed() || !jar->ActiveInHierarchy()) continue;
+    const uint8_t kind = jar->CompareTag(tags::HoneyJar) ? 1 : jar->CompareTag(tags::HoneyJar2) ? 2 : 0;
+    if (kind == 0) continue;
+    for (Component* component : jar->Components()) {
+      const auto* c = ComponentAs<BoxCollider>(component);
+      if (!c) continue;
+      if (c->enabled()) {
+        record_.jars.push_back({kind, jar->transform().Position()});
+      } else {
+        record_.coinsOwed += PlayerTrigger::CoinsOf(*jar);
+      }
     }
   }
 }

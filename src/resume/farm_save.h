@@ -16,7 +16,6 @@
 #include "resume/farm_record.h"
 
 namespace engine {
-class BoxCollider;
 class Prefs;
 }  // namespace engine
 
@@ -73,9 +72,8 @@ class FarmSave : public Component {
   std::string bytes_;
   std::vector<const Flower*> flowerIds_;                  // GatherPlot's table, kept for its room
   const std::vector<Ref<PointGround>>* cells_ = nullptr;  // the plot GatherPlot is on
-  engine::PooledVector<BoxCollider*> colliders_;
-  uint64_t signature_ = 0;  // of the farm as last written, or as it started
-  bool kept_ = false;       // the save holds a record of this farm
+  uint64_t signature_ = 0;                                // of the farm as last written, or as it started
+  bool kept_ = false;                                     // the save holds a record of this farm
   bool wasPaused_ = false;
 };
 
