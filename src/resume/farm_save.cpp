@@ -25,6 +25,9 @@ namespace game {
 BEEYARD_COMPONENT(FarmSave);
 
 namespace {
+// Room for the encoded record: a farm many times the default's stays below it.
+constexpr size_t kMostRecordBytes = 64 << 10;
+
 bool Has(uint8_t flags, uint8_t flag) { return (flags & flag) != 0; }
 
 PlayerTrigger* Pickup(const Farm& farm) {
@@ -76,6 +79,27 @@ void FarmSave::FindParts() {
     }
   }
   record_.plots.resize(plots_.size());
+  ReserveForTheWholeFarm();
+}
+
+// The record's lists are filled anew at every write; held at the most a farm of this size
+// can need, a write never goes to the heap however the farm grows in play.
+void FarmSave::ReserveForTheWholeFarm() {
+  size_t mostFlowers = 0;
+  for (size_t i = 0; i < plots_.size(); ++i) {
+    const size_t cells = plots_[i]->Cells().size();
+    PlotRecord& plot = record_.plots[i];
+    plot.cellFlags.reserve(cells);
+    plot.cellFlower.reserve(cells);
+    plot.flowers.reserve(4 * cells);
+    for (std::vector<uint16_t>& list : plot.lists) list.reserve(4 * cells);
+    mostFlowers = std::max(mostFlowers, 4 * cells);
+  }
+  flowerIds_.reserve(mostFlowers);
+  const size_t combCells = comb_ ? comb_->HoneyPositions.size() : 0;
+  record_.comb.reserve(combCells);
+  record_.jars.reserve(2 * combCells);
+  bytes_.reserve(kMostRecordBytes);
 }
 
 // A record of another farm (a scene with other plots or another comb) is not forced on this one.

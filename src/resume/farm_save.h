@@ -46,6 +46,7 @@ class FarmSave : public Component {
 
  private:
   void FindParts();
+  void ReserveForTheWholeFarm();
   void Restore(const FarmRecord& farm);
   std::string Fits(const FarmRecord& farm) const;
   void RestorePlot(Garden& plot, const PlotRecord& record);
