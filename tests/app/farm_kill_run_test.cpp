@@ -39,11 +39,7 @@ class FarmKillRun : public testing::Test {
  protected:
   std::string PlayKilled(int killAfter, int* writes = nullptr) {
     const std::string save = dir_.File("killed-" + std::to_string(killAfter) + ".db");
-    SaveWriteTrace kill(save, killAfter);
-    testing_support::RunResult run =
-        kill.Run({"--headless", "--autoplay", "--frames", std::to_string(kKilledFarmFrames), "--save", save});
-    EXPECT_EQ(run.exitCode, killAfter == SaveWriteTrace::kNever ? 0 : 128 + SIGKILL) << run.err;
-    if (writes) *writes = kill.Writes();
+    SaveWriteTrace::PlayAutoplayKilled(save, killAfter, kKilledFarmFrames, writes);
     return save;
   }
 

@@ -42,11 +42,7 @@ class PurchaseKillRun : public testing::Test {
   std::string PlayKilled(int killAfter, int* writes = nullptr) {
     const std::string save = dir_.File("killed-" + std::to_string(killAfter) + ".db");
     fs::copy_file(Rich(), save);
-    SaveWriteTrace kill(save, killAfter);
-    testing_support::RunResult run =
-        kill.Run({"--headless", "--autoplay", "--frames", std::to_string(kFrames), "--save", save});
-    EXPECT_EQ(run.exitCode, killAfter == SaveWriteTrace::kNever ? 0 : 128 + SIGKILL) << run.err;
-    if (writes) *writes = kill.Writes();
+    SaveWriteTrace::PlayAutoplayKilled(save, killAfter, kFrames, writes);
     return save;
   }
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <string>
 
@@ -69,6 +71,13 @@ int SaveWriteTrace::Await(pid_t pid) {
       if (Writes() == actAfter_) act_(pid);
     }
   }
+}
+
+void SaveWriteTrace::PlayAutoplayKilled(const std::string& save, int killAfter, int frames, int* writes) {
+  SaveWriteTrace kill(save, killAfter);
+  RunResult run = kill.Run({"--headless", "--autoplay", "--frames", std::to_string(frames), "--save", save});
+  EXPECT_EQ(run.exitCode, killAfter == kNever ? 0 : 128 + SIGKILL) << run.err;
+  if (writes) *writes = kill.Writes();
 }
 
 }  // namespace testing_support

@@ -28,6 +28,10 @@ class SaveWriteTrace {
   // The number of the last write to `file` (the save or a companion), 0 for none.
   int LastWriteTo(const std::string& file) const;
 
+  // Plays `frames` of autoplay on `save`, killed right after write `killAfter` (kNever:
+  // to the end), and expects it to have ended so; the writes it made go to `writes`.
+  static void PlayAutoplayKilled(const std::string& save, int killAfter, int frames, int* writes = nullptr);
+
  private:
   int Await(pid_t pid);
   // The save's file (or companion) that the call changes, or empty.
