@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "common/farm.h"
 #include "common/names.h"
 #include "common/remove_first.h"
 #include "garden/flower.h"
 #include "garden/point_ground.h"
 #include "platform/physics/collider.h"
-#include "player/player_controller.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -21,7 +18,6 @@ void Garden::Reflect(Fields<Garden>& f) {
 
 // The cells leave the plot at their first frame, so they are collected now or never.
 void Garden::Awake() {
-  uiManager = FarmOf(*this).ui;
   for (const Transform* child : transform().Children()) {
     PointGrounds.push_back(child->gameObject().GetComponent<PointGround>());
   }
@@ -47,44 +43,18 @@ void Garden::GetCurrentState() {
     currentState = GardenState::Watering;
   }
   if (currentState == previousState) return;
-  uiManager->ChangeGardenTag(*this);
   previousState = currentState;
-  if (IsPlayersGarden()) FarmOf(*this).player->StopIK();
-}
-
-bool Garden::IsPlayersGarden() const {
-  const PlayerController* player = FarmOf(*this).player.Get();
-  return player && player->GetGarden().handle() == handle();
+  OnStateChanged.Raise();
 }
 
 void Garden::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag(tags::Player)) return;
-  PlayerController& player = *FarmOf(*this).player;
-  player.isOutside = false;
-  player.SetGarden(this);
-  if (gameObject().CompareTag(tags::Garden_1)) {
-    uiManager->currentPlantButton = uiManager->Plant_1_Button;
-  } else if (gameObject().CompareTag(tags::Garden_2)) {
-    uiManager->currentPlantButton = uiManager->Plant_2_Button;
-  }
-  const int32_t n = CellCount();
-  if (PlantedFlowersCount < n) uiManager->SetPlantButtonActive(true);
-  if (PlantedFlowersCount == n && NotGrownFlowers.size() != ActiveFlowers.size()) uiManager->SetWaterButtonActive(true);
+  if (other.gameObject().CompareTag(tags::Player)) OnPlayerEntered.Raise();
 }
 
-// Leaving any plot ends the work there, whichever plot it was.
 void Garden::OnTriggerExit(Collider& other) {
   if (!other.gameObject().CompareTag(tags::Player)) return;
   Log("Player exit");
-  PlayerController& player = *FarmOf(*this).player;
-  player.isOutside = true;
-  uiManager->SetPlantButtonActive(false);
-  uiManager->SetWaterButtonActive(false);
-  uiManager->Is_plant_B_On = false;
-  uiManager->Is_water_B_On = false;
-  player.MultiplySpeed(1.0f);
-  player.StopIK();
-  player.SetGarden(nullptr);
+  OnPlayerLeft.Raise();
 }
 
 void Garden::AddFlower(Flower& flower) {
@@ -112,7 +82,7 @@ void Garden::DestroyFlower(Flower& flower) {
   if (static_cast<int32_t>(WitheredFlowers.size()) != CellCount()) return;
   PlantedFlowersCount = 0;
   for (Ref<PointGround>& cell : PointGrounds) cell->LerpToDryMat();
-  if (IsPlayersGarden()) uiManager->SetPlantButtonActive(true);
+  OnReplantable.Raise();
   Log("Allow planting");
   WitheredFlowers.clear();
   CollectedFlowers.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // A garden plot: keeps the books of one garden cycle (planted, grown, collected, withered),
-// derives its GardenState every frame, floats the tag of that state over the plot, tells
-// the hive of every flower that grows, and shows the plant and water buttons to a player
-// who walks in. Its direct children are its ground cells.
+// derives its GardenState every frame, floats the tag of that state over the plot, and tells
+// the hive of every flower that grows. Its direct children are its ground cells. What the
+// plot does to the player and to the interface above it, it tells them by its events
+// (app/farm_wiring.cpp connects them).
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace game {
 
 class Flower;
 class PointGround;
-class UIManager;
 
 class Garden : public Component {
  public:
@@ -32,6 +32,14 @@ class Garden : public Component {
   Ref<GameObject> currentTag;
   std::vector<Ref<Flower>> CollectedFlowers;
   std::vector<Ref<Flower>> WitheredFlowers;
+  Event<> OnStateChanged;   // its state is another since the last frame
+  Event<> OnPlayerEntered;  // the player walked in
+  Event<> OnPlayerLeft;     // the player walked out
+  Event<> OnReplantable;    // the last flower of the cycle has withered away
+  Event<> OnFullyPlanted;   // every cell holds a flower: it may be watered
+  // A tool touched one of its cells: the interface answers with the work its buttons have
+  // started (the cell's Plant or Water).
+  Event<PointGround&> OnToolTouch;
 
   void Awake() override;
   void Update() override;  // GetCurrentState()
@@ -54,11 +62,9 @@ class Garden : public Component {
 
  private:
   int32_t CellCount() const;  // Rows x Columns
-  bool IsPlayersGarden() const;
 
   std::vector<Ref<Flower>> ActiveFlowers;
   std::vector<Ref<PointGround>> PointGrounds;
-  Ref<UIManager> uiManager;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "garden/point_ground.h"
 
-#include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
 #include "garden/garden.h"
@@ -8,7 +7,6 @@
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -39,13 +37,11 @@ void PointGround::OnTriggerEnter(Collider& other) { ToolTouch(other); }
 void PointGround::OnTriggerStay(Collider& other) { ToolTouch(other); }
 
 // Watering permission is taken before planting, so the touch that plants the last cell
-// does not water it as well.
+// does not water it as well. Which of the two the touch does, the interface's buttons say.
 void PointGround::ToolTouch(Collider& other) {
   if (!other.gameObject().CompareTag(tags::Tool)) return;
   allowedToWater = garden->IsWateringAllowed();
-  const UIManager& ui = *FarmOf(*this).ui;
-  if (allowedToPlant && ui.Is_plant_B_On) Plant();
-  if (allowedToWater && ui.Is_water_B_On) Water();
+  garden->OnToolTouch.Raise(*this);
 }
 
 void PointGround::Plant() {
@@ -56,7 +52,7 @@ void PointGround::Plant() {
   garden->NotGrownFlowers.push_back(currentFlower);
   garden->PlantedFlowersCount += 1;
   animator->SetBool(anim::morph, true);
-  if (garden->PlantedFlowersCount == garden->Rows * garden->Columns) FarmOf(*this).ui->SetWaterButtonActive(true);
+  if (garden->PlantedFlowersCount == garden->Rows * garden->Columns) garden->OnFullyPlanted.Raise();
 }
 
 // A flower that has withered away is gone; the ground still takes the water.

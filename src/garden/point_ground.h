@@ -36,6 +36,9 @@ class PointGround : public Component {
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
+  // What a tool's touch does while the plant or the water button is on (Garden::OnToolTouch).
+  void Plant();
+  void Water();
   void LerpToDryMat();
   // The ground shows (or is fading to) the wet look.
   bool IsWet() const { return wet_; }
@@ -47,8 +50,6 @@ class PointGround : public Component {
 
  private:
   void ToolTouch(Collider& other);
-  void Plant();
-  void Water();
   Routine LerpToWetMaterial();
   Routine LerpToDryMaterial();
   // Fades the ground's colour toward `target` by `rate` x frame time a frame, then shows

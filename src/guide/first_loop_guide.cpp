@@ -7,7 +7,6 @@
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/garden.h"
-#include "harvest/collect_ui_trigger.h"
 #include "harvest/honey_flow_controller.h"
 #include "harvest/player_trigger.h"
 #include "platform/physics/box_collider.h"
@@ -17,6 +16,7 @@
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
+#include "ui/collect_ui_trigger.h"
 #include "ui/pause_menu.h"
 #include "ui/ui_manager.h"
 

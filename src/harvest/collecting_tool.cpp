@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "common/farm.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween.h"
-#include "progress/game_manager.h"
 
 namespace game {
 
@@ -49,14 +47,19 @@ void CollectingTool::Reflect(Fields<CollectingTool>& f) {
       .Field("overweight_plane", &CollectingTool::overweight_plane);
 }
 
+void CollectingTool::WorkAt(Ref<Transform> combCentre, Ref<Transform> ground, float resistance1, float resistance2) {
+  combCentre_ = combCentre;
+  ground_ = ground;
+  flower_1_resistance = resistance1;
+  flower_2_resistance = resistance2;
+}
+
 void CollectingTool::Start() {
   MainCamera = Camera::main();
   currentSpeed = MoveSpeed;
   desiredRot = {RotAngle, 0.0f, 0.0f};
   screenCenter = {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2), 0.0f};
-  startZ = FarmOf(*this).manager->centre_tool_T->Position().z;
-  flower_1_resistance = FarmOf(*this).manager->resistance_flower_1;
-  flower_2_resistance = FarmOf(*this).manager->resistance_flower_2;
+  startZ = combCentre_->Position().z;
   M_overweight_plane = OverweightRenderer()->material();
   blade_ = gameObject().GetComponent<BoxCollider>();
 }
@@ -174,7 +177,7 @@ void CollectingTool::LateUpdate() {
   } else if (std::abs(screen.y - screenCenter.y) >= static_cast<float>(Screen::height()) / kBoundsShare) {
     tr.SetPosition(onScreenPos);
     Log("out of bounds height");
-  } else if (tr.Position().y < FarmOf(*this).manager->Ground->Position().y) {
+  } else if (tr.Position().y < ground_->Position().y) {
     tr.SetPosition(onScreenPos);
   } else {
     onScreenPos = tr.Position();

@@ -59,6 +59,11 @@ class CollectingTool : public Component {
   void OnCollisionStay(Collider& other) override;
   std::string Validate() const override;
 
+  // Where the tool works, handed by the game manager that drives it before the tool starts:
+  // the comb's centre (its depth is the tool's resting depth), the ground the tool stays
+  // above, and the speed the honey of each flower type takes from it.
+  void WorkAt(Ref<Transform> combCentre, Ref<Transform> ground, float resistance1, float resistance2);
+
   void Upgrade(float multiplayer);
   void UpgradeToolPower(float count) { power += count; }
   int32_t GetUpgradeLevel() const { return UpgradeLevel; }
@@ -81,6 +86,8 @@ class CollectingTool : public Component {
   void CheckOverweight();
   Ref<MeshRenderer> OverweightRenderer() const;
 
+  Ref<Transform> combCentre_;
+  Ref<Transform> ground_;
   Ref<BoxCollider> blade_;      // the contact with honey, on in the pressed pose only
   bool boundsStarted_ = false;  // onScreenPos has been taken since control was turned on
 };

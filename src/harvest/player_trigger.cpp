@@ -9,7 +9,6 @@
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
 #include "player/joystick.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -75,11 +74,12 @@ void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
 // as OnJarPaid is answered), so a game killed at any moment has the jar or its coins, never both.
 void PlayerTrigger::Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t coins) {
   Scene& scene = lifted->gameObject().scene();
-  const Farm& farm = FarmOf(scene);
   std::optional<Prefs::Batch> paid;
   if (Prefs* store = scene.Service<Prefs>()) paid.emplace(*store);
-  farm.ui->InstianteMoney(lifted, coins);
-  if (self) ++self->jarsPickedUp_;
+  if (self) {
+    self->OnPaying.Raise(lifted, coins);
+    ++self->jarsPickedUp_;
+  }
   scene.Destroy(&lifted->gameObject());
   if (self) self->OnJarPaid.Raise();
 }

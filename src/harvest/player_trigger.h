@@ -18,6 +18,9 @@ class PlayerTrigger : public Component {
 
   // Jars whose pickup has paid, since the start.
   int32_t JarsPickedUp() const { return jarsPickedUp_; }
+  // Raised as a jar pays, with the jar and its coins: the coin fly-in of the interface
+  // credits them (app/farm_wiring.cpp).
+  Event<Ref<Transform>, int32_t> OnPaying;
   // Raised once a jar has paid, in the same commit to the save as its coins.
   Event<> OnJarPaid;
   // What a honey jar pays; 0 for anything else.

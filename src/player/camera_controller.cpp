@@ -1,9 +1,5 @@
 #include "player/camera_controller.h"
 
-#include "common/farm.h"
-#include "progress/game_manager.h"
-#include "ui/ui_manager.h"
-
 namespace game {
 
 BEEYARD_COMPONENT(CameraController);
@@ -28,7 +24,7 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::ChangeViewToScrape() {
-  FarmOf(*this).ui->HideFollowViewButtons();
+  OnLeavingFollowView.Raise();
   followPlayer = false;
   StartRoutine(SmoothMoveTo(CombPos, DesiredRot));
 }
@@ -36,7 +32,7 @@ void CameraController::ChangeViewToScrape() {
 void CameraController::FollowPlayer() {
   followPlayer = true;
   isInSceneView = true;
-  FarmOf(*this).ui->HideBackButton();
+  OnFollowing.Raise();
 }
 
 // A glide that starts on the target arrives at once rather than leaving the camera
@@ -62,9 +58,8 @@ void CameraController::Arrive(glm::vec3 targetPosition, glm::quat targetRotation
   Log("arrived");
   transform().SetPositionAndRotation(targetPosition, targetRotation);
   isInSceneView = !isInSceneView;
-  FarmOf(*this).ui->ShowButtonOfView(isInSceneView);
   followPlayer = isInSceneView;
-  FarmOf(*this).manager->SetPlayerActive(isInSceneView);
+  OnViewReached.Raise(isInSceneView);
   coroutineAllowed = true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The game camera. In the follow view it keeps the offset to its follow target that it had
 // at start, easing toward the target every frame and back to its starting orientation; in
-// the scrape view it stands still over the honeycomb. The interface shows the buttons of
-// each view as the camera leaves and reaches it.
+// the scrape view it stands still over the honeycomb. It tells the interface, which shows
+// the buttons of each view, as it leaves and reaches a view (app/farm_wiring.cpp).
 #include "common/engine.h"
+#include "platform/core/event.h"
 #include "platform/render/camera.h"
 
 namespace game {
@@ -21,6 +22,9 @@ class CameraController : public Component {
   float smoothSpeed = 0.0f;  // per-frame blend factor of the follow
   glm::vec3 offset{0.0f};    // follow target minus camera, taken at start
   bool followPlayer = true;
+  Event<> OnLeavingFollowView;  // the glide to the scrape view begins
+  Event<> OnFollowing;          // the follow view is back
+  Event<bool> OnViewReached;    // a glide has arrived: true in the follow view
 
   void Start() override;
   void LateUpdate() override;

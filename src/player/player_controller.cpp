@@ -49,6 +49,23 @@ void PlayerController::MultiplySpeed(float multiply) { currentSpeed = Speed * mu
 
 void PlayerController::JumpToTool() { animator->SetTrigger(anim::jump); }
 
+void PlayerController::EnterGarden(Garden& garden) {
+  isOutside = false;
+  SetGarden(&garden);
+}
+
+// Leaving any plot ends the work there, whichever plot it was.
+void PlayerController::LeaveGarden() {
+  isOutside = true;
+  MultiplySpeed(1.0f);
+  StopIK();
+  SetGarden(nullptr);
+}
+
+void PlayerController::StopWorkIn(const Garden& garden) {
+  if (currentGarden.handle() == garden.handle()) StopIK();
+}
+
 void PlayerController::OnTriggerEnter(Collider& other) { BendFlower(other); }
 void PlayerController::OnTriggerStay(Collider& other) { BendFlower(other); }
 

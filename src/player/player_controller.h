@@ -51,6 +51,11 @@ class PlayerController : public Component {
   void JumpToTool();
   void SetGarden(Ref<Garden> _garden) { currentGarden = _garden; }
   Ref<Garden> GetGarden() const { return currentGarden; }
+  // The plots' events (app/farm_wiring.cpp): the player walks into a plot or out of one, and
+  // the work in a plot stops when its state changes.
+  void EnterGarden(Garden& garden);
+  void LeaveGarden();
+  void StopWorkIn(const Garden& garden);
 
   // Planting and watering modes: the tool in hand, both hands on their targets, the
   // matching trigger volume on and the plot's state tag hidden. StopIK leaves either.

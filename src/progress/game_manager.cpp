@@ -38,6 +38,15 @@ void GameManager::Reflect(Fields<GameManager>& f) {
 
 void GameManager::Awake() { Time::SetTargetFrameRate(60); }
 
+// The tools loaded later get theirs as they are loaded (LoadTool).
+void GameManager::Start() {
+  for (CollectingTool* tool : gameObject().scene().FindObjectsOfType<CollectingTool>()) HandPlaceOfWork(*tool);
+}
+
+void GameManager::HandPlaceOfWork(CollectingTool& tool) const {
+  tool.WorkAt(centre_tool_T, Ground, resistance_flower_1, resistance_flower_2);
+}
+
 std::string GameManager::Validate() const {
   if (!player || !MainCamera) return "player and MainCamera must be set";
   if (upgrade_count < 1) return "upgrade_count must be 1 or more: it numbers the next upgrade in the price table";

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/engine.h"
+#include "platform/core/event.h"
 
 namespace engine {
 class Animator;
@@ -42,8 +43,12 @@ class GameManager : public Component {
   float resistance_flower_1 = 0.0f;  // speed loss of the tool on honey of each flower type
   float resistance_flower_2 = 0.0f;
   Ref<ParticleBurst> particle_upgrade;
+  // The price of the next upgrade, as a tool is loaded or upgraded: the interface shows it
+  // (app/farm_wiring.cpp).
+  Event<int32_t> OnUpgradePriceChanged;
 
   void Awake() override;
+  void Start() override;   // hands the scene's tools where they work
   void Update() override;  // three fingers add coins
   std::string Validate() const override;
 
@@ -79,6 +84,7 @@ class GameManager : public Component {
   void PutPlayerWhereCloneLanded(Transform& clone);
   void EndMove();
   bool HasToolOfLevel(int32_t level) const;
+  void HandPlaceOfWork(CollectingTool& tool) const;
 
   int runningMoves_ = 0;  // jump, tool moves and landing that have not ended yet
   Mode mode_ = Mode::Walking;

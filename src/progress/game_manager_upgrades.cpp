@@ -1,6 +1,5 @@
 // The game manager's tool upgrades: the price table, buying the next level, and loading
 // the tool of a level.
-#include <string>
 
 #include "common/farm.h"
 #include "harvest/collecting_tool.h"
@@ -9,7 +8,6 @@
 #include "platform/render/particle_burst.h"
 #include "progress/game_manager.h"
 #include "progress/player_stats.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -45,7 +43,7 @@ void GameManager::UpgradeCollectingTool() {
     LoadTool(stats.ToolStates[static_cast<size_t>(level)]);
   }
   upgrade_count += 1;
-  FarmOf(*this).ui->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
+  OnUpgradePriceChanged.Raise(GetUpgradePrice());
   stats.AddLevel(1);
   particle_upgrade->Play();
   Sounds::Play(Sound::Purchase);
@@ -60,11 +58,12 @@ void GameManager::LoadTool(Ref<CollectingTool> tool) {
   const Transform& from = tool->transform();
   CollectingTool* clone = gameObject().scene().Instantiate(*tool, from.Position(), from.Rotation(), parent_tools.Get());
   clone->transform().SetLocalPosition(from.LocalPosition());
+  HandPlaceOfWork(*clone);
   currentTool = clone;
   anim_current_scrap_tool = clone->gameObject().GetComponent<Animator>();
   startPos = clone->transform().Position();
   startRot = clone->transform().Rotation();
-  FarmOf(*this).ui->UpdateUpgradePrice_txt(std::to_string(GetUpgradePrice()));
+  OnUpgradePriceChanged.Raise(GetUpgradePrice());
 }
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "platform/core/null_reference.h"
 #include "platform/store/prefs.h"
 #include "progress/game_manager.h"
-#include "ui/ui_manager.h"
 
 namespace game {
 
@@ -39,8 +38,7 @@ void PlayerStats::Reflect(Fields<PlayerStats>& f) {
 void PlayerStats::Awake() {
   LoadMoney();
   LoadBeeCount();
-  FarmOf(*this).ui->UpdateBeeCountText(std::to_string(bee_count));
-  FarmOf(*this).ui->UpdateMoneyText(std::to_string(Money));
+  OnCountsLoaded.Raise();
 }
 
 void PlayerStats::Start() {
@@ -97,7 +95,7 @@ void PlayerStats::LoadToolOfLevel(int32_t level) {
 void PlayerStats::AddMoney(int32_t count) {
   Money = SaturatingAdd(Money, count);
   Store().Set(keys::money, Money);
-  FarmOf(*this).ui->UpdateMoneyText(std::to_string(Money));
+  OnMoneyChanged.Raise(Money);
 }
 
 void PlayerStats::AddBee(int32_t count) {

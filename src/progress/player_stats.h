@@ -20,6 +20,11 @@ class PlayerStats : public Component {
   // Raised with the bee count as the save's is loaded, in the creation steps: the hive, a
   // layer above, restores that many bees (app/farm_wiring.cpp connects them).
   Event<int32_t> OnBeeCountLoaded;
+  // For the interface's counters (app/farm_wiring.cpp connects them too): the balance and
+  // the bee count are read from the save (in the creation steps), and the balance after
+  // every change.
+  Event<> OnCountsLoaded;
+  Event<int32_t> OnMoneyChanged;
 
   void Awake() override;
   void Start() override;

@@ -1,7 +1,9 @@
 #include "ui/ui_manager.h"
 
 #include "common/farm.h"
+#include "common/names.h"
 #include "garden/garden.h"
+#include "garden/point_ground.h"
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
 
@@ -105,5 +107,35 @@ void UIManager::ChangeGardenTag(Garden& garden) { garden.SetTag(*State_Tag[garde
 void UIManager::SetTagStatus(bool status, Garden& _garden) { _garden.SetTagStatus(status); }
 
 void UIManager::Back() { FarmOf(*this).manager->MoveTool_to_start(); }
+
+void UIManager::ShowPlotButtons(const Garden& garden) {
+  if (garden.gameObject().CompareTag(tags::Garden_1)) {
+    currentPlantButton = Plant_1_Button;
+  } else if (garden.gameObject().CompareTag(tags::Garden_2)) {
+    currentPlantButton = Plant_2_Button;
+  }
+  const int32_t n = garden.Rows * garden.Columns;
+  if (garden.PlantedFlowersCount < n) SetPlantButtonActive(true);
+  if (garden.PlantedFlowersCount == n && garden.NotGrownFlowers.size() != garden.GetFlowers().size()) {
+    SetWaterButtonActive(true);
+  }
+}
+
+void UIManager::HidePlotButtons() {
+  SetPlantButtonActive(false);
+  SetWaterButtonActive(false);
+  Is_plant_B_On = false;
+  Is_water_B_On = false;
+}
+
+void UIManager::OfferReplanting(const Garden& garden) {
+  const PlayerController* player = FarmOf(*this).player.Get();
+  if (player && player->GetGarden().handle() == garden.handle()) SetPlantButtonActive(true);
+}
+
+void UIManager::WorkCell(PointGround& cell) {
+  if (cell.allowedToPlant && Is_plant_B_On) cell.Plant();
+  if (cell.allowedToWater && Is_water_B_On) cell.Water();
+}
 
 }  // namespace game

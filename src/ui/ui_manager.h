@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen interface: the counters, the plant, water, scrape and back buttons, the
-// state tag for each garden state, and the coin fly-in. It shows what it is told; its
-// button handlers forward to the player, the gardens and the game manager.
+// state tag for each garden state, and the coin fly-in. It shows what it is told by the
+// farm's events; its button handlers forward to the player, the gardens and the game manager.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 namespace game {
 
 class Garden;
+class PointGround;
 
 class UIManager : public Component {
  public:
@@ -68,6 +69,14 @@ class UIManager : public Component {
 
   void ChangeGardenTag(Garden& garden);
   void SetTagStatus(bool status, Garden& _garden);
+
+  // What the plots tell the interface (app/farm_wiring.cpp): the buttons of the plot the
+  // player walked into, none once it walks out, the plant button again when the player's
+  // plot can be planted anew, and the work a tool's touch does on a cell while a button is on.
+  void ShowPlotButtons(const Garden& garden);
+  void HidePlotButtons();
+  void OfferReplanting(const Garden& garden);
+  void WorkCell(PointGround& cell);
 
   // Coin fly-in: two coins spring out of `pos` and fly to the player; `moneyCount` is
   // credited at once.

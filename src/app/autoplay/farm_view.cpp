@@ -7,7 +7,6 @@
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/garden.h"
-#include "harvest/collect_ui_trigger.h"
 #include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
 #include "platform/core/scene.h"
@@ -20,6 +19,7 @@
 #include "player/joystick.h"
 #include "player/player_controller.h"
 #include "progress/game_manager.h"
+#include "ui/collect_ui_trigger.h"
 #include "ui/ui_manager.h"
 
 namespace app::autoplay {

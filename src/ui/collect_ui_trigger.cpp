@@ -1,4 +1,4 @@
-#include "harvest/collect_ui_trigger.h"
+#include "ui/collect_ui_trigger.h"
 
 #include <string>
 
