@@ -165,6 +165,17 @@ TEST(IncludeCheck, GameFoldersIncludeOnlyTheirOwnLayerAndThoseBelow) {
       {"src/ui/probe.cpp", "analytics/analytics.h", ""},
       {"src/analytics/probe.cpp", "common/names.h", ""},
       {"src/app/probe.cpp", "guide/first_loop_guide.h", ""},
+      // The farm's folders, from the bottom up: garden, player, harvest, progress, ui.
+      {"src/player/probe.cpp", "garden/garden.h", ""},
+      {"src/harvest/probe.cpp", "player/joystick.h", ""},
+      {"src/progress/probe.cpp", "harvest/collecting_tool.h", ""},
+      {"src/ui/probe.cpp", "progress/game_manager.h", ""},
+      {"src/garden/probe.cpp", "player/player_controller.h",
+       "src/garden/probe.cpp:1: includes player/player_controller.h, a layer above garden/"},
+      {"src/player/probe.cpp", "ui/ui_manager.h",
+       "src/player/probe.cpp:1: includes ui/ui_manager.h, a layer above player/"},
+      {"src/harvest/probe.cpp", "progress/game_manager.h",
+       "src/harvest/probe.cpp:1: includes progress/game_manager.h, a layer above harvest/"},
       {"src/progress/probe.cpp", "bees/bee_hive.h",
        "src/progress/probe.cpp:1: includes bees/bee_hive.h, a layer above progress/"},
       {"src/ui/probe.cpp", "guide/first_loop_guide.h",
@@ -185,19 +196,24 @@ TEST(IncludeCheck, GameFoldersIncludeOnlyTheirOwnLayerAndThoseBelow) {
   }
 }
 
-TEST(IncludeCheck, GameFoldersThatIncludeEachOtherAreReportedWithoutFailing) {
+// Folders that include each other in a loop: refused at the include that climbs a layer, or,
+// among the folders of one layer, as a loop.
+TEST(IncludeCheck, GameFoldersThatIncludeEachOtherFail) {
   SourceTree tree;
   tree["src/harvest/collecting_tool.cpp"] = ParseSource("#include \"progress/game_manager.h\"\n");
   tree["src/harvest/collecting_tool.h"] = ParseSource("#include <vector>\n");
   tree["src/progress/game_manager.h"] = ParseSource("#include <string>\n");
   tree["src/progress/game_manager.cpp"] = ParseSource("#include <string>\n\n#include \"harvest/collecting_tool.h\"\n");
-  tree["src/garden/garden.cpp"] = ParseSource("#include \"harvest/collecting_tool.h\"\n");
+  tree["src/garden/garden.cpp"] = ParseSource("#include <string>\n");
   EXPECT_THAT(
-      include_check::GameFolderCycles(tree),
+      CheckTree(tree),
+      ElementsAre("src/harvest/collecting_tool.cpp:1: includes progress/game_manager.h, a layer above harvest/"));
+  const include_check::GameLayerTable oneLayer = {{"garden"}, {"harvest", "progress"}};
+  EXPECT_THAT(
+      CheckTree(tree, oneLayer),
       ElementsAre("game folders include each other in a cycle: src/harvest/collecting_tool.cpp:1 (harvest) includes "
                   "progress/game_manager.h; src/progress/game_manager.cpp:3 (progress) includes "
                   "harvest/collecting_tool.h"));
-  EXPECT_THAT(CheckTree(tree), testing::IsEmpty());
 }
 
 }  // namespace

@@ -217,35 +217,42 @@ std::vector<std::string> Cycles(const ModuleGraph& graph, const std::string& wha
   return lines;
 }
 
+}  // namespace
+
 // The game's folders in layers from the bottom up, as docs/ARCHITECTURE.md states them: a
-// folder includes its own layer and the layers below. The folders of the one layer with
-// several are not apart yet: their loops are reported, not refused.
-const std::vector<std::vector<std::string>>& GameLayers() {
-  static const std::vector<std::vector<std::string>> layers = {
-      {"common"},                                         // tags, layers, keys, names, the farm by name
-      {"analytics"},                                      // usage events
-      {"garden", "player", "progress", "ui", "harvest"},  // the rest of the farm: its loops are notes
-      {"bees"},                                           // the hive, its bees, the comb, the shop
-      {"guide"},                                          // the first-loop guide
-      {"resume"},                                         // the farm kept across launches
-      {"app"},                                            // the program
+// folder includes its own layer and the layers below, and tells those above by events.
+// Folders that shared a layer would include each other one way only; each layer holds one.
+const GameLayerTable& GameLayers() {
+  static const GameLayerTable layers = {
+      {"common"},     // tags, layers, keys, names, the farm by name
+      {"analytics"},  // usage events
+      {"garden"},     // the plots, their cells, the flowers
+      {"player"},     // the player, its stick, the camera
+      {"harvest"},    // the scraping tool, the honey flow, the jar pickup
+      {"progress"},   // the game manager and the player's stats
+      {"ui"},         // the interface, told by the farm's events below it
+      {"bees"},       // the hive, its bees, the comb, the shop
+      {"guide"},      // the first-loop guide
+      {"resume"},     // the farm kept across launches
+      {"app"},        // the program
   };
   return layers;
 }
 
-int LayerOf(const std::string& folder) {
-  const auto& layers = GameLayers();
+namespace {
+
+int LayerOf(const GameLayerTable& layers, const std::string& folder) {
   for (size_t i = 0; i < layers.size(); ++i)
     if (std::find(layers[i].begin(), layers[i].end(), folder) != layers[i].end()) return static_cast<int>(i);
   return -1;
 }
 
-void CheckGameLayers(const SourceTree& tree, std::vector<std::string>& problems) {
+void CheckGameLayers(const SourceTree& tree, const GameLayerTable& layers, std::vector<std::string>& problems) {
   std::set<std::string> unplaced;
   for (const auto& [path, file] : tree) {
     std::string from = GameFolderOf(path);
     if (from.empty()) continue;
-    int fromLayer = LayerOf(from);
+    int fromLayer = LayerOf(layers, from);
     if (fromLayer < 0) {
       if (unplaced.insert(from).second)
         problems.push_back(path + ": src/" + from + "/ has no place among the game's layers (include_rules.cpp)");
@@ -253,25 +260,33 @@ void CheckGameLayers(const SourceTree& tree, std::vector<std::string>& problems)
     }
     for (const Include& inc : file.includes) {
       std::string to = GameFolderOf(Resolve(tree, path, inc));
-      if (!to.empty() && LayerOf(to) > fromLayer)
+      if (!to.empty() && LayerOf(layers, to) > fromLayer)
         problems.push_back(Where(path, inc) + ": includes " + inc.target + ", a layer above " + from + "/");
     }
   }
 }
 
-}  // namespace
-
-std::vector<std::string> CheckTree(const SourceTree& tree) {
-  std::vector<std::string> problems;
-  CheckWall(tree, problems);
-  CheckGameLayers(tree, problems);
-  for (std::string& cycle : Cycles(BuildGraph(tree, EngineModuleOf), "engine modules"))
-    problems.push_back(std::move(cycle));
-  return problems;
+// A loop that crosses layers climbs one, and is refused there; this keeps the loops among the
+// folders of one layer.
+ModuleGraph WithinLayers(ModuleGraph graph, const GameLayerTable& layers) {
+  for (auto& [from, out] : graph)
+    std::erase_if(out, [&](const auto& edge) { return LayerOf(layers, edge.first) != LayerOf(layers, from); });
+  return graph;
 }
 
-std::vector<std::string> GameFolderCycles(const SourceTree& tree) {
-  return Cycles(BuildGraph(tree, GameFolderOf), "game folders");
+}  // namespace
+
+std::vector<std::string> CheckTree(const SourceTree& tree) { return CheckTree(tree, GameLayers()); }
+
+std::vector<std::string> CheckTree(const SourceTree& tree, const GameLayerTable& layers) {
+  std::vector<std::string> problems;
+  CheckWall(tree, problems);
+  CheckGameLayers(tree, layers, problems);
+  for (std::string& cycle : Cycles(BuildGraph(tree, EngineModuleOf), "engine modules"))
+    problems.push_back(std::move(cycle));
+  for (std::string& cycle : Cycles(WithinLayers(BuildGraph(tree, GameFolderOf), layers), "game folders"))
+    problems.push_back(std::move(cycle));
+  return problems;
 }
 
 }  // namespace include_check

@@ -13,7 +13,8 @@
 //  - no include leaves the tree by its path, or hides its header behind a macro;
 //  - the engine's modules (src/platform/<module>/) include each other one way only;
 //  - the game's folders (src/<folder>/ outside the engine, src/app/ too) stand in layers
-//    and include only their own layer and those below; every folder has a layer.
+//    and include only their own layer and those below; every folder has a layer, and the
+//    folders of one layer include each other one way only: no loop among them.
 // A header is private when it includes platform/private_header.h.
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@
 
 namespace include_check {
 
+// The game's folders by layer, from the bottom up (the table docs/ARCHITECTURE.md shows).
+using GameLayerTable = std::vector<std::vector<std::string>>;
+const GameLayerTable& GameLayers();
+
 // One broken rule: "src/garden/plot.cpp:4: includes the private engine header ...".
 std::vector<std::string> CheckTree(const SourceTree& tree);
-
-// The loops among the game's folders of one layer, one line each: reported, not yet a
-// broken rule (the folders of that layer are not apart yet).
-std::vector<std::string> GameFolderCycles(const SourceTree& tree);
+// The same with other layers for the game's folders.
+std::vector<std::string> CheckTree(const SourceTree& tree, const GameLayerTable& layers);
 
 }  // namespace include_check

@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
     }
     tree[argv[3]] = include_check::ReadSource(argv[2]);
   }
-  // Not a broken rule yet: the folders of the farm's layer are still being taken apart.
-  for (const auto& cycle : include_check::GameFolderCycles(tree)) std::printf("note: %s\n", cycle.c_str());
   auto problems = include_check::CheckTree(tree);
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) {
