@@ -114,6 +114,17 @@ TEST(GardenExit, LeavingWhilePlantingEndsTheWorkAndHidesBothButtons) {
   EXPECT_TRUE(f.garden().currentTag->ActiveSelf()) << "the tag was shown while the plot was still current";
 }
 
+// The player hears of its arrival before the interface, which shows a plot's buttons only
+// to a player inside.
+TEST(GardenEntry, WalkingInAgainShowsThePlantButtonAgain) {
+  GardenFixture f;
+  f.WalkIn();
+  f.WalkOut();
+  f.WalkIn();
+  EXPECT_FALSE(f.player().isOutside);
+  EXPECT_TRUE(f.ui().Plant_1_Button->ActiveSelf());
+}
+
 TEST(GardenExit, ButtonsStayHiddenOutsideEvenWhenAPlotAsks) {
   GardenFixture f;
   f.WalkIn();
