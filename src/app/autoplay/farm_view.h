@@ -65,6 +65,8 @@ class FarmView {
   int Bees() const;
   int BeePrice() const;
   int UpgradePrice() const;
+  // Whether the coin counter covers a price as its label reads (no number: no).
+  bool Affords(int price) const { return price >= 0 && Money() >= price; }
 
   const std::vector<Plot>& Plots() const { return plots_; }
   game::GardenState StateOf(const Plot& plot) const;

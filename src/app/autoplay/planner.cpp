@@ -13,7 +13,7 @@ constexpr int kWaitFrames = 30;
 }  // namespace
 
 std::unique_ptr<Errand> Planner::Next(const FarmView& view, const Tally& tally, long frame) {
-  NoteRefusal(tally, frame);
+  NoteRefusal(view, tally, frame);
   if (!view.PlayerWalking()) return LeaveComb();
   if (JarsWaiting(view)) return PickUpJars();
   if (auto purchase = Purchase(view, tally, frame)) return purchase;
@@ -22,9 +22,15 @@ std::unique_ptr<Errand> Planner::Next(const FarmView& view, const Tally& tally, 
   return Wait(kWaitFrames);
 }
 
-void Planner::NoteRefusal(const Tally& tally, long frame) {
-  if (buying_ == Buying::Bee && tally.beesBought == before_.beesBought) beesRefusedUntil_ = frame + kRefusalFrames;
-  if (buying_ == Buying::Upgrade && tally.upgradesBought == before_.upgradesBought) {
+// A stand that took no coins although the counter still covers its price refused them.
+// One whose price turned out to be above the coins (a label read before the stand had
+// written it, as in a launch's first frame) is simply looked at again.
+void Planner::NoteRefusal(const FarmView& view, const Tally& tally, long frame) {
+  if (buying_ == Buying::Bee && tally.beesBought == before_.beesBought && view.Affords(view.BeePrice())) {
+    beesRefusedUntil_ = frame + kRefusalFrames;
+  }
+  if (buying_ == Buying::Upgrade && tally.upgradesBought == before_.upgradesBought &&
+      view.Affords(view.UpgradePrice())) {
     upgradesRefusedUntil_ = frame + kRefusalFrames;
   }
   buying_ = Buying::Nothing;
@@ -36,11 +42,10 @@ bool Planner::JarsWaiting(const FarmView& view) {
 }
 
 std::unique_ptr<Errand> Planner::Purchase(const FarmView& view, const Tally& tally, long frame) {
-  const int money = view.Money();
   const int bee = view.BeePrice();
   const int upgrade = view.UpgradePrice();
-  const bool beeAffordable = frame >= beesRefusedUntil_ && bee >= 0 && money >= bee;
-  const bool upgradeAffordable = frame >= upgradesRefusedUntil_ && upgrade >= 0 && money >= upgrade;
+  const bool beeAffordable = frame >= beesRefusedUntil_ && view.Affords(bee);
+  const bool upgradeAffordable = frame >= upgradesRefusedUntil_ && view.Affords(upgrade);
   before_ = tally;
   if (beeAffordable && (!upgradeAffordable || bee <= upgrade)) {
     buying_ = Buying::Bee;

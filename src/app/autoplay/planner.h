@@ -18,7 +18,7 @@ class Planner {
   std::unique_ptr<Errand> Next(const FarmView& view, const Tally& tally, long frame);
 
  private:
-  void NoteRefusal(const Tally& tally, long frame);
+  void NoteRefusal(const FarmView& view, const Tally& tally, long frame);
   std::unique_ptr<Errand> Purchase(const FarmView& view, const Tally& tally, long frame);
   std::unique_ptr<Errand> Plot(const FarmView& view);
   bool ScrapeNow(const FarmView& view, long frame);

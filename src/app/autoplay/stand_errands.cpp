@@ -1,5 +1,7 @@
 // Buying at a stand: walk into its volume, then press its buy button while it shows
-// (the stand shows the unaffordable look instead once the coins run short).
+// (the stand shows the unaffordable look instead once the coins run short). A price that
+// the coins no longer cover on the way (its label written after the errand was chosen)
+// turns the bot back.
 #include "app/autoplay/errand.h"
 #include "app/autoplay/farm_view.h"
 #include "app/autoplay/hand.h"
@@ -19,10 +21,12 @@ constexpr int kStandBudgetFrames = 60 * 40;
 class BuyAtStand : public Errand {
  public:
   using AreaOf = const Area& (FarmView::*)() const;
-  BuyAtStand(const char* name, AreaOf area, Button buy, Button cannot, int count, int Tally::*bought)
+  using PriceOf = int (FarmView::*)() const;
+  BuyAtStand(const char* name, AreaOf area, PriceOf price, Button buy, Button cannot, int count, int Tally::*bought)
       : Errand(kStandBudgetFrames),
         name_(name),
         area_(area),
+        price_(price),
         buy_(buy),
         cannot_(cannot),
         left_(count),
@@ -33,6 +37,10 @@ class BuyAtStand : public Errand {
   bool Work(Senses& s) override {
     const FarmView& view = s.view;
     if (!arrived_) {
+      if (!view.Affords((view.*price_)())) {
+        s.hand.Lift();
+        return false;
+      }
       arrived_ = s.walker.Toward((view.*area_)().centre, kStandRadius, view, s.hand);
       return true;
     }
@@ -57,6 +65,7 @@ class BuyAtStand : public Errand {
 
   const char* name_;
   AreaOf area_;
+  PriceOf price_;
   Button buy_;
   Button cannot_;
   int left_;
@@ -70,13 +79,13 @@ class BuyAtStand : public Errand {
 }  // namespace
 
 std::unique_ptr<Errand> BuyBees(int count) {
-  return std::make_unique<BuyAtStand>("buy bees", &FarmView::Shop, Button::Buy, Button::BuyInactive, count,
-                                      &Tally::beesBought);
+  return std::make_unique<BuyAtStand>("buy bees", &FarmView::Shop, &FarmView::BeePrice, Button::Buy,
+                                      Button::BuyInactive, count, &Tally::beesBought);
 }
 
 std::unique_ptr<Errand> BuyUpgrades(int count) {
-  return std::make_unique<BuyAtStand>("buy upgrades", &FarmView::Station, Button::Upgrade, Button::UpgradeInactive,
-                                      count, &Tally::upgradesBought);
+  return std::make_unique<BuyAtStand>("buy upgrades", &FarmView::Station, &FarmView::UpgradePrice, Button::Upgrade,
+                                      Button::UpgradeInactive, count, &Tally::upgradesBought);
 }
 
 }  // namespace app::autoplay
