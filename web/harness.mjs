@@ -90,6 +90,21 @@ export async function frameStats(page, reset = false) {
   return JSON.parse(await page.evaluate((r) => Module.ccall('beeyard_frame_stats', 'string', ['number'], [r]), reset ? 1 : 0));
 }
 
+// What an earlier visit would have left in a save the page has opened (the default save,
+// or the one a ?save=NAME names).
+export async function keepProgress(page, values, save = 'beeyard/progress') {
+  await page.evaluate(([name, records]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(name);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('prefs', 'readwrite');
+      for (const [key, value] of Object.entries(records)) tx.objectStore('prefs').put(value, key);
+      tx.oncomplete = () => resolve();
+      tx.onabort = () => reject(tx.error);
+    };
+  }), [save, values]);
+}
+
 // Where an interface element is, in CSS pixels from the page's top left (the game gives
 // screen pixels from the bottom left).
 export async function elementAt(page, path) {
@@ -116,6 +131,16 @@ export async function waitFrames(page, count, timeout = 60000) {
   await page.waitForFunction(
       ([from, n]) => JSON.parse(Module.ccall('beeyard_report', 'string', [], [])).frame >= from + n, [start, count],
       {timeout, polling: 50});
+}
+
+// The page as the browser shows it when the player switches to another tab (the game
+// pauses and saves), and back.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // Real touch events through the browser's input pipeline, several fingers at once. Points

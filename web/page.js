@@ -46,6 +46,8 @@
   ['seed', 'save', 'dt', 'quality'].forEach(function(option) {
     if (query.get(option)) args.push('--' + option, query.get(option));
   });
+  // The bot plays the farm by touch: ?autoplay=1.
+  if (query.get('autoplay') === '1') args.push('--autoplay');
   // The game's log lines reach the console only when asked for: ?log=1.
   if (query.get('log') === '1') args.push('--log', '-');
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/autoplay/bot.h"
 #include "app/game_session.h"
 #include "app/log_route.h"
 #include "app/report_sections.h"
@@ -42,6 +43,7 @@ struct WebRun {
   std::string savePath;
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<GameSession> session;
+  std::unique_ptr<autoplay::Bot> bot;  // with --autoplay (?autoplay=1), the only finger on the farm
   std::unique_ptr<engine::SceneRenderer> renderer;
   std::unique_ptr<engine::TouchRecording> recording;
   double lastFrameAt = 0;
@@ -84,6 +86,7 @@ SessionOptions OptionsFor(const WebRun& run) {
 // The first launch of the page, or a new game on a save set aside.
 bool StartGame(WebRun& run) {
   run.renderer.reset();
+  run.bot.reset();
   engine::Result<std::unique_ptr<GameSession>> session =
       run.session ? GameSession::StartOver(std::move(run.session), OptionsFor(run))
                   : GameSession::Open(OptionsFor(run));
@@ -102,8 +105,17 @@ bool StartGame(WebRun& run) {
     run.recording = std::make_unique<engine::TouchRecording>(run.options.seed, screen);
     run.session->Record(run.recording.get());
   }
+  if (run.options.autoplay) {
+    engine::Result<std::unique_ptr<autoplay::Bot>> bot = autoplay::Bot::Create(run.session->scene());
+    if (!bot) return Fail(bot.Error());
+    run.bot = std::move(bot).Value();
+  }
   engine::Window& window = *run.window;
-  run.session->SetTouchFeeder([&window](long, engine::TouchTracker& touches) { window.PumpEvents(&touches); });
+  autoplay::Bot* bot = run.bot.get();
+  run.session->SetTouchFeeder([&window, bot](long frame, engine::TouchTracker& touches) {
+    window.PumpEvents(bot ? nullptr : &touches);
+    if (bot) bot->Feed(frame, touches);
+  });
   return true;
 }
 

@@ -3,7 +3,7 @@
 // bee, reloads, plants, and looks at what the canvas shows.
 import assert from 'node:assert/strict';
 
-import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, keepProgress, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
 const suite = await BrowserSuite.open();
@@ -53,20 +53,6 @@ async function savedProgress(page) {
       };
     };
   }));
-}
-
-// What an earlier visit would have left in the save.
-async function keepProgress(page, values) {
-  await page.evaluate((records) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('beeyard/progress');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction('prefs', 'readwrite');
-      for (const [key, value] of Object.entries(records)) tx.objectStore('prefs').put(value, key);
-      tx.oncomplete = () => resolve();
-      tx.onabort = () => reject(tx.error);
-    };
-  }), values);
 }
 
 // Game time steps a 30th of a second a frame, however slowly software rendering draws.

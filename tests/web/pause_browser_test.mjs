@@ -4,7 +4,7 @@
 // loads, so the page believes the device can vibrate.
 import assert from 'node:assert/strict';
 
-import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, kPhone, loadGame, report, setPageHidden, waitForReport, waitFrames} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
 const suite = await BrowserSuite.open();
@@ -20,14 +20,7 @@ await page.addInitScript(() => {
   };
 });
 
-// The page as the browser shows it when the player switches to another tab, and back.
-async function setHidden(hidden) {
-  await page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
-    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
+const setHidden = (hidden) => setPageHidden(page, hidden);
 
 // Waits for `count` more frame callbacks: the report's frame count stands still while
 // the game is paused, the page's frame callbacks go on.
