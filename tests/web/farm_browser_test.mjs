@@ -12,6 +12,25 @@ const check = suite.check.bind(suite);
 const url = suite.phone.url + '?dt=0.0333333';
 const [x, y] = [kPhone.width / 2, kPhone.height / 2];
 
+// The report of each load's first frame, taken as that frame ends (the bot and the bees
+// play on while the test asks for a report), as a relaunch for one frame gives it.
+await page.addInitScript(() => {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      const first = m.onFirstFrame;
+      m.onFirstFrame = function() {
+        window.firstFrameReport = m.ccall('beeyard_report', 'string', [], []);
+        return first.apply(this, arguments);
+      };
+    },
+  });
+});
+const firstFrameReport = async () => JSON.parse(await page.evaluate(() => window.firstFrameReport));
+
 // What the save keeps of the first plot and the guide, as the report shows it.
 const farmOf = (r) => ({
   cells: r.farm.cells.Garden_1,
@@ -120,7 +139,8 @@ try {
       const held = await report(page);
       const moments = [...left].filter((m) => kMoments[m](held));
       await loadGame(page, loop);
-      const after = await report(page);
+      const after = await firstFrameReport();
+      assert.equal(after.frame, 1);
       const before = resumedFarm(held);
       assert.deepEqual(asBefore(before, resumedFarm(after)), before, `at ${moments.join(', ')} (frame ${held.frame})`);
       for (const m of moments) left.delete(m);
