@@ -26,6 +26,8 @@ class LogSender {
     bool sharing = true;  // off: the outbox is emptied and nothing is sent until it is on
     // A line for the client's log, run on the frame thread: verbose notes and warnings.
     std::function<void(bool warning, const std::string& line)> note;
+    // Run on the frame thread once a refusal has ended sending for the session.
+    std::function<void()> refused;
   };
 
   explicit LogSender(Config config);
