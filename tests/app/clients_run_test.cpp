@@ -161,7 +161,10 @@ class ClientsRun : public testing::Test {
     if (!attribution.empty()) env_.Set("BEEYARD_ATTRIBUTION_URL", attribution + "/attribution");
   }
 
+  // On a save past the first-loop guide: its steps are product events of their own
+  // (product_events_run_test.cpp), and these runs count the clients' own records.
   std::vector<std::string> Args(const std::string& frames = "30") {
+    engine::Prefs::Open(Save()).Set("guide_step", 11);
     return {"--headless", "--frames", frames, "--report", dir_.File("report.json"), "--save", Save()};
   }
   RunResult Run() {
