@@ -79,7 +79,7 @@ void SendMinute(const MinuteSums& minute) {
       OtlpLogRecord(minute.eventName, WithSession(attributes), LogSeverity::Info, minute.lastAddedUnixNano));
 }
 
-// Room kept: the next minute's sums reuse the names' strings.
+// The next minute's sums go on in the last one's entries: nothing to allocate.
 void StartMinute(MinuteSums& sums, int64_t minute) {
   sums.minute = minute;
   for (auto& [name, value] : sums.sums) value = LogValue(int64_t{0});
