@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -115,11 +116,12 @@ void AddTo(LogAttributes& sums, const char* name, int64_t amount) {
 }
 
 // The collector refused the records for good: sending ends for the session, and this
-// record waits in the outbox, with the rest, for the next launch.
-void NoteGaveUp() {
-  if (!AnalyticsClient::Sending()) return;
-  State().sender->Add(OtlpLogRecord(
-      "game.error", WithSession({{"error.type", "client.gave_up"}, {"client.name", "analytics"}}), LogSeverity::Warn));
+// record waits in the outbox, with the rest, for the next launch. Made by the sender, so
+// it holds its attributes itself.
+std::function<std::string()> GaveUpRecord() {
+  return [attributes = WithSession({{"error.type", "client.gave_up"}, {"client.name", "analytics"}})] {
+    return OtlpLogRecord("game.error", attributes, LogSeverity::Warn);
+  };
 }
 
 double PlaySeconds() {
@@ -174,7 +176,7 @@ void StartSending(const std::string& endpoint) {
       ClientLog(ClientLogLevel::Verbose, LoggableText(line));
     }
   };
-  config.refused = NoteGaveUp;
+  config.refusalRecord = GaveUpRecord();
   state.sender = std::make_unique<LogSender>(std::move(config));
   if (!UsageSharingOn()) return;
   if (state.setup.crashReporting) {

@@ -112,7 +112,7 @@ void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& ans
   if (outcome.retryMs > 0) retryAt = emscripten_get_now() + static_cast<double>(outcome.retryMs);
   Note(outcome.warning, outcome.note);
   if (outcome.remove) outbox->Remove(batch);
-  if (refusedNow && config.refused) config.refused();
+  if (refusedNow && config.refusalRecord) outbox->Add({config.refusalRecord()});
 }
 
 LogSender::LogSender(Config config) : worker_(std::make_shared<Worker>()) {
