@@ -293,6 +293,19 @@ TEST_F(ClientsRun, EveryRecordOfASaveCarriesItsInstallId) {
   EXPECT_NE(other, id) << "a new save is a new install";
 }
 
+// The attribution client is done at once when its install was reported; the analytics
+// client opens the same outbox meanwhile, and must find it theirs, not taken.
+TEST_F(ClientsRun, BothClientsShareTheOutboxFileEveryLaunch) {
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  for (int launch = 0; launch < 12; ++launch) {
+    RunResult r = RunBeeyard(Args("3000"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("is not used"), std::string::npos) << "launch " << launch << ": " << r.err;
+  }
+  EXPECT_EQ(OutboxSize(), 0u);
+}
+
 TEST_F(ClientsRun, WithoutEndpointsNothingIsSentOrWritten) {
   HttpReceiver collector;
   RunResult r = Run();
