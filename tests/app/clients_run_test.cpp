@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -417,14 +418,21 @@ TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
     Run();
     // A batch to try again stays in the outbox with the session's end (how often it was
     // tried within the run is the machine's pace); one refused for good is dropped after its
-    // one request, and the session's end, when it came after that batch, waits for the next
-    // launch.
+    // one request, and what came after it waits for the next launch: the session's end, and
+    // the analytics client's record that it gave up.
     if (c.retried) {
       EXPECT_GE(collector.Requests().size(), 1u);
       EXPECT_EQ(OutboxSize(), 2u);
     } else {
       EXPECT_EQ(collector.Requests().size(), 1u);
-      EXPECT_LT(OutboxSize(), 2u);
+      std::string warning;
+      const std::vector<std::string> waiting = engine::Outbox::Open(OutboxPath(), 1000, warning)->Oldest(1000).records;
+      EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                              [](const std::string& r) { return r.find("\"session.start\"") != std::string::npos; }),
+                0);
+      EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                              [](const std::string& r) { return r.find("\"analytics\"") != std::string::npos; }),
+                1);
     }
     Run();
     EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);
