@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "analytics/product_events.h"
 #include "common/names.h"
 #include "platform/clients/analytics_client.h"
 #include "platform/clients/attribution_client.h"
@@ -30,14 +31,17 @@ void Analytics::Initialize() {
         .WithLogLevel(ClientLogLevel::Verbose)
         .Build(std::move(*key));
   }
+  if (Prefs* store = Store()) store->OnWriteFailure([] { ProductEvents::SaveNotWritten(); });
 }
 
 void Analytics::onConversionDataSuccess(const std::string& conversionData) {
   AttributionClient::Log("onConversionDataSuccess", conversionData);
 }
 
+// Either failure ends the attribution client's one exchange of this launch.
 void Analytics::onConversionDataFail(const std::string& error) {
   AttributionClient::Log("onConversionDataFail", error);
+  ProductEvents::ClientGaveUp("attribution");
 }
 
 void Analytics::onAppOpenAttribution(const std::string& attributionData) {
@@ -46,6 +50,7 @@ void Analytics::onAppOpenAttribution(const std::string& attributionData) {
 
 void Analytics::onAppOpenAttributionFailure(const std::string& error) {
   AttributionClient::Log("onAppOpenAttributionFailure", error);
+  ProductEvents::ClientGaveUp("attribution");
 }
 
 void Analytics::LevelStart(int32_t currentLevel) {

@@ -2,6 +2,7 @@
 
 #include "app/farm_wiring.h"
 
+#include "analytics/product_events.h"
 #include "platform/clients/clients_session.h"
 #include "platform/clients/frame_answers.h"
 #include "platform/core/log.h"
@@ -129,6 +130,7 @@ void GameSession::SaveFarm() {
     save->SaveNow();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string("the farm could not be saved: ") + e.what());
+    game::ProductEvents::SaveNotWritten();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analytics/product_events.h"
 #include "bees/bee_hive.h"
 #include "common/farm.h"
 #include "common/names.h"
@@ -47,6 +48,7 @@ void BeeShop::BuyBee() {
   FarmOf(*this).ui->UpdateBeeCountText(std::to_string(hive->BeeCount));
   animator->SetTrigger(anim::buy_trigger);
   Sounds::Play(Sound::Purchase);
+  ProductEvents::BeeBought(beePrice, hive->BeeCount);
   bee_count += 1;
   if (FarmOf(*this).stats->GetMoneyCount() < beePrice) ShowBuyButton(false);
 }

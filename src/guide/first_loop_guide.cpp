@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/product_events.h"
 #include "bees/bee_shop.h"
 #include "bees/honey_comb.h"
 #include "common/farm.h"
@@ -56,6 +57,7 @@ void FirstLoopGuide::Awake() {
   const Prefs& store = Store();
   if (store.HasKey(kStepKey)) {
     step_ = GuideStepFromStored(store.Get(kStepKey, 0));
+    reported_ = step_;  // shown before; a first launch's goes out with the first frame
   } else {
     step_ = store.HasKey(keys::upgrade_level) ? GuideStep::Done : GuideStep::EnterPlot;
     Store().Set(kStepKey, static_cast<int32_t>(step_));
@@ -80,6 +82,7 @@ void FirstLoopGuide::Start() {
 // After every update of the frame, so the guide reads the farm as this frame left it. One
 // step a frame: a step already done when it comes up still ends at once.
 void FirstLoopGuide::LateUpdate() {
+  ReportStep();
   if (step_ == GuideStep::Done) return;
   if (StepDone()) GoTo(static_cast<GuideStep>(static_cast<int32_t>(step_) + 1));
   Show();
@@ -102,6 +105,14 @@ void FirstLoopGuide::ShowAgain() {
 void FirstLoopGuide::GoTo(GuideStep step) {
   step_ = step;
   Store().Set(kStepKey, static_cast<int32_t>(step_));
+  ReportStep();
+}
+
+// Each step the guide comes to, once: numbered from 1, as a funnel counts them.
+void FirstLoopGuide::ReportStep() {
+  if (reported_ == step_) return;
+  reported_ = step_;
+  ProductEvents::GuideStep(static_cast<int32_t>(step_) + 1, GuideStepName(step_));
 }
 
 bool FirstLoopGuide::StepDone() {

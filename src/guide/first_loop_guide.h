@@ -53,6 +53,7 @@ class FirstLoopGuide : public Component {
 
   bool StepDone();
   void GoTo(GuideStep step);
+  void ReportStep();
   void Show();
   Pointer Hint();
   Pointer PlotHint(const char* line);
@@ -70,6 +71,9 @@ class FirstLoopGuide : public Component {
   Prefs& Store() const;
 
   GuideStep step_ = GuideStep::Done;
+  // The step last sent as an event: none yet on a first launch, and a save from before the
+  // guide, which starts at its end, has none to send.
+  GuideStep reported_ = GuideStep::Done;
   Ref<Garden> plot_;  // the plot the player first walked into
   std::vector<Ref<Garden>> plots_;
   Ref<BeeShop> shop_;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "analytics/product_events.h"
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
@@ -79,6 +80,7 @@ void PlayerTrigger::Pay(Ref<PlayerTrigger> self, Ref<Transform> lifted, int32_t 
   if (self) {
     self->OnPaying.Raise(lifted, coins);
     ++self->jarsPickedUp_;
+    ProductEvents::JarPaid(coins);
   }
   scene.Destroy(&lifted->gameObject());
   if (self) self->OnJarPaid.Raise();

@@ -1,6 +1,7 @@
 // The game manager's tool upgrades: the price table, buying the next level, and loading
 // the tool of a level.
 
+#include "analytics/product_events.h"
 #include "common/farm.h"
 #include "harvest/collecting_tool.h"
 #include "platform/anim/animator.h"
@@ -47,6 +48,7 @@ void GameManager::UpgradeCollectingTool() {
   stats.AddLevel(1);
   particle_upgrade->Play();
   Sounds::Play(Sound::Purchase);
+  ProductEvents::ToolUpgraded(stats.upgrdLvl, price);
 }
 
 bool GameManager::HasToolOfLevel(int32_t level) const {

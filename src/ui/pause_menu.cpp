@@ -1,6 +1,7 @@
 #include "ui/pause_menu.h"
 
 #include "analytics/analytics.h"
+#include "analytics/product_events.h"
 #include "common/names.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/vibration.h"
@@ -52,6 +53,7 @@ void PauseMenu::Awake() {
       if (menu) menu->Open();
     });
   }
+  for (const std::string& key : kKeptByANewGame) switches_.push_back(store.Get(key, 1));
   VibrationRow->SetActive(Vibration::Available());
   LayOutRows();
   Overlay->SetActive(false);
@@ -106,6 +108,7 @@ void PauseMenu::AskReset() {
 
 // The game goes on paused until the program has set the save aside, after this frame.
 void PauseMenu::ConfirmReset() {
+  ProductEvents::ProgressReset();
   if (GameControl* control = Control()) control->RequestNewGame(kKeptByANewGame);
 }
 
@@ -125,9 +128,20 @@ void PauseMenu::LayOutRows() {
 }
 
 void PauseMenu::ShowSwitches() {
+  ReportSwitches();
   SoundLabel->SetText(std::string("Sound: ") + OnOff(Sounds::Enabled()));
   VibrationLabel->SetText(std::string("Vibration: ") + OnOff(Vibration::Enabled()));
   ShareUsageLabel->SetText(std::string("Share usage data: ") + OnOff(Analytics::ShareUsage()));
+}
+
+// Every switch of the overlay is kept in the save under a key a new game keeps, and shown
+// again once switched: a value there that changed since it was last shown was just switched.
+void PauseMenu::ReportSwitches() {
+  for (size_t i = 0; i < kKeptByANewGame.size(); ++i) {
+    const int32_t now = Store().Get(kKeptByANewGame[i], 1);
+    if (now != switches_[i]) ProductEvents::SettingSwitched(kKeptByANewGame[i], now != 0);
+    switches_[i] = now;
+  }
 }
 
 // Null in a scene run without the program around it (a test's or a benchmark's).

@@ -7,6 +7,9 @@
 //
 // The overlay's rows are the active children of `Rows`, stacked from the top in child
 // order, so a row is added in the scene alone.
+#include <cstdint>
+#include <vector>
+
 #include "common/engine.h"
 #include "platform/core/event.h"
 
@@ -50,8 +53,11 @@ class PauseMenu : public Component {
  private:
   void LayOutRows();
   void ShowSwitches();
+  void ReportSwitches();
   GameControl* Control() const;
   Prefs& Store() const;
+
+  std::vector<int32_t> switches_;  // the switches' values as last shown, one a kept key
 };
 
 }  // namespace game

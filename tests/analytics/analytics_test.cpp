@@ -15,6 +15,7 @@
 #include "platform/clients/attribution_client.h"
 #include "platform/clients/clients_session.h"
 #include "platform/loop/game_control.h"
+#include "platform/store/prefs.h"
 #include "support/farm_fixture.h"
 #include "support/http_receiver.h"
 #include "support/run_binary.h"
@@ -233,6 +234,36 @@ TEST_F(AnalyticsTest, TheSessionEndCountsPlayTimeWithoutPausedTime) {
   ASSERT_TRUE(duration.contains("doubleValue")) << duration;
   EXPECT_GE(duration["doubleValue"].get<double>(), 0.0);
   EXPECT_LT(duration["doubleValue"].get<double>(), 0.4) << "the 0.6 s paused are not play time";
+}
+
+// A save that stops taking writes (here another file put in its place) is one game error
+// for the collector, however many writes fail after it.
+TEST_F(AnalyticsTest, ASaveThatCannotBeWrittenIsSentOnce) {
+  testing_support::HttpReceiver collector;
+  env_.Set("BEEYARD_ANALYTICS_API_KEY", kApiKey).Set("BEEYARD_ANALYTICS_URL", collector.Url());
+  const std::string path = config_.File("save.db");
+  engine::BeginClientsSession(path);
+  engine::Prefs store = engine::Prefs::Open(path);
+  fixture_.scene().SetService<engine::Prefs>(&store);
+  StartGame();
+  std::filesystem::rename(config_.Write("other.db", "another program's file"), path);
+  testing::internal::CaptureStderr();
+  for (int32_t coins : {30, 40, 50}) store.Set("money", coins);
+  testing::internal::GetCapturedStderr();
+  engine::EndClientsSession();
+  fixture_.scene().SetService<engine::Prefs>(nullptr);
+
+  std::vector<std::string> errors;
+  for (const auto& request : collector.Requests()) {
+    nlohmann::json body = nlohmann::json::parse(request.body);
+    for (const auto& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
+      if (record["eventName"] != "game.error") continue;
+      for (const auto& a : record["attributes"]) {
+        if (a["key"] == "error.type") errors.push_back(a["value"]["stringValue"]);
+      }
+    }
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"save.not_written"});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -161,7 +162,10 @@ class ClientsRun : public testing::Test {
     if (!attribution.empty()) env_.Set("BEEYARD_ATTRIBUTION_URL", attribution + "/attribution");
   }
 
+  // On a save past the first-loop guide: its steps are product events of their own
+  // (product_events_run_test.cpp), and these runs count the clients' own records.
   std::vector<std::string> Args(const std::string& frames = "30") {
+    engine::Prefs::Open(Save()).Set("guide_step", 11);
     return {"--headless", "--frames", frames, "--report", dir_.File("report.json"), "--save", Save()};
   }
   RunResult Run() {
@@ -290,6 +294,19 @@ TEST_F(ClientsRun, EveryRecordOfASaveCarriesItsInstallId) {
   EXPECT_NE(other, id) << "a new save is a new install";
 }
 
+// The attribution client is done at once when its install was reported; the analytics
+// client opens the same outbox meanwhile, and must find it theirs, not taken.
+TEST_F(ClientsRun, BothClientsShareTheOutboxFileEveryLaunch) {
+  HttpReceiver collector, attribution;
+  SendTo(collector.Url(), attribution.Url());
+  for (int launch = 0; launch < 12; ++launch) {
+    RunResult r = RunBeeyard(Args("3000"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("is not used"), std::string::npos) << "launch " << launch << ": " << r.err;
+  }
+  EXPECT_EQ(OutboxSize(), 0u);
+}
+
 TEST_F(ClientsRun, WithoutEndpointsNothingIsSentOrWritten) {
   HttpReceiver collector;
   RunResult r = Run();
@@ -401,14 +418,21 @@ TEST_F(ClientsRun, OnlyAnswersOfABusyOrDownServiceAreTriedAgain) {
     Run();
     // A batch to try again stays in the outbox with the session's end (how often it was
     // tried within the run is the machine's pace); one refused for good is dropped after its
-    // one request, and the session's end, when it came after that batch, waits for the next
-    // launch.
+    // one request, and what came after it waits for the next launch: the session's end, and
+    // the analytics client's record that it gave up.
     if (c.retried) {
       EXPECT_GE(collector.Requests().size(), 1u);
       EXPECT_EQ(OutboxSize(), 2u);
     } else {
       EXPECT_EQ(collector.Requests().size(), 1u);
-      EXPECT_LT(OutboxSize(), 2u);
+      std::string warning;
+      const std::vector<std::string> waiting = engine::Outbox::Open(OutboxPath(), 1000, warning)->Oldest(1000).records;
+      EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                              [](const std::string& r) { return r.find("\"session.start\"") != std::string::npos; }),
+                0);
+      EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                              [](const std::string& r) { return r.find("\"analytics\"") != std::string::npos; }),
+                1);
     }
     Run();
     EXPECT_EQ(attribution.Requests().size(), c.retried ? 2u : 1u);

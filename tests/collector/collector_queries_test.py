@@ -15,6 +15,7 @@ import uuid
 
 DAY = 86400 * 10**9
 FIRST_DAY = 1799020800 * 10**9  # 2027-01-04 00:00 UTC
+STEP_NAMES = ["enter_plot", "press_plant", "plant_soil", "press_water"]  # as the game names them (EVENTS.md)
 
 
 def value(v):
@@ -45,7 +46,8 @@ def session(install, session_id, start, steps):
     records = [record(start, "session.start", install, session_id)]
     for step in range(1, steps + 1):
         records.append(record(start + step * 10**9, "guide.step", install, session_id,
-                              **{"guide.step": step, "guide.seconds_since_first_launch": float(step)}))
+                              **{"guide.step": step, "guide.step_name": STEP_NAMES[step - 1],
+                                 "guide.seconds_since_first_launch": float(step)}))
     records.append(record(start + 600 * 10**9, "session.end", install, session_id, **{"session.duration_s": 600.0}))
     return records
 

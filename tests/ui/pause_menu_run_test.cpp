@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -216,6 +217,38 @@ TEST_F(PauseRun, AFingerLiftedWhilePausedLeavesTheStickAtRestOnResume) {
     EXPECT_EQ(resumed["joystick"]["vertical"], 0.0);
     EXPECT_EQ(resumed["player"]["position"], paused["player"]["position"]) << "no finger, no walk";
   }
+}
+
+// Every switch of the overlay that the player turns is an event with its new state;
+// starting over is one too, the last of its session.
+TEST_F(PauseRun, SwitchesAndStartingOverAreSentAsEvents) {
+  testing_support::HttpReceiver collector;
+  testing_support::ScopedEnv env;
+  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB")
+      .Set("BEEYARD_ANALYTICS_URL", collector.Url())
+      .Set("XDG_STATE_HOME", dir_.File("state"))
+      .Unset("BEEYARD_ATTRIBUTION_URL");
+  TouchScriptBuilder script;
+  script.Wait(20).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2).Tap(buttons_.sound).Wait(2);
+  script.Tap(buttons_.reset).Wait(2).Tap(buttons_.startOver).Wait(20);
+  Run(script, script.NextFrame());
+
+  std::vector<std::string> sent;  // "event setting=value", and each session's start and end
+  for (const testing_support::HttpReceiver::Request& request : collector.Requests()) {
+    const json body = json::parse(request.body);
+    for (const json& record : body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
+      std::map<std::string, std::string> attributes;
+      for (const json& a : record["attributes"]) attributes[a["key"]] = a["value"].value("stringValue", "");
+      const std::string event = record["eventName"];
+      if (event == "setting.switched") {
+        sent.push_back(event + " " + attributes["setting.name"] + "=" + attributes["setting.value"]);
+      } else if (event.rfind("session.", 0) == 0 || event == "progress.reset") {
+        sent.push_back(event);
+      }
+    }
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"session.start", "setting.switched sound=off", "setting.switched sound=on",
+                                            "progress.reset", "session.end", "session.start", "session.end"}));
 }
 
 }  // namespace

@@ -166,6 +166,19 @@ try {
     }
   });
 
+  await check('the game\'s product events leave the page as the desktop sends them', async () => {
+    // A first visit: the guide's first step, with the first frame.
+    await until(() => logRecords(collector.requests).some((r) => r.eventName === 'guide.step'), 'the guide\'s step');
+    const step = logRecords(collector.requests).find((r) => r.eventName === 'guide.step');
+    const values = Object.fromEntries(step.attributes.map((a) => [a.key, a.value]));
+    assert.deepEqual(values['guide.step'], {intValue: '1'});
+    assert.deepEqual(values['guide.step_name'], {stringValue: 'enter_plot'});
+    assert.ok(values['guide.seconds_since_first_launch'].doubleValue >= 0, JSON.stringify(values));
+    assert.equal(values['install.id'].stringValue.length, 32);
+    const start = logRecords(collector.requests).find((r) => r.eventName === 'session.start');
+    assert.equal(sessionOf(step), sessionOf(start));
+  });
+
   await check('a later visit with campaign parameters reports the app open', async () => {
     // An error nothing catches, kept for this next visit to send. Its text is outside text:
     // the page's address (with the campaign), and half of a UTF-16 pair.

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/clients/client_settings.h"
 #include "platform/clients/clients_session.h"
@@ -19,6 +22,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+struct MinuteSums {
+  std::string eventName;
+  int64_t minute = 0;
+  LogAttributes sums;  // whole numbers, in the order first added
+  int64_t lastAddedUnixNano = 0;
+};
+
 struct ClientState {
   std::string apiKey;
   AnalyticsClient::Setup setup;
@@ -30,6 +40,8 @@ struct ClientState {
   std::optional<Clock::time_point> pausedSince;
   bool sessionStartSent = false;
   std::unique_ptr<LogSender> sender;
+  // The sums of the game minute under way, one an event name (AddToMinute).
+  std::vector<MinuteSums> minuteSums;
 };
 
 ClientState& State() {
@@ -54,6 +66,62 @@ LogAttributes WithInstall(LogAttributes attributes) {
 LogAttributes WithSession(LogAttributes attributes) {
   attributes.insert(attributes.begin(), {"session.id", State().sessionId});
   return WithInstall(std::move(attributes));
+}
+
+int64_t NowUnixNano() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+}
+
+void SendMinute(const MinuteSums& minute) {
+  LogAttributes attributes = minute.sums;
+  attributes.insert(attributes.begin(), {"game.minute", minute.minute});
+  State().sender->Add(
+      OtlpLogRecord(minute.eventName, WithSession(attributes), LogSeverity::Info, minute.lastAddedUnixNano));
+}
+
+// The next minute's sums go on in the last one's entries: nothing to allocate.
+void StartMinute(MinuteSums& sums, int64_t minute) {
+  sums.minute = minute;
+  for (auto& [name, value] : sums.sums) value = LogValue(int64_t{0});
+}
+
+void SendMinutesUnderWay() {
+  for (const MinuteSums& minute : State().minuteSums) SendMinute(minute);
+  State().minuteSums.clear();
+}
+
+MinuteSums& SumsOf(const char* eventName, int64_t minute) {
+  std::vector<MinuteSums>& all = State().minuteSums;
+  for (MinuteSums& sums : all) {
+    if (sums.eventName != eventName) continue;
+    if (sums.minute != minute) {
+      SendMinute(sums);
+      StartMinute(sums, minute);
+    }
+    return sums;
+  }
+  all.push_back({eventName, minute, {}, 0});
+  return all.back();
+}
+
+void AddTo(LogAttributes& sums, const char* name, int64_t amount) {
+  for (auto& [key, value] : sums) {
+    if (key == name) {
+      std::get<int64_t>(value.value) += amount;
+      return;
+    }
+  }
+  sums.emplace_back(name, amount);
+}
+
+// The collector refused the records for good: sending ends for the session, and this
+// record waits in the outbox, with the rest, for the next launch. Made by the sender, so
+// it holds its attributes itself.
+std::function<std::string()> GaveUpRecord() {
+  return [attributes = WithSession({{"error.type", "client.gave_up"}, {"client.name", "analytics"}})] {
+    return OtlpLogRecord("game.error", attributes, LogSeverity::Warn);
+  };
 }
 
 double PlaySeconds() {
@@ -88,6 +156,7 @@ void BeginSession() {
   state.pausedFor = {};
   if (state.pausedSince) state.pausedSince = state.startedAt;
   state.sessionStartSent = false;
+  state.minuteSums.clear();
   // Without an endpoint nothing is sent, and nothing is written either.
   if (std::optional<std::string> endpoint = ReadEndpoint(kAnalyticsUrl)) StartSending(*endpoint);
 }
@@ -107,6 +176,7 @@ void StartSending(const std::string& endpoint) {
       ClientLog(ClientLogLevel::Verbose, LoggableText(line));
     }
   };
+  config.refusalRecord = GaveUpRecord();
   state.sender = std::make_unique<LogSender>(std::move(config));
   if (!UsageSharingOn()) return;
   if (state.setup.crashReporting) {
@@ -144,8 +214,15 @@ void AnalyticsClient::Builder::Build(std::string apiKey) const {
   BeginSession();
 }
 
-void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters) {
-  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, WithSession(parameters)));
+void AnalyticsClient::Track(const std::string& eventName, const LogAttributes& parameters, LogSeverity severity) {
+  if (Sending()) State().sender->Add(OtlpLogRecord(eventName, WithSession(parameters), severity));
+}
+
+void AnalyticsClient::AddToMinute(const char* eventName, int64_t minute, Amounts amounts) {
+  if (!Sending()) return;
+  MinuteSums& sums = SumsOf(eventName, minute);
+  for (const auto& [name, amount] : amounts) AddTo(sums.sums, name, amount);
+  sums.lastAddedUnixNano = NowUnixNano();
 }
 
 bool AnalyticsClient::Started() { return State().started; }
@@ -156,10 +233,12 @@ void AnalyticsClient::Stop(Clock::time_point deadline) {
   ClientState& state = State();
   if (!state.sender) return;
   if (Sending() && state.sessionStartSent) {
+    SendMinutesUnderWay();
     // To the millisecond: what is finer tells nothing of a session.
     double seconds = std::round(PlaySeconds() * 1000) / 1000;
     state.sender->Add(OtlpLogRecord("session.end", WithSession({{"session.duration_s", seconds}})));
   }
+  state.minuteSums.clear();
   state.sender->Finish(deadline);
   state.sender.reset();
 }
@@ -182,6 +261,7 @@ void AnalyticsClient::OnSharingChanged(bool on) {
   if (!state.sender) return;
   state.sender->SetSharing(on);
   if (!on) {
+    state.minuteSums.clear();
     RemoveCrashReports();
     return;
   }

@@ -6,11 +6,14 @@
 // It sends only when the analytics endpoint is set (BEEYARD_ANALYTICS_URL) and the player
 // shares usage data: a session start and end (with the play time), the game's events,
 // each with the session's id, and the crash reports earlier launches left. They travel as OpenTelemetry
-// logs through the outbox (log_sender.h). The API key is kept in memory and travels only
-// in a request header: never logged, reported or written to a file.
+// logs through the outbox (log_sender.h). When the collector refuses the records for good,
+// a `game.error` record (client.gave_up) waits in the outbox for the next launch. The API key is kept in memory and
+// travels only in a request header: never logged, reported or written to a file.
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/clients/otlp_logs.h"
 
@@ -40,7 +43,15 @@ class AnalyticsClient {
   };
 
   // One event of the game with its parameters; nothing happens when the client does not send.
-  static void Track(const std::string& eventName, const LogAttributes& parameters);
+  static void Track(const std::string& eventName, const LogAttributes& parameters,
+                    LogSeverity severity = LogSeverity::Info);
+  // Adds `amounts` to the session's sums of `eventName` for game minute `minute`, so that
+  // frequent happenings make one record a minute, not one each. A minute's sums go out as
+  // one record (the minute in `game.minute`, the sums as whole numbers, the time of the
+  // last addition) once a later minute is added to, or as the session ends. Nothing happens
+  // when the client does not send; adding to the minute under way allocates nothing.
+  using Amounts = std::initializer_list<std::pair<const char*, int64_t>>;
+  static void AddToMinute(const char* eventName, int64_t minute, Amounts amounts);
 
   static bool Started();
   // Started, with an endpoint, and the player shares usage data.

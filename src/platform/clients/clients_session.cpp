@@ -29,7 +29,10 @@ struct SessionState {
   std::string outboxPath;
   bool sharing = true;
   std::mutex outboxLock;
-  std::weak_ptr<Outbox> outbox;
+  // Held from its first use to the session's end: a client done with it early must not
+  // close the file while the other opens it, which would find it taken and keep its
+  // records in memory only.
+  std::shared_ptr<Outbox> outbox;
   Install install;
 };
 
@@ -38,9 +41,15 @@ SessionState& Session() {
   return state;
 }
 
+void CloseClientsOutbox() {
+  std::lock_guard<std::mutex> held(Session().outboxLock);
+  Session().outbox.reset();
+}
+
 }  // namespace
 
 void BeginClientsSession(const std::string& savePath) {
+  CloseClientsOutbox();
   Session().outboxPath = OutboxPathFor(savePath);
   Session().sharing = true;
 #ifdef __EMSCRIPTEN__
@@ -55,18 +64,15 @@ void EndClientsSession() {
   AnalyticsClient::Stop(deadline);
   AttributionClient::Stop(deadline);
   RunFrameAnswers();
+  CloseClientsOutbox();  // a worker still under way keeps it until it is done
 }
 
 const std::string& ClientsOutboxPath() { return Session().outboxPath; }
 
 std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning) {
   std::lock_guard<std::mutex> held(Session().outboxLock);
-  std::shared_ptr<Outbox> outbox = Session().outbox.lock();
-  if (!outbox) {
-    outbox = Outbox::Open(Session().outboxPath, kOutboxCapacity, warning);
-    Session().outbox = outbox;
-  }
-  return outbox;
+  if (!Session().outbox) Session().outbox = Outbox::Open(Session().outboxPath, kOutboxCapacity, warning);
+  return Session().outbox;
 }
 
 void SetUsageSharing(bool on) {

@@ -16,8 +16,8 @@ void BeginClientsSession(const std::string& savePath);
 // clients stop, waiting at most the exit bound (half a second); then their last answers run.
 void EndClientsSession();
 const std::string& ClientsOutboxPath();
-// The session's outbox, opened on first use (by a worker: it touches the disk) and shared
-// by both clients; `warning` is set when it could only be made in memory.
+// The session's outbox, opened on first use (by a worker: it touches the disk), shared
+// by both clients and kept open until the session ends; `warning` is set when it could only be made in memory.
 std::shared_ptr<Outbox> OpenClientsOutbox(std::string& warning);
 
 // The player's choice, on (the default) or off. Off stops sending at once and empties the

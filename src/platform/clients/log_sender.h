@@ -26,6 +26,9 @@ class LogSender {
     bool sharing = true;  // off: the outbox is emptied and nothing is sent until it is on
     // A line for the client's log, run on the frame thread: verbose notes and warnings.
     std::function<void(bool warning, const std::string& line)> note;
+    // Made (on the sender's side) as a refusal ends sending for the session: a record that
+    // says so, kept in the outbox with the rest for the next launch.
+    std::function<std::string()> refusalRecord;
   };
 
   explicit LogSender(Config config);

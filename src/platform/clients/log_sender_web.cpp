@@ -107,10 +107,12 @@ void LogSender::Worker::Settle(const Outbox::Batch& batch, const HttpAnswer& ans
   double draw = std::uniform_real_distribution<double>(0, 1)(jitter);
   BatchOutcome outcome = JudgeAnswer(answer, batch.ids.size(), failures + 1, config.timings, draw);
   failures = outcome.retryMs > 0 ? failures + 1 : 0;
+  const bool refusedNow = outcome.refused && !refused;
   refused = refused || outcome.refused;
   if (outcome.retryMs > 0) retryAt = emscripten_get_now() + static_cast<double>(outcome.retryMs);
   Note(outcome.warning, outcome.note);
   if (outcome.remove) outbox->Remove(batch);
+  if (refusedNow && config.refusalRecord) outbox->Add({config.refusalRecord()});
 }
 
 LogSender::LogSender(Config config) : worker_(std::make_shared<Worker>()) {

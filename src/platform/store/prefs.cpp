@@ -75,6 +75,7 @@ struct Prefs::Impl {
   int batches = 0;               // open Batches: Set only keeps its value until the last ends
   bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
   bool reportedFailure = false;  // one line per spell of failures, not one per Set
+  std::function<void()> writeFailed;
 
   ~Impl() {
     FollowTheFile();
@@ -230,6 +231,7 @@ void Prefs::Impl::FollowTheFile() {
     LogWarning("save file " + path +
                " was replaced by another file during play; that file is left as it is, and this session's "
                "progress from now on is not saved");
+    if (writeFailed) writeFailed();
     return;
   }
   LogWarning("save file " + path + " was removed during play; saving this session's progress there again");
@@ -314,7 +316,10 @@ bool Prefs::Impl::WriteRecords() {
 }
 
 void Prefs::Impl::ReportFailure(const std::string& line) {
-  if (!reportedFailure) LogWarning(line);
+  if (!reportedFailure) {
+    LogWarning(line);
+    if (writeFailed) writeFailed();
+  }
   reportedFailure = true;
 }
 
@@ -379,6 +384,11 @@ void Prefs::EraseBytes(std::string_view key) {
   it->second.present = false;
   it->second.unsaved = true;
   if (impl_->batches == 0) impl_->Flush();
+}
+
+void Prefs::OnWriteFailure(std::function<void()> failed) {
+  impl_->writeFailed = std::move(failed);
+  if (impl_->reportedFailure && impl_->writeFailed) impl_->writeFailed();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }

@@ -26,6 +26,7 @@
 //   next Set writes them all again. The write-ahead log stays a few pages long, so a disk
 //   with a little room left keeps the game saving.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ class Prefs {
   // size does not grow reuses its buffer: no allocation.
   bool SetBytes(std::string_view key, std::string_view bytes);
   void EraseBytes(std::string_view key);
+
+  // Called as a spell of failed writes begins, with the line the store logs (and at once
+  // when set during one): the save does not have the latest progress.
+  void OnWriteFailure(std::function<void()> failed);
 
   // Several values in one commit: every Set made while a batch lives is held back, and
   // when the outermost batch ends they are all committed in one transaction, so a game

@@ -62,6 +62,8 @@ struct Prefs::Impl {
   std::map<std::string, int32_t, std::less<>> values;
   std::map<std::string, std::string, std::less<>> records;
   bool writable = false;
+  bool failing = false;  // the last write could not be handed to the browser's storage
+  std::function<void()> writeFailed;
   int batches = 0;                       // open Batches: Set only keeps its value until the last ends
   std::set<std::string> batched;         // the keys they set
   std::set<std::string> batchedRecords;  // the records they set or erased
@@ -96,7 +98,10 @@ void Prefs::Impl::ReadRecords(const nlohmann::json& sizes) {
 bool Prefs::Impl::Put(const std::set<std::string>& keys) {
   nlohmann::json changed = nlohmann::json::object();
   for (const std::string& key : keys) changed[key] = values[key];
-  return beeyard_save_put(path.c_str(), changed.dump().c_str(), sync == SaveSync::Full) != 0;
+  const bool put = beeyard_save_put(path.c_str(), changed.dump().c_str(), sync == SaveSync::Full) != 0;
+  if (!put && !failing && writeFailed) writeFailed();
+  failing = !put;
+  return put;
 }
 
 void Prefs::Impl::Read() {
@@ -198,6 +203,12 @@ void Prefs::EraseBytes(std::string_view key) {
     return;
   }
   if (impl_->Stage(erased)) impl_->Put({});
+}
+
+// A save played from memory was never to be written.
+void Prefs::OnWriteFailure(std::function<void()> failed) {
+  impl_->writeFailed = std::move(failed);
+  if (!impl_->writable && impl_->writeFailed) impl_->writeFailed();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.impl_->batches; }
