@@ -16,6 +16,7 @@ void ReportPause(engine::Scene& scene, engine::Report& report) {
   report.Set("pause.paused", control && control->IsPaused());
   report.Set("pause.game_time", engine::Time::time());
   report.Set("settings.sound", engine::Sounds::Enabled());
+  report.Set("settings.music", engine::Sounds::MusicEnabled());
   report.Set("settings.vibration", engine::Vibration::Enabled());
   if (const auto* feedback = scene.FindObjectOfType<game::RewardFeedback>()) {
     report.Set("feel.vibrations", feedback->VibrationsAsked());

@@ -31,6 +31,7 @@ bool Audio::Open(bool muted) {
     return false;
   }
   gMixer = MakeSoundMixer(sampleRate);
+  Sounds::ApplySwitches();
   return true;
 }
 
@@ -43,7 +44,11 @@ void Audio::Close() {
 bool Audio::IsOpen() { return gMixer != nullptr; }
 
 void Sounds::Play(Sound sound) {
-  if (Enabled() && gMixer) gMixer->Request(sound);
+  if (Enabled() && gMixer && gMixer->Request(sound)) Count(sound);
+}
+
+void Sounds::ApplySwitches() {
+  if (gMixer) gMixer->SetMusicOn(Enabled() && MusicEnabled());
 }
 
 }  // namespace engine
