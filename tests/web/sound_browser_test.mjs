@@ -1,7 +1,8 @@
 // Sound and the pop-up numbers in a phone's browser, on a 390 x 844 screen at three device
 // pixels a CSS pixel: a pop-up number over the farm stands out from what is behind it, a
 // cell planted by touch plays its sound over the music, and the pause overlay's music
-// switch silences the page's mixer (as sound off does too) and outlives a reload.
+// switch silences the page's mixer (as sound off does too) and outlives a reload; a hidden
+// page holds its sound.
 // BEEYARD_SHOTS=FOLDER keeps the screenshots (popup.png, pause.png) there.
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
@@ -191,6 +192,20 @@ try {
     await waitFrames(page, 3);
     r = await report(page);
     assert.deepEqual([r.settings.music, r.settings.sound], [false, true]);
+  });
+
+  await check('a hidden page holds its sound, and plays on when shown again', async () => {
+    const stateWhen = (hidden) => page.evaluate(async (h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      document.dispatchEvent(new Event('visibilitychange'));
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return BeeyardAudio.context.state;
+    }, hidden);
+    await fingers.press(0, x, y);  // the reload's sound starts at a touch
+    await fingers.lift(0);
+    await page.waitForFunction(() => BeeyardAudio.context && BeeyardAudio.context.state === 'running');
+    assert.equal(await stateWhen(true), 'suspended');
+    assert.equal(await stateWhen(false), 'running');
   });
 
   assert.deepEqual(problems, []);
