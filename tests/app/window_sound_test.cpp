@@ -1,7 +1,7 @@
 // What a window plays: each sound at the moment of play it belongs to, and the music loop
 // while both the sound and the music switches are on. SDL's dummy driver stands in for a
 // sound card, so the sounds are really handed to an open device; a headless run of the
-// same play opens none and hears nothing.
+// same play opens none, hears nothing and reports no sound.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -96,8 +96,8 @@ TEST_F(WindowSound, AHeadlessRunOfTheSamePlayHearsNothing) {
             0);
   const json r = json::parse(testing_support::ReadFile(report));
   ASSERT_GT(r["jars"]["picked_up"].get<int>(), 0);
-  for (const auto& [name, count] : r["sound"]["played"].items()) EXPECT_EQ(count, 0) << name;
-  EXPECT_FALSE(r["sound"]["music_playing"]);
+  EXPECT_FALSE(r.contains("sound")) << "no device, nothing heard: " << r["sound"];
+  EXPECT_TRUE(r["settings"]["music"]) << "the switch is there all the same";
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void AddLayer(const Layer& layer, int sampleRate, uint32_t noiseSeed, std::vecto
   uint32_t noise = noiseSeed;
   for (size_t i = 0; i < count && first + i < out.size(); ++i) {
     const float t = static_cast<float>(i / rate);
-    const float wobble = static_cast<float>(std::sin(kTau * layer.wobbleHz * t));
+    const float wobble = layer.wobbleHz > 0.0f ? static_cast<float>(std::sin(kTau * layer.wobbleHz * t)) : 0.0f;
     filtered += smoothing * (Oscillate(layer.wave, phase, noise) - filtered);
     if (layer.wave != Wave::Noise) {
       const double glide = layer.toHz == layer.fromHz ? 1.0
