@@ -40,6 +40,11 @@ void Mixer::Mix(float* out, int frames) {
   for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::SetMusic(std::vector<float> music) {
+  music_ = std::move(music);
+  musicPosition_ = 0;
+}
+
 void Mixer::MixMusic(float* out, size_t count) {
   const float target = musicOn_.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
   if (music_.empty() || (musicGain_ == 0.0f && target == 0.0f)) return;
@@ -83,10 +88,11 @@ Mixer::Voice* Mixer::VoiceFor(Sound sound) {
   return idle ? idle : longest;
 }
 
-std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate) {
+std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate, bool withMusic) {
   std::array<std::vector<float>, kSoundCount> sounds;
   for (size_t i = 0; i < kSoundCount; ++i) sounds[i] = SynthesizeSound(static_cast<Sound>(i), sampleRate);
-  return std::make_unique<Mixer>(std::move(sounds), sampleRate, SynthesizeMusic(sampleRate));
+  return std::make_unique<Mixer>(std::move(sounds), sampleRate,
+                                 withMusic ? SynthesizeMusic(sampleRate) : std::vector<float>{});
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class Mixer {
   bool Request(Sound sound);
   // Game thread: the music fades in, or out and stops where it was.
   void SetMusicOn(bool on) { musicOn_.store(on, std::memory_order_relaxed); }
+  // The loop given later, from its start: only where the game and the sound take turns on
+  // one thread (the page, which makes its music after the first frame).
+  void SetMusic(std::vector<float> music);
 
   // Audio thread: starts the requested sounds, then writes `frames` mono samples, clamped
   // to [-1, 1].
@@ -64,7 +67,7 @@ class Mixer {
   std::atomic<bool> musicOn_{false};
 };
 
-// A mixer holding every game sound and the music, synthesised at `sampleRate`.
-std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate);
+// A mixer holding every game sound and, `withMusic`, the music, synthesised at `sampleRate`.
+std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate, bool withMusic = true);
 
 }  // namespace engine
