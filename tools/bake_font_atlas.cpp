@@ -137,9 +137,10 @@ void WriteSource(const Atlas& atlas, std::FILE* out) {
   std::fprintf(out, "};\n\n}  // namespace\n\n");
   std::fprintf(out,
                "const FontAtlas& LabelFontAtlas() {\n"
-               "  static const FontAtlas atlas{%a, %a, %d, %d, kPixels, kGlyphs, %zu, kKerning, %zu};\n"
+               "  static const FontAtlas atlas{%a, %a, %d, %d, kPixels, kGlyphs, %zu, kKerning, %zu, %a};\n"
                "  return atlas;\n}\n\n}  // namespace engine\n",
-               atlas.ascent, atlas.descent, atlas.width, atlas.height, atlas.glyphs.size(), atlas.kerning.size());
+               atlas.ascent, atlas.descent, atlas.width, atlas.height, atlas.glyphs.size(), atlas.kerning.size(),
+               kPadding / kBakeEm);
 }
 
 }  // namespace

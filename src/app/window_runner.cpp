@@ -185,8 +185,10 @@ int RunWindow(const Options& given) {
       session->SetDrawStage(renderer.get());
       session->SetTouchFeeder(feeder);
     }
+    // The screenshot's frame is the run's last: the report tells what it shows.
     if (!options.screenshotPath.empty() && session->Frame() == options.screenshotFrame) {
       bool written = WriteScreenshot(*window, options.screenshotPath);
+      if (!options.reportPath.empty()) written = WriteReportFile(session->scene(), options.reportPath) && written;
       return (!recording || recording->Finish()) && written ? 0 : 1;
     }
     window->Present();

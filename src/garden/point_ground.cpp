@@ -4,6 +4,7 @@
 #include "garden/flower.h"
 #include "garden/garden.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -52,13 +53,17 @@ void PointGround::Plant() {
   garden->NotGrownFlowers.push_back(currentFlower);
   garden->PlantedFlowersCount += 1;
   animator->SetBool(anim::morph, true);
+  Sounds::Play(Sound::Plant);
   if (garden->PlantedFlowersCount == garden->Rows * garden->Columns) garden->OnFullyPlanted.Raise();
 }
 
-// A flower that has withered away is gone; the ground still takes the water.
+// A flower that has withered away is gone; the ground still takes the water. The splash
+// is heard once, as the ground turns wet.
 void PointGround::Water() {
   if (Flower* planted = currentFlower.Get()) planted->Grow();
+  const bool wasWet = wet_;
   StartRoutine(LerpToWetMaterial());
+  if (wet_ && !wasWet) Sounds::Play(Sound::Water);
 }
 
 void PointGround::LerpToDryMat() { StartRoutine(LerpToDryMaterial()); }

@@ -8,6 +8,7 @@
 #include "common/on_layer.h"
 #include "harvest/collecting_tool.h"
 #include "harvest/honey_flow_controller.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
@@ -94,6 +95,7 @@ void CollectingTool::HandCellToFlow(GameObject& cell) {
   Transform& bases = *Ref<Transform>(flowGroup.Child(0));
   cell.SetActive(false);
   flowGroup.gameObject().SetActive(true);
+  Sounds::Play(Sound::Scrape);
   HoneyFlowController& flow = *FarmOf(*this).flow;
   flow.Start_SmoothDestroy(unit.Child(2));
   flow.Start_Drop_DownBase(bases.Child(0), bases.Child(1), cell, unit.Position());

@@ -4,6 +4,7 @@
 
 #include "common/names.h"
 #include "common/on_layer.h"
+#include "platform/audio/audio.h"
 
 namespace game {
 
@@ -148,7 +149,10 @@ void HoneyFlowController::FinishFlow(Transform& upBase, float ground_y, GameObje
   if (puddle) scene.Destroy(puddle.Get());
   const uint8_t kind = JarKindOf(flowObj);
   const glm::vec3 at = upBase.Position();
-  if (PlaceJar(kind, {at.x, ground_y + 1.0f, at.z - kTowardFront})) ++honeyToJarPlaced_;
+  if (PlaceJar(kind, {at.x, ground_y + 1.0f, at.z - kTowardFront})) {
+    ++honeyToJarPlaced_;
+    Sounds::Play(Sound::JarFilled);
+  }
   scene.Destroy(&Ref<Transform>(flowObj.transform().Parent())->gameObject());
   auto flow =
       std::find_if(flows_.begin(), flows_.end(), [&flowObj](const Flow& f) { return f.flowObj.Get() == &flowObj; });

@@ -6,6 +6,7 @@
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/flower.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/store/prefs.h"
 #include "platform/tween/tween.h"
@@ -62,6 +63,7 @@ void PlayerTrigger::BendFlower(Collider& other) const {
 // The jar rises, shrinks away and then pays through the coin fly-in.
 void PlayerTrigger::PickUp(GameObject& jar, int32_t coins) {
   MarkTaken(jar);
+  Sounds::Play(Sound::JarPickup);
   Transform& t = jar.transform();
   Tweens::Move(t, t.Position() + glm::vec3(0.0f, kLiftHeight, 0.0f), kLiftTime)
       .OnComplete([self = Ref<PlayerTrigger>(this), lifted = Ref<Transform>(t), coins] {

@@ -16,9 +16,10 @@ BEEYARD_COMPONENT(PauseMenu);
 
 namespace {
 constexpr const char* kSoundKey = "sound";
+constexpr const char* kMusicKey = "music";
 constexpr const char* kVibrationKey = "vibration";
 // The player's choices about the device and the data, not progress: a new game keeps them.
-const std::vector<std::string> kKeptByANewGame = {kSoundKey, kVibrationKey, keys::share_usage};
+const std::vector<std::string> kKeptByANewGame = {kSoundKey, kMusicKey, kVibrationKey, keys::share_usage};
 
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 }  // namespace
@@ -29,6 +30,7 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f) {
       .Field("Rows", &PauseMenu::Rows)
       .Field("VibrationRow", &PauseMenu::VibrationRow)
       .Field("SoundLabel", &PauseMenu::SoundLabel)
+      .Field("MusicLabel", &PauseMenu::MusicLabel)
       .Field("VibrationLabel", &PauseMenu::VibrationLabel)
       .Field("ShareUsageLabel", &PauseMenu::ShareUsageLabel)
       .Field("ConfirmReset_Panel", &PauseMenu::ConfirmReset_Panel)
@@ -36,6 +38,7 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f) {
       .Handler("Open", &PauseMenu::Open)
       .Handler("Resume", &PauseMenu::Resume)
       .Handler("ToggleSound", &PauseMenu::ToggleSound)
+      .Handler("ToggleMusic", &PauseMenu::ToggleMusic)
       .Handler("ToggleVibration", &PauseMenu::ToggleVibration)
       .Handler("ToggleShareUsage", &PauseMenu::ToggleShareUsage)
       .Handler("ShowGuideAgain", &PauseMenu::ShowGuideAgain)
@@ -47,6 +50,7 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f) {
 void PauseMenu::Awake() {
   const Prefs& store = Store();
   Sounds::SetEnabled(store.Get(kSoundKey, 1) != 0);
+  Sounds::SetMusicEnabled(store.Get(kMusicKey, 1) != 0);
   Vibration::SetEnabled(store.Get(kVibrationKey, 1) != 0);
   if (GameControl* control = Control()) {
     control->OnPauseFromOutside([menu = Ref<PauseMenu>(this)] {
@@ -81,6 +85,12 @@ void PauseMenu::Resume() {
 void PauseMenu::ToggleSound() {
   Sounds::SetEnabled(!Sounds::Enabled());
   Store().Set(kSoundKey, Sounds::Enabled() ? 1 : 0);
+  ShowSwitches();
+}
+
+void PauseMenu::ToggleMusic() {
+  Sounds::SetMusicEnabled(!Sounds::MusicEnabled());
+  Store().Set(kMusicKey, Sounds::MusicEnabled() ? 1 : 0);
   ShowSwitches();
 }
 
@@ -130,6 +140,7 @@ void PauseMenu::LayOutRows() {
 void PauseMenu::ShowSwitches() {
   ReportSwitches();
   SoundLabel->SetText(std::string("Sound: ") + OnOff(Sounds::Enabled()));
+  MusicLabel->SetText(std::string("Music: ") + OnOff(Sounds::MusicEnabled()));
   VibrationLabel->SetText(std::string("Vibration: ") + OnOff(Vibration::Enabled()));
   ShareUsageLabel->SetText(std::string("Share usage data: ") + OnOff(Analytics::ShareUsage()));
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The pause button and the pause overlay: resume, the sound, vibration and "share usage
-// data" switches, the guide once more, and starting over with a fresh save (after a second press to confirm).
-// Opening the overlay pauses the game, closing it goes on; the window losing its focus or
-// the page being hidden opens it too. The switches are kept in the save ("sound",
-// "vibration": 1 on, 0 off) and outlive a reset, as the share-usage choice does.
+// The pause button and the pause overlay: resume, the sound, music, vibration and "share
+// usage data" switches, the guide once more, and starting over with a fresh save (after a
+// second press to confirm). Opening the overlay pauses the game, closing it goes on; the
+// window losing its focus or the page being hidden opens it too. The switches are kept in
+// the save ("sound", "music", "vibration": 1 on, 0 off) and outlive a reset, as the
+// share-usage choice does. Sound off silences the music too, whatever its own switch says.
 //
 // The overlay's rows are the active children of `Rows`, stacked from the top in child
 // order, so a row is added in the scene alone.
@@ -28,6 +29,7 @@ class PauseMenu : public Component {
   Ref<GameObject> Rows;
   Ref<GameObject> VibrationRow;  // shown only where the device can vibrate
   Ref<UIText> SoundLabel;
+  Ref<UIText> MusicLabel;
   Ref<UIText> VibrationLabel;
   Ref<UIText> ShareUsageLabel;
   Ref<GameObject> ConfirmReset_Panel;
@@ -41,6 +43,7 @@ class PauseMenu : public Component {
   void Open();
   void Resume();
   void ToggleSound();
+  void ToggleMusic();
   void ToggleVibration();
   void ToggleShareUsage();
   void ShowGuideAgain();

@@ -26,8 +26,9 @@ constexpr float kPi = 3.14159265f;
 constexpr float kOverHead = 2.4f;          // world units over the player's feet
 constexpr float kBeside = 140.0f;          // canvas units right of the coin counter's centre
 constexpr float kBurstHalfWidth = 170.0f;  // canvas units, the words at their largest
+// Light enough over their dark outline that any colour behind is 3:1 from one of the two.
 constexpr Color kGainColour{0.55f, 1.0f, 0.45f, 1.0f};
-constexpr Color kSpendColour{1.0f, 0.45f, 0.4f, 1.0f};
+constexpr Color kSpendColour{1.0f, 0.66f, 0.6f, 1.0f};
 
 void SetAlpha(UIText& label, float alpha) { label.color.w = std::clamp(alpha, 0.0f, 1.0f); }
 

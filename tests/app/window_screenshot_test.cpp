@@ -1,18 +1,23 @@
 // The game in a window, under a virtual X display: the real binary draws the farm, a
 // scripted walk moves the view, and the screenshot shows grass, paths, the sky and the
-// joystick where they belong.
+// joystick where they belong, and a pop-up number that stands out from the farm behind it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "support/open_session.h"
 #include "support/run_binary.h"
+#include "support/touch_script_builder.h"
 
 namespace {
 using testing_support::ReadFile;
@@ -37,6 +42,96 @@ bool Grass(const unsigned char* p) { return p[1] > 140 && p[1] > p[0] + 25 && p[
 bool Sand(const unsigned char* p) { return p[0] > 200 && p[1] > 170 && p[2] > 100 && p[2] < 200 && p[0] > p[2] + 40; }
 bool Sky(const unsigned char* p) { return p[2] > 200 && p[2] > p[0] + 20; }
 bool NearWhite(const unsigned char* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two.
+double Luminance(const unsigned char* p) {
+  double l[3];
+  for (int c = 0; c < 3; ++c) {
+    const double v = p[c] / 255.0;
+    l[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  }
+  return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// A pop-up number as drawn: its text pixels (the text's colour), its outline's (the
+// outline's colour, next to the text) and the farm's in a ring just outside the outline.
+struct PopupContrast {
+  int text = 0, outline = 0, scene = 0;  // pixels of each
+  double textOnOutline = 0.0;
+  double darkerOnScene = 0.0;      // the darker of text and outline against the scene's median pixel
+  double darkerOnDarkScene = 0.0;  // the same against the scene's worst 5 %
+  double eitherOnAnyScene = 0.0;   // the least over the scene of the better of text and outline
+};
+
+// Searches `box` (x0, y0, x1, y1, y from the top) of the picture. `reach` is the outline's
+// width in pixels: the ring of scene starts past it and is as wide again.
+PopupContrast MeasurePopup(const Picture& shot, const unsigned char* textColour, const unsigned char* outlineColour,
+                           int x0, int y0, int x1, int y1, int reach) {
+  const int ringTo = 2 * reach + 4, ringFrom = reach + 3;
+  x0 = std::max(0, x0 - ringTo), y0 = std::max(0, y0 - ringTo);
+  x1 = std::min(shot.width, x1 + ringTo), y1 = std::min(shot.height, y1 + ringTo);
+  const int w = x1 - x0, h = y1 - y0;
+  auto near = [](const unsigned char* p, const unsigned char* colour) {
+    return std::max({std::abs(p[0] - colour[0]), std::abs(p[1] - colour[1]), std::abs(p[2] - colour[2])}) <= 30;
+  };
+  // How far each pixel is from the nearest text pixel (in pixels, along rows, columns and
+  // diagonals), grown one step at a time.
+  constexpr int kFar = 1 << 20;
+  std::vector<int> distance(static_cast<size_t>(w * h), kFar);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (near(shot.At(x0 + x, y0 + y), textColour)) distance[y * w + x] = 0;
+    }
+  }
+  for (int step = 1; step <= ringTo; ++step) {
+    std::vector<int> grown = distance;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (distance[y * w + x] != kFar) continue;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < w && ny < h && distance[ny * w + nx] == step - 1) grown[y * w + x] = step;
+          }
+        }
+      }
+    }
+    distance = std::move(grown);
+  }
+  std::vector<double> text, outline, scene;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = shot.At(x0 + x, y0 + y);
+      const int d = distance[y * w + x];
+      if (d == 0) text.push_back(Luminance(p));
+      if (d > 0 && d <= reach + 1 && near(p, outlineColour)) outline.push_back(Luminance(p));
+      if (d >= ringFrom && d <= ringTo) scene.push_back(Luminance(p));
+    }
+  }
+  PopupContrast out;
+  out.text = static_cast<int>(text.size()), out.outline = static_cast<int>(outline.size());
+  out.scene = static_cast<int>(scene.size());
+  const double textL = Median(text), outlineL = Median(outline), darker = std::min(textL, outlineL);
+  out.textOnOutline = ContrastRatio(textL, outlineL);
+  out.darkerOnScene = ContrastRatio(darker, Median(scene));
+  std::vector<double> ratios;
+  out.eitherOnAnyScene = scene.empty() ? 0.0 : 1e9;
+  for (double l : scene) {
+    ratios.push_back(ContrastRatio(darker, l));
+    out.eitherOnAnyScene =
+        std::min(out.eitherOnAnyScene, std::max(ContrastRatio(textL, l), ContrastRatio(outlineL, l)));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  out.darkerOnDarkScene = ratios.empty() ? 0.0 : ratios[ratios.size() / 20];
+  return out;
+}
 
 // Runs the game in a window under Xvfb and reads the screenshot it writes.
 Picture Capture(const TempDir& dir, std::vector<std::string> args, int frame) {
@@ -105,6 +200,44 @@ TEST(WindowScreenshot, TheLowestQualityStepShowsTheSamePictureLessFinely) {
     far += most > 16;
   }
   EXPECT_LT(far, static_cast<int>(low.rgb.size() / 3 / 10)) << "pixels far from the high step's";
+}
+
+// A tool upgrade bought at the honey station pops "-10" over the player, here in front of
+// the station's shaded awning. Its outline keeps it readable on whatever is behind: the
+// darker of text and outline stands at least 3:1 against the farm around it, and every
+// pixel of the farm there is 3:1 from the text or from the outline.
+TEST(WindowScreenshot, APopUpNumberStandsOutFromTheFarmBehindIt) {
+  TempDir dir;
+  glm::vec2 upgrade;
+  {
+    auto session = testing_support::OpenSession({"", dir.File("scratch.db")});
+    session->Step(1.0f / 60.0f);
+    upgrade = glm::vec2(session->scene().Find("Canvas/HUD/UpgradeButton")->transform().Position());
+  }
+  testing_support::TouchScriptBuilder script;
+  script.Stick(0, 1, 90).Stick(1, 0, 45).Tap(upgrade);  // up the path and right, to the station
+  const std::string report = dir.File("report.json");
+  Picture shot = Capture(dir, {"--input", dir.Write("touches.txt", script.Text()), "--report", report},
+                         static_cast<int>(script.NextFrame()) + 6);
+  ASSERT_EQ(shot.width, 540);
+  const nlohmann::json popups = nlohmann::json::parse(ReadFile(report))["feel"]["popups"];
+  ASSERT_EQ(popups.size(), 1u) << popups;
+  EXPECT_EQ(popups[0]["text"], "-10");
+  EXPECT_EQ(popups[0]["alpha"], 1.0);
+  // The label's box (220 x 48 canvas units at scale 1), y turned to rows from the top.
+  const int x = static_cast<int>(popups[0]["at"][0].get<double>());
+  const int y = shot.height - static_cast<int>(popups[0]["at"][1].get<double>());
+  const unsigned char spend[3] = {255, 168, 153}, outline[3] = {28, 26, 18};
+  const PopupContrast c = MeasurePopup(shot, spend, outline, x - 110, y - 24, x + 110, y + 24, 4);
+  std::cout << "pop-up contrast: darker on the scene " << c.darkerOnScene << " (its darkest 5 % " << c.darkerOnDarkScene
+            << "), the better of text and outline on any scene pixel " << c.eitherOnAnyScene << ", text on outline "
+            << c.textOnOutline << "\n";
+  EXPECT_GT(c.text, 100) << "the digits' pixels were found";
+  EXPECT_GT(c.outline, 100) << "and their outline's";
+  EXPECT_GT(c.scene, 500);
+  EXPECT_GE(c.darkerOnScene, 3.0);
+  EXPECT_GE(c.eitherOnAnyScene, 3.0);
+  EXPECT_GE(c.textOnOutline, 3.0);
 }
 
 TEST(WindowScreenshot, TheSkyAboveTheFarmTowardTheHorizon) {

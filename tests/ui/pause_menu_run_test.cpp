@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "platform/clients/outbox.h"
 #include "platform/store/prefs.h"
@@ -23,7 +24,7 @@ using testing_support::TouchScriptBuilder;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct OverlayButtons {
-  glm::vec2 pause, resume, sound, shareUsage, guide, reset, startOver, keepPlaying;
+  glm::vec2 pause, resume, sound, music, shareUsage, guide, reset, startOver, keepPlaying;
 };
 
 OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
@@ -33,7 +34,7 @@ OverlayButtons ReadOverlayButtons(const std::string& scratchSave) {
     return glm::vec2(session->scene().Find("Canvas/" + path)->transform().Position());
   };
   const std::string rows = "PauseOverlay/Panel/Rows/", confirm = "PauseOverlay/Panel/ConfirmReset/";
-  return {at("PauseButton"),  at(rows + "Resume"), at(rows + "Sound"),  at(rows + "ShareUsage"),
+  return {at("PauseButton"),  at(rows + "Resume"), at(rows + "Sound"),  at(rows + "Music"), at(rows + "ShareUsage"),
           at(rows + "Guide"), at(rows + "Reset"),  at(confirm + "Yes"), at(confirm + "No")};
 }
 
@@ -75,15 +76,22 @@ TEST_F(PauseRun, NoGameTimePassesWhilePausedAndNoneIsMadeUpAfter) {
   EXPECT_NEAR(r["pause"]["game_time"].get<double>(), (30 + 10) * kFrame, 1e-6);
 }
 
-TEST_F(PauseRun, TheSoundSwitchOutlivesARestart) {
-  TouchScriptBuilder off;
-  off.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2);
-  EXPECT_FALSE(Run(off, off.NextFrame())["settings"]["sound"]);
-  EXPECT_FALSE(Run(TouchScriptBuilder(), 5)["settings"]["sound"]);
-  TouchScriptBuilder on;
-  on.Wait(5).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2);
-  EXPECT_TRUE(Run(on, on.NextFrame())["settings"]["sound"]);
-  EXPECT_TRUE(Run(TouchScriptBuilder(), 5)["settings"]["sound"]);
+// Each switch on its own: the other stays on.
+TEST_F(PauseRun, TheSoundAndMusicSwitchesEachOutliveARestart) {
+  for (const auto& [name, other, button] :
+       {std::tuple{"sound", "music", buttons_.sound}, {"music", "sound", buttons_.music}}) {
+    SCOPED_TRACE(name);
+    TouchScriptBuilder off;
+    off.Wait(5).Tap(buttons_.pause).Wait(2).Tap(button).Wait(2);
+    EXPECT_FALSE(Run(off, off.NextFrame())["settings"][name]);
+    const json restarted = Run(TouchScriptBuilder(), 5);
+    EXPECT_FALSE(restarted["settings"][name]);
+    EXPECT_TRUE(restarted["settings"][other]);
+    TouchScriptBuilder on;
+    on.Wait(5).Tap(buttons_.pause).Wait(2).Tap(button).Wait(2);
+    EXPECT_TRUE(Run(on, on.NextFrame())["settings"][name]);
+    EXPECT_TRUE(Run(TouchScriptBuilder(), 5)["settings"][name]);
+  }
 }
 
 // With the collector there, turning sharing off stops at once: no session end goes out and
@@ -136,8 +144,12 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
             0);
   {
     engine::Prefs store = engine::Prefs::Open(Save());
-    for (const auto& [key, value] :
-         {std::pair{"money", 640}, {"bee_count", 3}, {"upgrade_level", 4}, {"guide_step", 11}, {"sound", 0}}) {
+    for (const auto& [key, value] : {std::pair{"money", 640},
+                                     {"bee_count", 3},
+                                     {"upgrade_level", 4},
+                                     {"guide_step", 11},
+                                     {"sound", 0},
+                                     {"music", 0}}) {
       store.Set(key, value);
     }
   }
@@ -154,6 +166,7 @@ TEST_F(PauseRun, StartingOverSetsTheSaveAsideAndBeginsAFirstLaunchWithTheSwitche
   EXPECT_EQ(r["guide"]["step"], "enter_plot");
   EXPECT_FALSE(r["pause"]["paused"]);
   EXPECT_FALSE(r["settings"]["sound"]) << "the switch is kept";
+  EXPECT_FALSE(r["settings"]["music"]) << "the switch is kept";
   EXPECT_EQ(testing_support::CountLines(out_, "load bee count"), 1u) << "the new farm restores no bees";
 
   std::vector<std::string> aside;

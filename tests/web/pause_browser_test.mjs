@@ -102,7 +102,7 @@ try {
     await loadGame(page, url);
     await waitFrames(page, 3);
     assert.deepEqual(problems, []);
-    assert.deepEqual((await report(page)).settings, {sound: true, vibration: true});
+    assert.deepEqual((await report(page)).settings, {sound: true, music: true, vibration: true});
   });
 
   const fingers = await Fingers.on(page);
@@ -217,14 +217,14 @@ try {
     await tap(fingers, kRows + 'Vibration');
     await tap(fingers, kRows + 'Sound');
     await tap(fingers, kRows + 'Resume');
-    assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
+    assert.deepEqual((await report(page)).settings, {sound: false, music: true, vibration: false});
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     // Away first, so the page has let go of its save before it comes back (a busy machine
     // may take longer than the game waits for it).
     await page.goto('about:blank');
     await loadGame(page, url);
     await waitFrames(page, 3);
-    assert.deepEqual((await report(page)).settings, {sound: false, vibration: false});
+    assert.deepEqual((await report(page)).settings, {sound: false, music: true, vibration: false});
     await buyABee();
     assert.deepEqual(await page.evaluate(() => window.vibrations), []);
   });

@@ -60,6 +60,7 @@ bool Audio::Open(bool muted) {
   }
   SDL_PauseAudioDevice(device->id, 0);
   gDevice = std::move(device);
+  Sounds::ApplySwitches();
   WriteLibraryLines();
   return true;
 }
@@ -73,7 +74,11 @@ void Audio::Close() {
 bool Audio::IsOpen() { return gDevice != nullptr; }
 
 void Sounds::Play(Sound sound) {
-  if (Enabled() && gDevice) gDevice->mixer->Request(sound);
+  if (Enabled() && gDevice && gDevice->mixer->Request(sound)) Count(sound);
+}
+
+void Sounds::ApplySwitches() {
+  if (gDevice) gDevice->mixer->SetMusicOn(Enabled() && MusicEnabled());
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
 extern "C" {
@@ -20,6 +21,8 @@ namespace {
 
 std::unique_ptr<Mixer> gMixer;
 std::vector<float> gBuffer;
+int gSampleRate = 0;
+bool gMusicMade = false;
 
 }  // namespace
 
@@ -30,7 +33,12 @@ bool Audio::Open(bool muted) {
     LogWarning("sound is off: this browser offers no Web Audio");
     return false;
   }
-  gMixer = MakeSoundMixer(sampleRate);
+  // The music (tens of milliseconds to make) waits for the first buffer the page plays,
+  // after the player's first touch, so it does not hold up the first frame.
+  gMixer = MakeSoundMixer(sampleRate, false);
+  gSampleRate = sampleRate;
+  gMusicMade = false;
+  Sounds::ApplySwitches();
   return true;
 }
 
@@ -43,7 +51,11 @@ void Audio::Close() {
 bool Audio::IsOpen() { return gMixer != nullptr; }
 
 void Sounds::Play(Sound sound) {
-  if (Enabled() && gMixer) gMixer->Request(sound);
+  if (Enabled() && gMixer && gMixer->Request(sound)) Count(sound);
+}
+
+void Sounds::ApplySwitches() {
+  if (gMixer) gMixer->SetMusicOn(Enabled() && MusicEnabled());
 }
 
 }  // namespace engine
@@ -51,6 +63,10 @@ void Sounds::Play(Sound sound) {
 // Called by the page's audio node for each buffer it plays.
 extern "C" EMSCRIPTEN_KEEPALIVE float* beeyard_audio_mix(int frames) {
   engine::gBuffer.resize(static_cast<size_t>(frames));
+  if (engine::gMixer && !engine::gMusicMade) {
+    engine::gMusicMade = true;
+    engine::gMixer->SetMusic(engine::SynthesizeMusic(engine::gSampleRate));
+  }
   if (engine::gMixer) engine::gMixer->Mix(engine::gBuffer.data(), frames);
   return engine::gBuffer.data();
 }

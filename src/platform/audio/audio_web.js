@@ -5,7 +5,8 @@
 // Pages without AudioWorklet (not served over https or from this machine) fall back to a
 // script node that mixes each buffer when asked. Browsers keep sound off until the player
 // first touches the page: the sound is made at the first touch (made before, it would be
-// refused with a warning), at the rate the mixer was told.
+// refused with a warning), at the rate the mixer was told. A hidden page holds its sound
+// (the music would play on in a tab nobody looks at) and goes on when shown again.
 mergeInto(LibraryManager.library, {
   $BeeyardAudio: {
     kSampleRate: 48000,
@@ -16,6 +17,7 @@ mergeInto(LibraryManager.library, {
     kScriptBufferFrames: 1024,
     kUnlockEvents: ['touchend', 'mousedown', 'keydown'],  // the first of these turns sound on
     unlock: null,
+    onVisibility: null,
     mixedUntil: 0,  // in frames of the sound clock
     spare: [],  // chunk buffers the worklet gave back
 
@@ -107,6 +109,12 @@ mergeInto(LibraryManager.library, {
     a.kUnlockEvents.forEach(function(type) {
       document.addEventListener(type, a.unlock, true);
     });
+    a.onVisibility = function() {
+      if (!a.context) return;
+      if (document.hidden) a.context.suspend();
+      else a.context.resume();
+    };
+    document.addEventListener('visibilitychange', a.onVisibility);
     if (navigator.userActivation && navigator.userActivation.hasBeenActive) a.unlock();
     return a.kSampleRate;
   },
@@ -117,6 +125,7 @@ mergeInto(LibraryManager.library, {
     a.kUnlockEvents.forEach(function(type) {
       document.removeEventListener(type, a.unlock, true);
     });
+    document.removeEventListener('visibilitychange', a.onVisibility);
     if (!a.context) return;
     if (a.node) {
       if (a.node.port) a.node.port.onmessage = null;

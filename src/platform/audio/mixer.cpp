@@ -6,9 +6,11 @@
 
 namespace engine {
 
-Mixer::Mixer(std::array<std::vector<float>, kSoundCount> sounds, int sampleRate)
+Mixer::Mixer(std::array<std::vector<float>, kSoundCount> sounds, int sampleRate, std::vector<float> music)
     : sounds_(std::move(sounds)),
-      retriggerSamples_(static_cast<size_t>(kRetriggerSeconds * static_cast<float>(sampleRate))) {}
+      retriggerSamples_(static_cast<size_t>(kRetriggerSeconds * static_cast<float>(sampleRate))),
+      music_(std::move(music)),
+      musicStep_(1.0f / (kMusicFadeSeconds * static_cast<float>(sampleRate))) {}
 
 bool Mixer::Request(Sound sound) {
   const uint32_t requested = requested_.load(std::memory_order_relaxed);
@@ -34,7 +36,24 @@ void Mixer::Mix(float* out, int frames) {
     voice.position += n;
     if (voice.position >= voice.samples->size()) voice.samples = nullptr;
   }
+  MixMusic(out, count);
   for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::SetMusic(std::vector<float> music) {
+  music_ = std::move(music);
+  musicPosition_ = 0;
+}
+
+void Mixer::MixMusic(float* out, size_t count) {
+  const float target = musicOn_.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+  if (music_.empty() || (musicGain_ == 0.0f && target == 0.0f)) return;
+  for (size_t i = 0; i < count; ++i) {
+    musicGain_ =
+        target > musicGain_ ? std::min(target, musicGain_ + musicStep_) : std::max(target, musicGain_ - musicStep_);
+    out[i] += musicGain_ * music_[musicPosition_];
+    if (++musicPosition_ == music_.size()) musicPosition_ = 0;
+  }
 }
 
 int Mixer::PlayingVoices() const {
@@ -69,10 +88,11 @@ Mixer::Voice* Mixer::VoiceFor(Sound sound) {
   return idle ? idle : longest;
 }
 
-std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate) {
+std::unique_ptr<Mixer> MakeSoundMixer(int sampleRate, bool withMusic) {
   std::array<std::vector<float>, kSoundCount> sounds;
   for (size_t i = 0; i < kSoundCount; ++i) sounds[i] = SynthesizeSound(static_cast<Sound>(i), sampleRate);
-  return std::make_unique<Mixer>(std::move(sounds), sampleRate);
+  return std::make_unique<Mixer>(std::move(sounds), sampleRate,
+                                 withMusic ? SynthesizeMusic(sampleRate) : std::vector<float>{});
 }
 
 }  // namespace engine

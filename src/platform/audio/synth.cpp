@@ -71,6 +71,20 @@ constexpr Layer kPurchase[] = {
     {Wave::Triangle, 0.24f, 0.3f, 1047.0f, 1047.0f, 0.8f, 0.004f, 0.27f},
 };
 
+// A rising pour ending in a glassy ping.
+constexpr Layer kJarFilled[] = {
+    {Wave::Sine, 0.0f, 0.14f, 380.0f, 900.0f, 0.5f, 0.01f, 0.1f},
+    {Wave::Triangle, 0.1f, 0.3f, 1568.0f, 1568.0f, 0.7f, 0.003f, 0.28f},
+    {Wave::Sine, 0.1f, 0.22f, 3136.0f, 3136.0f, 0.15f, 0.003f, 0.2f},
+};
+
+// A soft lift and two bright notes up.
+constexpr Layer kJarPickup[] = {
+    {Wave::Sine, 0.0f, 0.07f, 280.0f, 620.0f, 0.7f, 0.004f, 0.06f},
+    {Wave::Triangle, 0.05f, 0.14f, 784.0f, 784.0f, 0.6f, 0.004f, 0.11f},
+    {Wave::Triangle, 0.12f, 0.24f, 1175.0f, 1175.0f, 0.6f, 0.004f, 0.22f},
+};
+
 Recipe RecipeOf(Sound sound) {
   switch (sound) {
     case Sound::Plant: return {0.55f, kPlant};
@@ -79,6 +93,8 @@ Recipe RecipeOf(Sound sound) {
     case Sound::Scrape: return {0.4f, kScrape};
     case Sound::Coin: return {0.45f, kCoin};
     case Sound::Purchase: return {0.45f, kPurchase};
+    case Sound::JarFilled: return {0.4f, kJarFilled};
+    case Sound::JarPickup: return {0.4f, kJarPickup};
   }
   return {0.0f, {}};
 }
@@ -121,10 +137,12 @@ void AddLayer(const Layer& layer, int sampleRate, uint32_t noiseSeed, std::vecto
   uint32_t noise = noiseSeed;
   for (size_t i = 0; i < count && first + i < out.size(); ++i) {
     const float t = static_cast<float>(i / rate);
-    const float wobble = static_cast<float>(std::sin(kTau * layer.wobbleHz * t));
+    const float wobble = layer.wobbleHz > 0.0f ? static_cast<float>(std::sin(kTau * layer.wobbleHz * t)) : 0.0f;
     filtered += smoothing * (Oscillate(layer.wave, phase, noise) - filtered);
     if (layer.wave != Wave::Noise) {
-      const double glide = std::pow(layer.toHz / layer.fromHz, static_cast<double>(i) / static_cast<double>(count));
+      const double glide = layer.toHz == layer.fromHz ? 1.0
+                                                      : std::pow(layer.toHz / layer.fromHz,
+                                                                 static_cast<double>(i) / static_cast<double>(count));
       phase += layer.fromHz * glide * (1.0 + layer.vibrato * wobble) / rate;
       phase -= std::floor(phase);
     }
@@ -133,10 +151,53 @@ void AddLayer(const Layer& layer, int sampleRate, uint32_t noiseSeed, std::vecto
   }
 }
 
+void Normalize(float peakWanted, std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  if (peak > 0.0f) {
+    for (float& s : samples) s *= peakWanted / peak;
+  }
+}
+
+// The music: four bars of C, A minor, F and G, a low note holding each chord, its tones
+// rising and falling in eighths, and a slow tune of two notes a bar over them.
+constexpr float kBeat = kMusicSeconds / 16.0f;
+constexpr float kMusicPeak = 0.12f;  // well under the sound effects
+constexpr float kLowNotes[4] = {130.81f, 110.0f, 87.31f, 98.0f};
+constexpr float kChordTones[4][4] = {
+    {261.63f, 329.63f, 392.0f, 523.25f},
+    {220.0f, 261.63f, 329.63f, 440.0f},
+    {174.61f, 220.0f, 261.63f, 349.23f},
+    {196.0f, 246.94f, 293.66f, 392.0f},
+};
+constexpr int kArpeggio[8] = {0, 1, 2, 1, 3, 2, 1, 2};  // which chord tone each eighth plays
+constexpr float kTune[8] = {659.25f, 783.99f, 523.25f, 659.25f, 440.0f, 523.25f, 493.88f, 587.33f};
+
+std::vector<Layer> MusicLayers() {
+  std::vector<Layer> layers;
+  for (int bar = 0; bar < 4; ++bar) {
+    const float start = 4.0f * kBeat * static_cast<float>(bar);
+    const float low = kLowNotes[bar];
+    layers.push_back({Wave::Sine, start, 4.2f * kBeat, low, low, 0.5f, 0.03f, 2.0f * kBeat});
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      const float tone = kChordTones[bar][kArpeggio[eighth]];
+      layers.push_back({Wave::Triangle, start + 0.5f * kBeat * static_cast<float>(eighth), 0.9f * kBeat, tone, tone,
+                        0.22f, 0.01f, 0.8f * kBeat, 2200.0f});
+    }
+    for (int half = 0; half < 2; ++half) {
+      const float tone = kTune[2 * bar + half];
+      layers.push_back({Wave::Sine, start + 2.0f * kBeat * static_cast<float>(half), 1.9f * kBeat, tone, tone, 0.2f,
+                        0.12f, 1.0f * kBeat, 0.0f, 5.0f, 0.0f, 0.004f});
+    }
+  }
+  return layers;
+}
+
 }  // namespace
 
 const char* SoundName(Sound sound) {
-  constexpr const char* kNames[kSoundCount] = {"Plant", "Water", "Buzz", "Scrape", "Coin", "Purchase"};
+  constexpr const char* kNames[kSoundCount] = {"Plant", "Water",    "Buzz",      "Scrape",
+                                               "Coin",  "Purchase", "JarFilled", "JarPickup"};
   return kNames[static_cast<size_t>(sound)];
 }
 
@@ -148,12 +209,18 @@ std::vector<float> SynthesizeSound(Sound sound, int sampleRate) {
   std::vector<float> samples(static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate))), 0.0f);
   uint32_t seed = 0x9E3779B9u;
   for (const Layer& layer : recipe.layers) AddLayer(layer, sampleRate, seed += 0x6D2B79F5u, samples);
+  Normalize(recipe.peak, samples);
+  return samples;
+}
 
-  float peak = 0.0f;
-  for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak > 0.0f) {
-    for (float& s : samples) s *= recipe.peak / peak;
-  }
+// Notes that ring on past the end are folded onto the start, so the loop has no seam.
+std::vector<float> SynthesizeMusic(int sampleRate) {
+  const size_t loop = static_cast<size_t>(std::round(kMusicSeconds * static_cast<float>(sampleRate)));
+  std::vector<float> samples(loop + static_cast<size_t>(sampleRate), 0.0f);  // a second for the tails
+  for (const Layer& layer : MusicLayers()) AddLayer(layer, sampleRate, 0, samples);
+  for (size_t i = loop; i < samples.size(); ++i) samples[i - loop] += samples[i];
+  samples.resize(loop);
+  Normalize(kMusicPeak, samples);
   return samples;
 }
 

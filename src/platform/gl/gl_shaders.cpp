@@ -171,7 +171,8 @@ void main() {
 )";
 
 // Shapes: a rounded rectangle's signed distance in pixels, smoothed over one pixel.
-// Glyphs: the atlas's distance, smoothed over the width of a screen pixel.
+// Glyphs: the atlas's distance, smoothed over the width of a screen pixel, its edge moved
+// out for an outline.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 vLocal;
@@ -184,7 +185,8 @@ void main() {
   if (vShape.w > 0.5) {
     float d = texture(uAtlas, vLocal).r;
     float w = max(fwidth(d) * 0.7, 1e-4);
-    coverage = smoothstep(0.5 - w, 0.5 + w, d);
+    float edge = 0.5 - vShape.x;
+    coverage = smoothstep(edge - w, edge + w, d);
   } else {
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;

@@ -42,6 +42,7 @@ class Font {
   float Kerning(uint32_t left, uint32_t right) const;  // per unit of font size
   float Ascent() const { return atlas_.ascent; }       // per unit of font size
   float Descent() const { return atlas_.descent; }
+  float Reach() const { return atlas_.reach; }  // see FontAtlas::reach
 
   // Lays out one line of UTF-8 text at `size` pixels; `out` keeps its capacity.
   void Layout(std::string_view text, float size, TextLayout& out) const;

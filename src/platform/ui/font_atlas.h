@@ -30,6 +30,9 @@ struct FontAtlas {
   size_t glyphCount;
   const BakedKerning* kerning;  // ordered by left, then right
   size_t kerningCount;
+  // How far out from a glyph's edge its distance reaches, per unit of font size: the
+  // distance falls from 128 on the edge to 0 there.
+  float reach;
 };
 
 const FontAtlas& LabelFontAtlas();

@@ -96,6 +96,11 @@ void UiDrawList::AddElement(const Transform& t, const Font& font) {
   if (const UIText* text = object.GetComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
     float pixels = text->fontSize * std::abs(t.LossyScale().y);
     if (text->shrinkToFit) pixels = FittingSize(font, text->text, pixels, size.x);
+    Color outline = text->outlineColor;
+    outline.w *= text->color.w;
+    if (outline.w > 0.0f && text->outlineWidth > 0.0f) {
+      AddText(font, text->text, pixels, centre, size.x, AlignOf(text->align), outline, text->outlineWidth);
+    }
     AddText(font, text->text, pixels, centre, size.x, AlignOf(text->align), text->color);
   }
   for (const Transform* child : t.Children()) AddElement(*child, font);
@@ -115,8 +120,11 @@ void UiDrawList::AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, 
 }
 
 void UiDrawList::AddText(const Font& font, std::string_view text, float size, glm::vec2 centre, float width, int align,
-                         Color color) {
+                         Color color, float widen) {
   if (color.w <= 0.0f || size <= 0.0f) return;
+  // The atlas's distance falls by 0.5 from the edge to the font's reach; not quite all of
+  // it, so the widened edge stays inside the glyph's quad.
+  const float edgeShift = 0.5f * std::min(widen / font.Reach(), 0.9f);
   font.Layout(text, size, layout_);
   float left = align == kLeft    ? centre.x - width * 0.5f
                : align == kRight ? centre.x + width * 0.5f - layout_.width
@@ -125,7 +133,7 @@ void UiDrawList::AddText(const Font& font, std::string_view text, float size, gl
   for (const GlyphQuad& q : layout_.quads) {
     // The atlas has v growing downwards; the screen's y grows upwards.
     AddQuad(origin + q.min, origin + q.max, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, color,
-            {0.0f, 0.0f, 0.0f, 1.0f});
+            {edgeShift, 0.0f, 0.0f, 1.0f});
   }
 }
 

@@ -23,7 +23,9 @@ struct UiVertex {
   glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
   glm::vec2 local{0.0f};     // shapes: pixels from the quad's centre; glyphs: atlas uv
   Color color{1.0f};
-  glm::vec4 shape{0.0f};  // shapes: half width, half height, corner radius, 0; glyphs: 0, 0, 0, 1
+  // Shapes: half width, half height, corner radius, 0. Glyphs: how far the edge moves out
+  // (in the atlas's distance, 0.5 at most), 0, 0, 1.
+  glm::vec4 shape{0.0f};
 };
 
 class UiDrawList {
@@ -33,8 +35,9 @@ class UiDrawList {
 
   // Pieces, public so that tests can check them one at a time.
   void AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, Color color);
+  // `widen`: the glyphs drawn fatter by this share of `size` on every side (an outline).
   void AddText(const Font& font, std::string_view text, float size, glm::vec2 centre, float width, int align,
-               Color color);
+               Color color, float widen = 0.0f);
   // `size`, or less so that the text is no wider than `width`.
   float FittingSize(const Font& font, std::string_view text, float size, float width);
 

@@ -1,5 +1,6 @@
 #pragma once
-// A text label drawn centred (or aligned) in its element's rectangle.
+// A text label drawn centred (or aligned) in its element's rectangle, with an outline
+// under it when `outlineColor` is not transparent (it fades with the text's own alpha).
 #include <string>
 
 #include "platform/core/component_type.h"
@@ -13,6 +14,8 @@ class UIText : public Component {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   std::string align = "center";  // "left", "center" or "right"
   bool shrinkToFit = false;      // a text wider than its rectangle is drawn smaller to fit
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 0.08f;  // share of the font size, around every glyph
 
   void SetText(std::string value) { text = std::move(value); }
   std::string Validate() const override;
@@ -22,7 +25,9 @@ class UIText : public Component {
         .Field("fontSize", &UIText::fontSize)
         .Field("color", &UIText::color)
         .Field("align", &UIText::align)
-        .Field("shrinkToFit", &UIText::shrinkToFit);
+        .Field("shrinkToFit", &UIText::shrinkToFit)
+        .Field("outlineColor", &UIText::outlineColor)
+        .Field("outlineWidth", &UIText::outlineWidth);
   }
 };
 

@@ -83,6 +83,35 @@ TEST(Mixer, WhenEveryVoicePlaysANewSoundTakesTheOneThatHasPlayedLongest) {
   EXPECT_FLOAT_EQ(later.back(), 0.1f);
 }
 
+// A music loop of 300 samples, each its place in thousandths; the fade takes 250 samples.
+TEST(Mixer, TheMusicFadesInLoopsUnderTheSoundsAndFadesOutWhereItWas) {
+  std::vector<float> music(300);
+  for (size_t i = 0; i < music.size(); ++i) music[i] = 0.001f * static_cast<float>(i);
+  std::array<std::vector<float>, engine::kSoundCount> sounds;
+  for (auto& samples : sounds) samples.assign(10, 0.5f);
+  Mixer mixer(std::move(sounds), kRate, music);
+  EXPECT_EQ(Mix(mixer, 16), std::vector<float>(16, 0.0f)) << "off until switched on";
+
+  mixer.SetMusicOn(true);
+  std::vector<float> fadeIn = Mix(mixer, 250);
+  EXPECT_NEAR(fadeIn[100], 0.404f * music[100], 1e-6f);
+  EXPECT_NEAR(fadeIn[249], music[249], 1e-6f) << "at full loudness after the fade";
+  std::vector<float> on = Mix(mixer, 400);  // the loop's samples 250 to 649
+  EXPECT_NEAR(on[49], music[299], 1e-6f);
+  EXPECT_NEAR(on[50], music[0], 1e-6f) << "the end runs on into the start";
+  EXPECT_NEAR(on[399], music[49], 1e-6f);
+  mixer.Request(Sound::Coin);
+  EXPECT_NEAR(Mix(mixer, 10)[0], music[50] + 0.5f, 1e-6f) << "sounds play over the music";
+
+  mixer.SetMusicOn(false);
+  std::vector<float> fadeOut = Mix(mixer, 250);
+  EXPECT_NEAR(fadeOut[0], 0.996f * music[60], 1e-6f);
+  EXPECT_EQ(fadeOut[249], 0.0f);
+  EXPECT_EQ(Mix(mixer, 16), std::vector<float>(16, 0.0f));
+  mixer.SetMusicOn(true);
+  EXPECT_NEAR(Mix(mixer, 1)[0], 0.004f * music[(60 + 250) % 300], 1e-6f) << "on again from where it stopped";
+}
+
 TEST(Mixer, RequestsBeyondTheRingAreSkippedUntilTheAudioThreadCatchesUp) {
   Mixer mixer = MakeMixer();
   int accepted = 0;

@@ -1,6 +1,6 @@
 // What the interface draws: elements in hierarchy order with their shapes, aligned text,
 // the pressed look of a held button, world labels only where the camera sees them and
-// inside the screen's safe area, and text that shrinks to fit its rectangle.
+// inside the screen's safe area, text that shrinks to fit its rectangle, and outlined text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +34,11 @@ constexpr const char* kInterface = R"({
          {"name": "Off", "active": false, "components": [{"type": "UIRect"}, {"type": "UIImage"}]}]},
       {"name": "Balance", "active": false, "components": [
          {"type": "UIRect", "size": [150, 54], "anchor": [0.5, 0.25]},
-         {"type": "UIText", "text": "2147483647", "fontSize": 38, "shrinkToFit": true}]}
+         {"type": "UIText", "text": "2147483647", "fontSize": 38, "shrinkToFit": true}]},
+      {"name": "Popup", "active": false, "components": [
+         {"type": "UIRect", "size": [200, 60], "anchor": [0.5, 0.75]},
+         {"type": "UIText", "text": "+5", "color": [0.5, 1, 0.4, 0.5], "outlineColor": [0.1, 0.1, 0, 1],
+          "outlineWidth": 0.1}]}
     ]}
   ]})";
 
@@ -75,6 +79,24 @@ TEST_F(UiDrawListTest, ElementsInOrderWithShapesAndAlignedText) {
   EXPECT_EQ(list.Vertices()[6].shape.w, 1.0f) << "glyphs sample the atlas";
   EXPECT_NEAR(quads[1].first.x, centre.x - 100, 6.0f) << "left text starts at the left edge";
   EXPECT_NEAR(quads[4].second.x, centre.x + 100, 6.0f) << "right text ends at the right edge";
+}
+
+// The outline is the same glyphs drawn first, fatter, in its colour faded as the text is.
+TEST_F(UiDrawListTest, AnOutlinedTextDrawsItsGlyphsWidenedUnderneathFirst) {
+  fixture.Find("Tag")->SetActive(false);
+  fixture.Find("Canvas/Popup")->SetActive(true);
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 5u + 2 + 2);
+  const auto& v = list.Vertices();
+  for (size_t glyph = 0; glyph < 2; ++glyph) {
+    const UiVertex& outline = v[6 * (5 + glyph)];
+    const UiVertex& text = v[6 * (7 + glyph)];
+    EXPECT_EQ(outline.color, Color(0.1f, 0.1f, 0, 0.5f));
+    EXPECT_EQ(text.color, Color(0.5f, 1, 0.4f, 0.5f));
+    EXPECT_EQ(quads[5 + glyph], quads[7 + glyph]) << "over the same place";
+    EXPECT_NEAR(outline.shape.x, 0.5f * 0.1f / ui_test::LabelFont().Reach(), 1e-6f) << "its edge moved out";
+    EXPECT_EQ(text.shape, glm::vec4(0, 0, 0, 1));
+  }
 }
 
 TEST_F(UiDrawListTest, AHeldButtonShowsItsPressedTint) {
