@@ -1,5 +1,11 @@
 #include "player/camera_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/render/mesh_renderer.h"
+
 namespace game {
 
 BEEYARD_COMPONENT(CameraController);
@@ -7,15 +13,25 @@ BEEYARD_COMPONENT(CameraController);
 namespace {
 constexpr float kFollowTurnRate = 10.0f;  // the follow eases its orientation back this fast
 constexpr float kCameraArrivalDistance = 0.15f;
+// Room the framed parts keep from the screen's edges, as shares of the half screen, and
+// below the counters, as a share of the screen's height.
+constexpr float kSideRoom = 0.03f;
+constexpr float kBottomRoom = 0.05f;
+constexpr float kGapBelowCounters = 0.015f;
+// Of the height the parts leave free (a tall screen's), the share above them: the rest
+// goes below, where the thumb and the stick are.
+constexpr float kSlackAbove = 1.0f / 3.0f;
 }  // namespace
 
 void CameraController::Start() {
   StartRot = transform().EulerAngles();
+  startPos_ = transform().Position();
   offset = FollowTarget->Position() - transform().Position();
 }
 
 // The follow blend is per frame, not per second: it depends on the frame rate.
 void CameraController::LateUpdate() {
+  FrameView();
   if (!followPlayer || !isInSceneView) return;
   Transform& t = transform();
   glm::vec3 desired = FollowTarget->Position() - offset;
@@ -61,6 +77,67 @@ void CameraController::Arrive(glm::vec3 targetPosition, glm::quat targetRotation
   followPlayer = isInSceneView;
   OnViewReached.Raise(isInSceneView);
   coroutineAllowed = true;
+}
+
+// ---- the frame for the screen's shape -------------------------------------------------
+
+void CameraController::FrameView() {
+  if (!MainCamera) return;
+  const glm::ivec2 screen(Screen::width(), Screen::height());
+  if (screen != fittedFor_) {
+    fittedFor_ = screen;
+    FitFollowView();
+  }
+  const float share = FollowViewShare();
+  MainCamera->viewHeightScale = 1.0f + (frameHeightScale_ - 1.0f) * share;
+  MainCamera->lensShift = frameShift_ * share;
+}
+
+// How far the camera is on its way from the scrape view (0, exactly there) to the follow
+// view (1), by its distance from the comb.
+float CameraController::FollowViewShare() const {
+  const float whole = glm::distance(FollowTarget->Position() - offset, CombPos);
+  const float left = glm::distance(transform().Position(), CombPos);
+  return left >= whole ? 1.0f : left / whole;
+}
+
+// The view height and shift, from the start's place and orientation, at which the corners
+// of every framed part's box fall inside the screen's sides, above its bottom and below
+// the counters, as large as they fit.
+void CameraController::FitFollowView() {
+  frameHeightScale_ = 1.0f;
+  frameShift_ = 0.0f;
+  if (fittedFor_.x <= 0 || fittedFor_.y <= 0) return;
+  const float aspect = static_cast<float>(fittedFor_.x) / static_cast<float>(fittedFor_.y);
+  const glm::quat toView = glm::inverse(math::Euler(StartRot));
+  float across = 0.0f, low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  for (const Ref<Transform>& part : FramedAtStart) {
+    std::optional<Bounds> box = part ? ShownMeshBounds(*part) : std::nullopt;
+    if (!box) continue;
+    for (int corner = 0; corner < 8; ++corner) {
+      glm::vec3 seen = toView * (box->Corner(corner) - startPos_);
+      if (seen.z <= MainCamera->nearClipPlane) continue;
+      across = std::max(across, std::abs(seen.x) / seen.z);
+      low = std::min(low, seen.y / seen.z);
+      high = std::max(high, seen.y / seen.z);
+    }
+  }
+  if (low > high) return;
+  // The screen's room, from -1 (bottom, left) to 1 (top, right).
+  float top = 1.0f - 2.0f * kGapBelowCounters;
+  for (const Ref<UIRect>& counter : CountersAbove) {
+    if (counter && counter->gameObject().ActiveInHierarchy()) {
+      top = std::min(
+          top, 2.0f * counter->ScreenMin().y / static_cast<float>(fittedFor_.y) - 1.0f - 2.0f * kGapBelowCounters);
+    }
+  }
+  const float bottom = -1.0f + kBottomRoom;
+  if (top <= bottom) return;
+  const float halfHeight = std::max(across / (aspect * (1.0f - kSideRoom)), (high - low) / (top - bottom));
+  const float plain = std::tan(glm::radians(MainCamera->VerticalFieldOfView(aspect)) * 0.5f);
+  frameHeightScale_ = halfHeight / plain;
+  const float slack = (top - bottom) - (high - low) / halfHeight;
+  frameShift_ = top - kSlackAbove * slack - high / halfHeight;
 }
 
 std::string CameraController::Validate() const {

@@ -3,9 +3,18 @@
 // at start, easing toward the target every frame and back to its starting orientation; in
 // the scrape view it stands still over the honeycomb. It tells the interface, which shows
 // the buttons of each view, as it leaves and reaches a view (app/farm_wiring.cpp).
+//
+// The follow view is framed for the screen's shape: from where it starts, it shows the
+// framed parts whole, below the counters at the top, on any screen. The frame is the
+// camera's lens (its view height and shift), never its place, so the glides and what the
+// game does with the camera's position are the same on every screen; the scrape view
+// keeps the plain lens, and a glide between the two blends it.
+#include <vector>
+
 #include "common/engine.h"
 #include "platform/core/event.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_rect.h"
 
 namespace game {
 
@@ -26,6 +35,9 @@ class CameraController : public Component {
   Event<> OnFollowing;          // the follow view is back
   Event<bool> OnViewReached;    // a glide has arrived: true in the follow view
 
+  std::vector<Ref<Transform>> FramedAtStart;  // shown whole by the follow view from where it starts
+  std::vector<Ref<UIRect>> CountersAbove;     // the interface along the top that they stay below
+
   void Start() override;
   void LateUpdate() override;
   std::string Validate() const override;
@@ -42,12 +54,22 @@ class CameraController : public Component {
         .Field("DesiredRot", &CameraController::DesiredRot)
         .Field("StartRot", &CameraController::StartRot)
         .Field("FollowTarget", &CameraController::FollowTarget)
-        .Field("smoothSpeed", &CameraController::smoothSpeed);
+        .Field("smoothSpeed", &CameraController::smoothSpeed)
+        .Field("FramedAtStart", &CameraController::FramedAtStart)
+        .Field("CountersAbove", &CameraController::CountersAbove);
   }
 
  private:
   Routine SmoothMoveTo(glm::vec3 targetPosition, glm::vec3 targetRotation);
   void Arrive(glm::vec3 targetPosition, glm::quat targetRotation);
+  void FrameView();
+  void FitFollowView();
+  float FollowViewShare() const;
+
+  glm::vec3 startPos_{0.0f};
+  glm::ivec2 fittedFor_{0, 0};  // the screen size the follow view's frame was fitted to
+  float frameHeightScale_ = 1.0f;
+  float frameShift_ = 0.0f;
 };
 
 }  // namespace game

@@ -167,7 +167,7 @@ TEST(WindowScreenshot, TheFarmAfterAScriptedWalk) {
   ASSERT_EQ(start.rgb.size(), walked.rgb.size());
 
   EXPECT_GT(walked.Share(0, 0, 540, 960, Grass), 0.10) << "grass";
-  EXPECT_GT(walked.Share(180, 300, 360, 960, Sand), 0.30) << "the main path down the middle";
+  EXPECT_GT(walked.Share(210, 300, 330, 960, Sand), 0.30) << "the main path down the middle";
   // The joystick (a 200 px ring at the bottom centre, its knob pushed up) is drawn over the farm.
   EXPECT_GT(walked.Share(170, 570, 370, 870, NearWhite), 0.04) << "the joystick's knob";
 

@@ -35,8 +35,12 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  float vertical = glm::radians(VerticalFieldOfView(aspect));
+  if (viewHeightScale != 1.0f) vertical = 2.0f * std::atan(std::tan(vertical * 0.5f) * viewHeightScale);
   // Left-handed: +z ahead maps into the clip volume with depth -1..1 (GL).
-  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClipPlane, farClipPlane);
+  glm::mat4 projection = glm::perspectiveLH_NO(vertical, aspect, nearClipPlane, farClipPlane);
+  projection[2][1] += lensShift;  // clip y gains shift x depth: screen y moves by the shift
+  return projection;
 }
 
 float Camera::VerticalFieldOfView(float aspect) const {

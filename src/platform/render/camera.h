@@ -20,6 +20,12 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
+  // Set by the game for the screen's shape, not scene data: the vertical view's half
+  // height (its tangent) times `viewHeightScale`, and the picture moved up by `lensShift`
+  // of the half screen (an off-centre view, as a shift lens: the eye and its orientation
+  // stay). 1 and 0 leave the view above as it is.
+  float viewHeightScale = 1.0f;
+  float lensShift = 0.0f;
 
   // The scene's main camera: the first enabled camera on an object tagged "MainCamera",
   // else the first enabled camera (first in the order they were switched on).

@@ -40,6 +40,18 @@ Bounds MeshRenderer::WorldBounds() const {
   return mesh->bounds().Transformed(toWorld);
 }
 
+std::optional<Bounds> ShownMeshBounds(const Transform& root) {
+  std::optional<Bounds> box;
+  const MeshRenderer* mesh = root.gameObject().GetComponent<MeshRenderer>();
+  if (mesh && mesh->IsActiveAndEnabled()) box = mesh->WorldBounds();
+  for (const Transform* child : root.Children()) {
+    std::optional<Bounds> under = ShownMeshBounds(*child);
+    if (!under) continue;
+    box = box ? Bounds{glm::min(box->min, under->min), glm::max(box->max, under->max)} : *under;
+  }
+  return box;
+}
+
 void MeshRenderer::OnEnable() { ShownOf<MeshRenderer>().Add(this); }
 
 void MeshRenderer::OnDisable() { ShownOf<MeshRenderer>().Remove(this); }

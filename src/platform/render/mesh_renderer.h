@@ -10,6 +10,7 @@
 //
 // Renderers that share a mesh and a material are drawn together in one instanced call.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component_type.h"
@@ -66,5 +67,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
 };
+
+// The box around the shown meshes of `root` and everything under it; none when none is shown.
+std::optional<Bounds> ShownMeshBounds(const Transform& root);
 
 }  // namespace engine

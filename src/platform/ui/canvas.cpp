@@ -47,14 +47,17 @@ void Canvas::CollectElements() {
 }
 
 // Anchors are fractions of the safe area, so nothing anchored sits under a notch, a
-// rounded corner or the home bar; the scale fits the reference size into the safe area.
+// rounded corner or the home bar; the scale fits the reference size into the safe area
+// (upright, down to the least height).
 void Canvas::Layout() {
   glm::ivec2 screen(Screen::width(), Screen::height());
   if (screen == laidOutFor_ && Screen::safeInsets() == laidOutInsets_) return;
   laidOutFor_ = screen;
   laidOutInsets_ = Screen::safeInsets();
   const glm::vec2 origin = Screen::SafeOrigin(), safe = Screen::SafeSize();
-  scale_ = std::min(safe.x / referenceSize.x, safe.y / referenceSize.y);
+  const bool upright = safe.y >= safe.x;
+  const float height = upright && leastHeight > 0.0f ? std::min(leastHeight, referenceSize.y) : referenceSize.y;
+  scale_ = std::min(safe.x / referenceSize.x, safe.y / height);
   transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
   transform().SetLocalScale({scale_, scale_, 1.0f});
   for (Transform* child : transform().Children()) {

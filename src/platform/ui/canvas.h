@@ -16,6 +16,10 @@ class UIImage;
 class Canvas : public Component {
  public:
   glm::vec2 referenceSize{540.0f, 960.0f};
+  // An upright screen shorter than the reference shape keeps the reference width as long
+  // as this many units fit in its height (the layout's top and bottom still clear of each
+  // other), so its buttons do not shrink with its height; 0: the reference height.
+  float leastHeight = 0.0f;
 
   void Awake() override;
   void OnDestroy() override;
@@ -30,7 +34,9 @@ class Canvas : public Component {
   // The input step: a finger lifted on the button it went down on presses that button.
   void HandleTouches();
 
-  static void Reflect(Fields<Canvas>& f) { f.Field("referenceSize", &Canvas::referenceSize); }
+  static void Reflect(Fields<Canvas>& f) {
+    f.Field("referenceSize", &Canvas::referenceSize).Field("leastHeight", &Canvas::leastHeight);
+  }
 
  private:
   UIButton* ButtonAt(glm::vec2 point) const;

@@ -13,6 +13,10 @@ glm::vec2 UIRect::PixelSize() const {
   return {size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
 }
 
+glm::vec2 UIRect::ScreenMin() const { return glm::vec2(transform().Position()) - PixelSize() * 0.5f; }
+
+glm::vec2 UIRect::ScreenMax() const { return glm::vec2(transform().Position()) + PixelSize() * 0.5f; }
+
 bool UIRect::Contains(glm::vec2 screenPoint) const {
   glm::vec2 centre(transform().Position());
   glm::vec2 half = PixelSize() * 0.5f;

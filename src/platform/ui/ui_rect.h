@@ -17,6 +17,9 @@ class UIRect : public Component {
 
   // The rectangle's size on the screen, in pixels.
   glm::vec2 PixelSize() const;
+  // The rectangle's corners on the screen, in pixels from the bottom left.
+  glm::vec2 ScreenMin() const;
+  glm::vec2 ScreenMax() const;
   bool Contains(glm::vec2 screenPoint) const;
   bool IsAnchored() const { return anchor.x >= 0.0f && anchor.y >= 0.0f; }
 

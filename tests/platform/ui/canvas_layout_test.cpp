@@ -45,4 +45,27 @@ TEST(CanvasLayout, AnchorsAreSharesOfTheSafeArea) {
   engine::Screen::SetSafeInsets({});
 }
 
+// An upright screen shorter than 9:16 keeps the reference width while the least height
+// fits, so a 320 x 480 phone's buttons are as wide as a 320 x 568 one's; below that, and
+// on any screen on its side, the height decides as before.
+TEST(CanvasLayout, AnUprightShortScreenKeepsTheWidthDownToTheLeastHeight) {
+  testing_support::SceneFixture fixture;
+  ASSERT_TRUE(
+      fixture.Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "leastHeight": 760}]}]})"));
+  auto* canvas = fixture.Find("Canvas")->GetComponent<engine::Canvas>();
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {
+      {320, 568, 320.0f / 540.0f},   {320, 480, 320.0f / 540.0f},  {320, 400, 400.0f / 760.0f},
+      {768, 1024, 1024.0f / 760.0f}, {1280, 720, 720.0f / 960.0f}, {1080, 2340, 2.0f},
+  };
+  for (const Case& c : cases) {
+    engine::Screen::SetSize(c.width, c.height);
+    canvas->Layout();
+    EXPECT_FLOAT_EQ(canvas->Scale(), c.scale) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace

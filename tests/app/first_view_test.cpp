@@ -1,0 +1,81 @@
+// The first view of the farm on every screen players have, from a 3:4 tablet to a 9:21
+// phone upright and desktop windows on their side: both plots, the comb, the hive, the
+// stands and the player are in the picture, the comb is never under the counters at the
+// top, and no two of the interface's shown elements overlap.
+#include "app/screen_rects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "support/open_session.h"
+#include "support/run_binary.h"
+
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+
+// Upright from 3:4 to 9:21 (with the small 2:3, 9:16 and 9:19.5), then on their sides.
+const ScreenSize kScreens[] = {{768, 1024},  {320, 480},   {540, 960},  {360, 640},  {390, 844},  {412, 915},
+                               {1080, 2340}, {1080, 2520}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+const char* const kFarmParts[] = {"Garden_1_Bed", "Garden_2_Bed", "HoneyComb",   "Hive",
+                                  "HoneyStation", "BeeShop",      "Player/Model"};
+const char* const kCounters[] = {"Canvas/MoneyCounter", "Canvas/BeeCounter", "Canvas/PauseButton"};
+// The interface's elements that can be shown together at the start (the top row, the
+// guide's banner) and on the way (the stick, the buttons of a stand, the back button).
+const char* const kInterface[] = {"Canvas/MoneyCounter",    "Canvas/BeeCounter",        "Canvas/PauseButton",
+                                  "Canvas/GuideBanner",     "Canvas/Joystick",          "Canvas/BackButton",
+                                  "Canvas/HUD/WaterButton", "Canvas/HUD/Plant_1_Button"};
+
+bool Overlap(const app::ScreenRect& a, const app::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::string Text(const app::ScreenRect& r) {
+  char line[120];
+  std::snprintf(line, sizeof line, "(%.0f, %.0f)-(%.0f, %.0f)", r.min.x, r.min.y, r.max.x, r.max.y);
+  return line;
+}
+
+TEST(FirstView, ShowsTheFarmsPartsWholeAndClearOfTheInterface) {
+  std::vector<std::string> faults;
+  for (const ScreenSize& screen : kScreens) {
+    testing_support::TempDir dir;
+    app::SessionOptions options{"", dir.File("save.db")};
+    options.width = screen.width;
+    options.height = screen.height;
+    auto session = testing_support::OpenSession(options);
+    session->Step(1.0f / 60.0f);
+    const engine::Scene& scene = session->scene();
+    const std::string at = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " ";
+    for (const char* part : kFarmParts) {
+      std::optional<app::ScreenRect> seen = app::MeshScreenRect(*scene.Find(part));
+      ASSERT_TRUE(seen) << part;
+      if (!seen->ahead || seen->min.x < 0 || seen->min.y < 0 || seen->max.x > screen.width ||
+          seen->max.y > screen.height) {
+        faults.push_back(at + part + " out of the picture: " + Text(*seen));
+      }
+    }
+    const app::ScreenRect comb = *app::MeshScreenRect(*scene.Find("HoneyComb"));
+    for (const char* counter : kCounters) {
+      const app::ScreenRect rect = *app::InterfaceScreenRect(*scene.Find(counter));
+      if (Overlap(comb, rect)) faults.push_back(at + "the comb " + Text(comb) + " under " + counter + " " + Text(rect));
+    }
+    for (size_t i = 0; i < std::size(kInterface); ++i) {
+      for (size_t j = i + 1; j < std::size(kInterface); ++j) {
+        const app::ScreenRect a = *app::InterfaceScreenRect(*scene.Find(kInterface[i]));
+        const app::ScreenRect b = *app::InterfaceScreenRect(*scene.Find(kInterface[j]));
+        if (Overlap(a, b))
+          faults.push_back(at + kInterface[i] + " " + Text(a) + " on " + kInterface[j] + " " + Text(b));
+      }
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+}  // namespace
