@@ -3,8 +3,9 @@
 // from the browser's storage before the game starts, in the frames before the first.
 // The page reads the game's state (the --report sections), where things are, frame
 // times and the session's recording (with --record) through beeyard_report,
-// beeyard_object_position, beeyard_frame_stats and beeyard_recording. The page keeps the
-// recording in the browser's storage, so the path given with --record is not written.
+// beeyard_object_position, beeyard_screen_rect, beeyard_frame_stats and beeyard_recording.
+// The page keeps the recording in the browser's storage, so the path given with --record
+// is not written.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/game_session.h"
 #include "app/log_route.h"
 #include "app/report_sections.h"
+#include "app/screen_rects.h"
 #include "app/window_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/clients/client_settings.h"
@@ -231,6 +233,24 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_tap_targets() {
       app::running && app::running->session ? app::running->session->scene().Find("Canvas") : nullptr;
   if (canvas) app::ListButtons(canvas->transform(), canvas->Name(), list);
   text = list.Dump();
+  return text.c_str();
+}
+
+// Where an object is on the screen, as {"min": [x, y], "max": [x, y], "ahead": bool} in
+// screen pixels from the bottom left, "null" when there is none: the main camera's view of
+// the box around its shown meshes (and those under it), else its interface rectangle.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_screen_rect(const char* path) {
+  static std::string text;
+  engine::GameObject* object =
+      app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
+  std::optional<app::ScreenRect> rect;
+  if (object) rect = app::MeshScreenRect(*object);
+  if (object && !rect) rect = app::InterfaceScreenRect(*object);
+  if (!rect) return "null";
+  char line[160];
+  std::snprintf(line, sizeof line, R"({"min": [%.2f, %.2f], "max": [%.2f, %.2f], "ahead": %s})", rect->min.x,
+                rect->min.y, rect->max.x, rect->max.y, rect->ahead ? "true" : "false");
+  text = line;
   return text.c_str();
 }
 

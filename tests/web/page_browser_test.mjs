@@ -15,8 +15,9 @@ const url = suite.phone.url + '?dt=0.0333333';
 
 // The least a finger hits reliably, in CSS pixels.
 const kTapTarget = 44;
-// Phones upright from the smallest still sold to the largest, a tablet, a laptop's screen.
-const kScreens = [[320, 568], [360, 640], [390, 844], [412, 915], [768, 1024], [1366, 768]];
+// Phones upright from the smallest still sold (also with the browser's bars, 2:3) to the
+// largest, a tablet, a laptop's screen.
+const kScreens = [[320, 568], [320, 480], [360, 640], [390, 844], [412, 915], [768, 1024], [1366, 768]];
 
 const siteFile = (ext) => {
   const name = readdirSync(suite.site).find((f) => f.startsWith('beeyard.') && f.endsWith(ext));
