@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "player/camera_controller.h"
+#include "support/current_farm.h"
 #include "support/open_session.h"
 #include "support/run_binary.h"
 
@@ -76,6 +79,38 @@ TEST(FirstView, ShowsTheFarmsPartsWholeAndClearOfTheInterface) {
     }
   }
   EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The scraping tool keeps to a band of the screen as the camera over the comb sees it: that
+// view has the plain lens on every screen, the follow view's frame blends out on the way
+// there and back in on the way back.
+TEST(FirstView, TheViewOverTheCombHasThePlainLens) {
+  testing_support::TempDir dir;
+  app::SessionOptions options{"", dir.File("save.db")};
+  options.width = 1080;
+  options.height = 2340;
+  auto session = testing_support::OpenSession(options);
+  session->Step(1.0f / 60.0f);
+  game::CameraController& rig = *testing_support::CurrentFarm().camera;
+  const engine::Camera& camera = *rig.MainCamera;
+  const float framedScale = camera.viewHeightScale, framedShift = camera.lensShift;
+  ASSERT_NE(framedScale, 1.0f);
+  ASSERT_NE(framedShift, 0.0f);
+  rig.ChangeViewToScrape();
+  float lastScale = framedScale;
+  for (int frame = 0; frame < 600 && rig.IsInSceneView(); ++frame) {
+    session->Step(1.0f / 60.0f);
+    EXPECT_LE(std::abs(camera.viewHeightScale - 1.0f), std::abs(lastScale - 1.0f)) << "frame " << frame;
+    lastScale = camera.viewHeightScale;
+  }
+  ASSERT_FALSE(rig.IsInSceneView());
+  session->Step(1.0f / 60.0f);
+  EXPECT_EQ(camera.viewHeightScale, 1.0f);
+  EXPECT_EQ(camera.lensShift, 0.0f);
+  rig.FollowPlayer();
+  for (int frame = 0; frame < 600; ++frame) session->Step(1.0f / 60.0f);
+  EXPECT_NEAR(camera.viewHeightScale, framedScale, 1e-3f);
+  EXPECT_NEAR(camera.lensShift, framedShift, 1e-3f);
 }
 
 }  // namespace
