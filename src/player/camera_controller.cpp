@@ -108,36 +108,46 @@ void CameraController::FitFollowView() {
   frameHeightScale_ = 1.0f;
   frameShift_ = 0.0f;
   if (fittedFor_.x <= 0 || fittedFor_.y <= 0) return;
+  const ViewSpread spread = FramedSpread();
+  const float top = TopOfRoom(), bottom = -1.0f + kBottomRoom;  // -1 bottom, 1 top of the screen
+  if (spread.low > spread.high || top <= bottom) return;
   const float aspect = static_cast<float>(fittedFor_.x) / static_cast<float>(fittedFor_.y);
-  const glm::quat toView = glm::inverse(math::Euler(StartRot));
-  float across = 0.0f, low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
-  for (const Ref<Transform>& part : FramedAtStart) {
-    std::optional<Bounds> box = part ? ShownMeshBounds(*part) : std::nullopt;
-    if (!box) continue;
-    for (int corner = 0; corner < 8; ++corner) {
-      glm::vec3 seen = toView * (box->Corner(corner) - startPos_);
-      if (seen.z <= MainCamera->nearClipPlane) continue;
-      across = std::max(across, std::abs(seen.x) / seen.z);
-      low = std::min(low, seen.y / seen.z);
-      high = std::max(high, seen.y / seen.z);
-    }
-  }
-  if (low > high) return;
-  // The screen's room, from -1 (bottom, left) to 1 (top, right).
-  float top = 1.0f - 2.0f * kGapBelowCounters;
-  for (const Ref<UIRect>& counter : CountersAbove) {
-    if (counter && counter->gameObject().ActiveInHierarchy()) {
-      top = std::min(
-          top, 2.0f * counter->ScreenMin().y / static_cast<float>(fittedFor_.y) - 1.0f - 2.0f * kGapBelowCounters);
-    }
-  }
-  const float bottom = -1.0f + kBottomRoom;
-  if (top <= bottom) return;
-  const float halfHeight = std::max(across / (aspect * (1.0f - kSideRoom)), (high - low) / (top - bottom));
+  const float halfHeight =
+      std::max(spread.across / (aspect * (1.0f - kSideRoom)), (spread.high - spread.low) / (top - bottom));
   const float plain = std::tan(glm::radians(MainCamera->VerticalFieldOfView(aspect)) * 0.5f);
   frameHeightScale_ = halfHeight / plain;
-  const float slack = (top - bottom) - (high - low) / halfHeight;
-  frameShift_ = top - kSlackAbove * slack - high / halfHeight;
+  const float slack = (top - bottom) - (spread.high - spread.low) / halfHeight;
+  frameShift_ = top - kSlackAbove * slack - spread.high / halfHeight;
+}
+
+// The framed parts' box corners seen from the start: how far across and how low and high,
+// as tangents of their angles off the view's axis.
+CameraController::ViewSpread CameraController::FramedSpread() const {
+  ViewSpread spread{0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  const glm::quat toView = glm::inverse(math::Euler(StartRot));
+  for (const Ref<Transform>& part : FramedAtStart) {
+    std::optional<Bounds> box = part ? ShownMeshBounds(*part) : std::nullopt;
+    for (int corner = 0; box && corner < 8; ++corner) {
+      glm::vec3 seen = toView * (box->Corner(corner) - startPos_);
+      if (seen.z <= MainCamera->nearClipPlane) continue;
+      spread.across = std::max(spread.across, std::abs(seen.x) / seen.z);
+      spread.low = std::min(spread.low, seen.y / seen.z);
+      spread.high = std::max(spread.high, seen.y / seen.z);
+    }
+  }
+  return spread;
+}
+
+// The top of the framed parts' room, from -1 (the screen's bottom) to 1 (its top): a gap
+// below the lowest of the shown counters.
+float CameraController::TopOfRoom() const {
+  float top = 1.0f;
+  for (const Ref<UIRect>& counter : CountersAbove) {
+    if (counter && counter->gameObject().ActiveInHierarchy()) {
+      top = std::min(top, 2.0f * counter->ScreenMin().y / static_cast<float>(fittedFor_.y) - 1.0f);
+    }
+  }
+  return top - 2.0f * kGapBelowCounters;
 }
 
 std::string CameraController::Validate() const {

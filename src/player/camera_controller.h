@@ -62,8 +62,13 @@ class CameraController : public Component {
  private:
   Routine SmoothMoveTo(glm::vec3 targetPosition, glm::vec3 targetRotation);
   void Arrive(glm::vec3 targetPosition, glm::quat targetRotation);
+  struct ViewSpread {
+    float across, low, high;
+  };
   void FrameView();
   void FitFollowView();
+  ViewSpread FramedSpread() const;
+  float TopOfRoom() const;
   float FollowViewShare() const;
 
   glm::vec3 startPos_{0.0f};
