@@ -168,10 +168,16 @@ void Flower::ResetRotation() {
   StartRoutine(ResetRot(kUprightSpeed));
 }
 
+// Level: no pitch or roll left to take out; the yaw is the flower's own and stays.
+bool Flower::IsLevel() const {
+  const glm::vec3 angles = transform().EulerAngles();
+  return math::SamePosition({Signed(angles.x), 0.0f, Signed(angles.z)}, glm::vec3(0.0f));
+}
+
 // Stands the flower up while keeping its yaw, until it is level or a new bend begins.
 Routine Flower::ResetRot(float speed) {
   if (!resetRotCorAllowed) co_return;
-  while (!math::SamePosition(transform().EulerAngles(), glm::vec3(0.0f))) {
+  while (!IsLevel()) {
     if (!resetRotCorAllowed) co_return;
     const glm::quat upright = math::Euler({0.0f, transform().LocalEulerAngles().y, 0.0f});
     transform().SetRotation(math::NormalizedBlend(transform().Rotation(), upright, speed));

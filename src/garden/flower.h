@@ -50,6 +50,7 @@ class Flower : public Component {
 
  private:
   GameObject& Form(int index) const;  // 0 sprout, 1 grown, 2 dry
+  bool IsLevel() const;               // standing up, whatever its yaw
   void StartMatLerping(float time);
   // Fades the dry form's parts `first` to `end` (exclusive) from one material to another.
   void FadeParts(const Transform& dry, int first, int end, const std::shared_ptr<Material>& endMaterial,

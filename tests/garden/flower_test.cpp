@@ -203,6 +203,21 @@ TEST(Bend, ReturnsUprightKeepingItsYawUntilTheNextBend) {
   EXPECT_EQ(flower.transform().Rotation(), bent);
 }
 
+TEST(Bend, ATurnedFlowerEndsItsReturnOnceLevel) {
+  GardenFixture f;
+  game::Flower& flower = f.PlantFirst();
+  flower.transform().SetPosition({0, 0, 0});
+  f.player().transform().SetPosition({-1, 1, 0});
+  for (int i = 0; i < 100; ++i) flower.Rotate(f.player().transform());
+  const size_t before = f.scene().Routines().Count();
+  flower.ResetRotation();
+  f.Step(300);
+  EXPECT_EQ(f.scene().Routines().Count(), before) << "level with its yaw kept is done";
+  const glm::quat level = flower.transform().Rotation();
+  f.Step(5);
+  EXPECT_EQ(flower.transform().Rotation(), level);
+}
+
 TEST(Bend, AnUprightUnturnedFlowerEndsItsReturnAtOnce) {
   GardenFixture f;
   game::Flower& flower = f.PlantFirst();
