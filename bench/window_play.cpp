@@ -1,8 +1,10 @@
 // Real play in a window: the autoplay bot plays the farm from a first launch in a
-// 1080x1920 window for a number of game minutes, and every frame's draw calls and times
-// are kept: the game's step without its draw stage, and the draw stage (the renderer with
-// the GL calls it makes, before the driver is waited for). Prints the highest of each game
-// minute and of the run.
+// 1080x1920 window for a number of game minutes, and every frame's draw calls and CPU side
+// are kept. The CPU side of a frame is the wall-clock time of the game's step (the bot's
+// touches, the game, physics, animation, and the renderer building its lists and issuing
+// its GL calls) less the time spent inside GL calls (gl_driver_time.h); glFinish and the
+// buffer swap, which wait for the driver, are the driver's too. Prints the highest of each
+// game minute, and for the run the CPU side's distribution and its costliest frames.
 // Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench-release/bench/bench_window_play 10 high
 // Arguments: game minutes (default 10) and the quality (auto, the default, or high).
@@ -14,10 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/bot.h"
 #include "app/game_session.h"
+#include "gl_driver_time.h"
 #include "platform/core/log.h"
 #include "platform/gl/scene_renderer.h"
 #include "platform/gl/window.h"
@@ -25,10 +30,13 @@
 
 namespace {
 using namespace engine;
+using bench_support::DriverTime;
 
 constexpr int kWidth = 1080, kHeight = 1920;
 constexpr long kGameMinute = 3600;
 constexpr float kFrame = 1.0f / 60;
+constexpr double kCpuBudgetMs = 1.0;
+constexpr int kCostliest = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,30 +44,71 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The renderer's stage, timed.
+double DriverMs() { return static_cast<double>(DriverTime::Nanoseconds()) * 1e-6; }
+
+// The renderer's stage: its CPU side (the stage less its GL calls).
 class TimedDraw : public FrameStage {
  public:
   explicit TimedDraw(FrameStage& draw) : draw_(draw) {}
   void RunStage() override {
+    const double driverBefore = DriverMs();
     const Clock::time_point start = Clock::now();
     draw_.RunStage();
-    ms = MsSince(start);
+    cpuMs = MsSince(start) - (DriverMs() - driverBefore);
   }
-  double ms = 0.0;
+  double cpuMs = 0.0;
 
  private:
   FrameStage& draw_;
 };
 
+// One frame: its CPU side, the renderer's share of it, and the driver's time.
+struct FrameTimes {
+  float cpuMs, drawCpuMs, driverMs;
+};
+
 struct Highest {
   int drawCalls = 0;
-  double gameMs = 0.0, drawMs = 0.0;
-  void Take(int calls, double game, double draw) {
+  double cpuMs = 0.0;
+  void Take(int calls, double cpu) {
     drawCalls = std::max(drawCalls, calls);
-    gameMs = std::max(gameMs, game);
-    drawMs = std::max(drawMs, draw);
+    cpuMs = std::max(cpuMs, cpu);
   }
 };
+
+double Percentile(std::vector<float> values, double share) {
+  const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+  return values[at];
+}
+
+void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40, long glCalls, bool high) {
+  std::vector<float> cpu(frames.size()), driver(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    cpu[i] = frames[i].cpuMs;
+    driver[i] = frames[i].driverMs;
+  }
+  const long overBudget = std::count_if(cpu.begin(), cpu.end(), [](float ms) { return ms > kCpuBudgetMs; });
+  std::printf("run (%s), %zu frames: highest draw calls %d, frames over 40: %ld; GL calls a frame %.0f\n",
+              high ? "high" : "auto", frames.size(), drawCalls, over40,
+              static_cast<double>(glCalls) / static_cast<double>(frames.size()));
+  std::printf("CPU side ms: p50 %.3f, p99 %.3f, p99.9 %.3f, max %.3f; frames over %.0f ms: %ld\n", Percentile(cpu, 0.5),
+              Percentile(cpu, 0.99), Percentile(cpu, 0.999), *std::max_element(cpu.begin(), cpu.end()), kCpuBudgetMs,
+              overBudget);
+  std::printf("driver ms (GL calls, finish, swap): p50 %.3f, max %.3f\n", Percentile(driver, 0.5),
+              *std::max_element(driver.begin(), driver.end()));
+  std::vector<size_t> order(frames.size());
+  std::iota(order.begin(), order.end(), 0);
+  const size_t shown = std::min<size_t>(kCostliest, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<long>(shown), order.end(),
+                    [&](size_t a, size_t b) { return frames[a].cpuMs > frames[b].cpuMs; });
+  std::printf("costliest CPU sides:");
+  for (size_t k = 0; k < shown; ++k) {
+    const FrameTimes& f = frames[order[k]];
+    std::printf(" frame %zu %.3f ms (renderer %.3f);", order[k] + 1, f.cpuMs, f.drawCpuMs);
+  }
+  std::printf("\n");
+}
 
 // Plays `minutes` game minutes and prints the figures.
 int Play(Window& window, app::GameSession& session, app::autoplay::Bot& bot, SceneRenderer& renderer, long minutes,
@@ -68,30 +117,34 @@ int Play(Window& window, app::GameSession& session, app::autoplay::Bot& bot, Sce
   session.SetDrawStage(&draw);
   session.SetTouchFeeder([&](long frame, TouchTracker& touches) { bot.Feed(frame, touches); });
 
+  std::vector<FrameTimes> frames;
+  frames.reserve(static_cast<size_t>(minutes * kGameMinute));
   Highest run, minute;
-  long over40 = 0, gameOver1Ms = 0;
+  long over40 = 0, glCalls = 0;
+  DriverTime::Install();
   for (long i = 1; i <= minutes * kGameMinute; ++i) {
+    DriverTime::Reset();
     const Clock::time_point start = Clock::now();
     session.Step(kFrame);
-    const double game = MsSince(start) - draw.ms;
+    const double cpu = MsSince(start) - DriverMs();
+    const Clock::time_point waited = Clock::now();
     glFinish();
     window.Present();
+    frames.push_back(
+        {static_cast<float>(cpu), static_cast<float>(draw.cpuMs), static_cast<float>(DriverMs() + MsSince(waited))});
+    glCalls += DriverTime::Calls();
     const int calls = renderer.Stats().drawCalls;
     over40 += calls > 40;
-    gameOver1Ms += game > 1.0;
-    minute.Take(calls, game, draw.ms);
-    run.Take(calls, game, draw.ms);
+    minute.Take(calls, cpu);
+    run.Take(calls, cpu);
     if (i % kGameMinute == 0) {
-      std::printf("minute %2ld: highest draw calls %2d; longest game step %.2f ms, draw stage %.2f ms\n",
-                  i / kGameMinute, minute.drawCalls, minute.gameMs, minute.drawMs);
+      std::printf("minute %2ld: highest draw calls %2d; longest CPU side %.3f ms\n", i / kGameMinute, minute.drawCalls,
+                  minute.cpuMs);
       std::fflush(stdout);
       minute = {};
     }
   }
-  std::printf(
-      "run (%s): highest draw calls %d, frames over 40: %ld; longest game step %.2f ms (over 1 ms: %ld),"
-      " longest draw stage %.2f ms\n",
-      high ? "high" : "auto", run.drawCalls, over40, run.gameMs, gameOver1Ms, run.drawMs);
+  PrintRun(frames, run.drawCalls, over40, glCalls, high);
   return 0;
 }
 
