@@ -62,9 +62,11 @@ class TimedDraw : public FrameStage {
   FrameStage& draw_;
 };
 
-// One frame: its CPU side, the renderer's share of it, and the driver's time.
+// One frame: its CPU side, the renderer's share of it, the driver's time and the quality
+// step the scene was drawn at.
 struct FrameTimes {
   float cpuMs, drawCpuMs, driverMs;
+  int qualityLevel;
 };
 
 struct Highest {
@@ -105,7 +107,7 @@ void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40,
   std::printf("costliest CPU sides:");
   for (size_t k = 0; k < shown; ++k) {
     const FrameTimes& f = frames[order[k]];
-    std::printf(" frame %zu %.3f ms (renderer %.3f);", order[k] + 1, f.cpuMs, f.drawCpuMs);
+    std::printf(" frame %zu %.3f ms (renderer %.3f, step %d);", order[k] + 1, f.cpuMs, f.drawCpuMs, f.qualityLevel);
   }
   std::printf("\n");
 }
@@ -130,8 +132,8 @@ int Play(Window& window, app::GameSession& session, app::autoplay::Bot& bot, Sce
     const Clock::time_point waited = Clock::now();
     glFinish();
     window.Present();
-    frames.push_back(
-        {static_cast<float>(cpu), static_cast<float>(draw.cpuMs), static_cast<float>(DriverMs() + MsSince(waited))});
+    frames.push_back({static_cast<float>(cpu), static_cast<float>(draw.cpuMs),
+                      static_cast<float>(DriverMs() + MsSince(waited)), renderer.Stats().qualityLevel});
     glCalls += DriverTime::Calls();
     const int calls = renderer.Stats().drawCalls;
     over40 += calls > 40;
