@@ -3,12 +3,16 @@
 // are kept. The CPU side of a frame is the wall-clock time of the game's step (the bot's
 // touches, the game, physics, animation, and the renderer building its lists and issuing
 // its GL calls) less the time spent inside GL calls (gl_driver_time.h); glFinish and the
-// buffer swap, which wait for the driver, are the driver's too. Prints the highest of each
-// game minute, and for the run the CPU side's distribution and its costliest frames.
+// buffer swap, which wait for the driver, are the driver's too. Being wall-clock time, it
+// also holds any time the thread waited for a core (the software rasterizer's threads and
+// other programs share them), so the frames over 1 ms are counted apart where the thread
+// was not once made to wait for a core during the step. Prints the highest of each game
+// minute, and for the run the distribution and the costliest frames.
 // Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench-release/bench/bench_window_play 10 high
 // Arguments: game minutes (default 10) and the quality (auto, the default, or high).
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +48,13 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// How often the system has taken the main thread off its core for another.
+long Preemptions() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nivcsw;
+}
+
 double DriverMs() { return static_cast<double>(DriverTime::Nanoseconds()) * 1e-6; }
 
 // The renderer's stage: its CPU side (the stage less its GL calls).
@@ -62,11 +73,12 @@ class TimedDraw : public FrameStage {
   FrameStage& draw_;
 };
 
-// One frame: its CPU side, the renderer's share of it, the driver's time and the quality
-// step the scene was drawn at.
+// One frame: its CPU side, the renderer's share of it, the driver's time, the quality step
+// the scene was drawn at, and whether the thread waited for a core during the step.
 struct FrameTimes {
   float cpuMs, drawCpuMs, driverMs;
   int qualityLevel;
+  bool preempted;
 };
 
 struct Highest {
@@ -86,17 +98,24 @@ double Percentile(std::vector<float> values, double share) {
 
 void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40, long glCalls, bool high) {
   std::vector<float> cpu(frames.size()), driver(frames.size());
+  long over = 0, overUnpreempted = 0;
+  double unpreemptedMax = 0.0;
   for (size_t i = 0; i < frames.size(); ++i) {
     cpu[i] = frames[i].cpuMs;
     driver[i] = frames[i].driverMs;
+    over += cpu[i] > kCpuBudgetMs;
+    if (frames[i].preempted) continue;
+    overUnpreempted += cpu[i] > kCpuBudgetMs;
+    unpreemptedMax = std::max(unpreemptedMax, static_cast<double>(cpu[i]));
   }
-  const long overBudget = std::count_if(cpu.begin(), cpu.end(), [](float ms) { return ms > kCpuBudgetMs; });
   std::printf("run (%s), %zu frames: highest draw calls %d, frames over 40: %ld; GL calls a frame %.0f\n",
               high ? "high" : "auto", frames.size(), drawCalls, over40,
               static_cast<double>(glCalls) / static_cast<double>(frames.size()));
   std::printf("CPU side ms: p50 %.3f, p99 %.3f, p99.9 %.3f, max %.3f; frames over %.0f ms: %ld\n", Percentile(cpu, 0.5),
               Percentile(cpu, 0.99), Percentile(cpu, 0.999), *std::max_element(cpu.begin(), cpu.end()), kCpuBudgetMs,
-              overBudget);
+              over);
+  std::printf("  frames never taken off their core in the step: max %.3f ms, over %.0f ms: %ld\n", unpreemptedMax,
+              kCpuBudgetMs, overUnpreempted);
   std::printf("driver ms (GL calls, finish, swap): p50 %.3f, max %.3f\n", Percentile(driver, 0.5),
               *std::max_element(driver.begin(), driver.end()));
   std::vector<size_t> order(frames.size());
@@ -107,7 +126,8 @@ void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40,
   std::printf("costliest CPU sides:");
   for (size_t k = 0; k < shown; ++k) {
     const FrameTimes& f = frames[order[k]];
-    std::printf(" frame %zu %.3f ms (renderer %.3f, step %d);", order[k] + 1, f.cpuMs, f.drawCpuMs, f.qualityLevel);
+    std::printf(" frame %zu %.3f ms (renderer %.3f, step %d%s);", order[k] + 1, f.cpuMs, f.drawCpuMs, f.qualityLevel,
+                f.preempted ? ", taken off its core" : "");
   }
   std::printf("\n");
 }
@@ -126,14 +146,16 @@ int Play(Window& window, app::GameSession& session, app::autoplay::Bot& bot, Sce
   DriverTime::Install();
   for (long i = 1; i <= minutes * kGameMinute; ++i) {
     DriverTime::Reset();
+    const long preemptions = Preemptions();
     const Clock::time_point start = Clock::now();
     session.Step(kFrame);
     const double cpu = MsSince(start) - DriverMs();
+    const bool preempted = Preemptions() != preemptions;
     const Clock::time_point waited = Clock::now();
     glFinish();
     window.Present();
     frames.push_back({static_cast<float>(cpu), static_cast<float>(draw.cpuMs),
-                      static_cast<float>(DriverMs() + MsSince(waited)), renderer.Stats().qualityLevel});
+                      static_cast<float>(DriverMs() + MsSince(waited)), renderer.Stats().qualityLevel, preempted});
     glCalls += DriverTime::Calls();
     const int calls = renderer.Stats().drawCalls;
     over40 += calls > 40;
