@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -96,6 +95,25 @@ double Percentile(std::vector<float> values, double share) {
   return values[at];
 }
 
+// The kCostliest frames with the longest CPU side, of all or of those never taken off their
+// core during the step.
+void PrintCostliest(const char* what, const std::vector<FrameTimes>& frames, bool unpreemptedOnly) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (!unpreemptedOnly || !frames[i].preempted) order.push_back(i);
+  }
+  const size_t shown = std::min<size_t>(kCostliest, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<long>(shown), order.end(),
+                    [&](size_t a, size_t b) { return frames[a].cpuMs > frames[b].cpuMs; });
+  std::printf("%s:", what);
+  for (size_t k = 0; k < shown; ++k) {
+    const FrameTimes& f = frames[order[k]];
+    std::printf(" frame %zu %.3f ms (renderer %.3f, step %d%s);", order[k] + 1, f.cpuMs, f.drawCpuMs, f.qualityLevel,
+                f.preempted ? ", taken off its core" : "");
+  }
+  std::printf("\n");
+}
+
 void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40, long glCalls, bool high) {
   std::vector<float> cpu(frames.size()), driver(frames.size());
   long over = 0, overUnpreempted = 0;
@@ -118,18 +136,8 @@ void PrintRun(const std::vector<FrameTimes>& frames, int drawCalls, long over40,
               kCpuBudgetMs, overUnpreempted);
   std::printf("driver ms (GL calls, finish, swap): p50 %.3f, max %.3f\n", Percentile(driver, 0.5),
               *std::max_element(driver.begin(), driver.end()));
-  std::vector<size_t> order(frames.size());
-  std::iota(order.begin(), order.end(), 0);
-  const size_t shown = std::min<size_t>(kCostliest, order.size());
-  std::partial_sort(order.begin(), order.begin() + static_cast<long>(shown), order.end(),
-                    [&](size_t a, size_t b) { return frames[a].cpuMs > frames[b].cpuMs; });
-  std::printf("costliest CPU sides:");
-  for (size_t k = 0; k < shown; ++k) {
-    const FrameTimes& f = frames[order[k]];
-    std::printf(" frame %zu %.3f ms (renderer %.3f, step %d%s);", order[k] + 1, f.cpuMs, f.drawCpuMs, f.qualityLevel,
-                f.preempted ? ", taken off its core" : "");
-  }
-  std::printf("\n");
+  PrintCostliest("costliest CPU sides", frames, false);
+  PrintCostliest("costliest never taken off their core", frames, true);
 }
 
 // Plays `minutes` game minutes and prints the figures.
