@@ -67,25 +67,23 @@ struct TimedGl<Slot, R (*)(A...)> {
 };
 
 // Every GL function the renderer and the window call (src/platform/gl).
-#define BEEYARD_BENCH_GL_FUNCTIONS(X)                                                                                 \
-  X(glActiveTexture)                                                                                                  \
-  X(glAttachShader)                                                                                                   \
-  X(glBindBuffer) X(glBindFramebuffer) X(glBindRenderbuffer) X(glBindTexture) X(glBindVertexArray) X(glBlendFunc)     \
-      X(glBlitFramebuffer) X(glBufferData) X(glBufferSubData) X(glClear) X(glClearColor) X(glCompileShader)           \
-          X(glCreateProgram) X(glCreateShader) X(glCullFace) X(glDeleteBuffers) X(glDeleteFramebuffers)               \
-              X(glDeleteProgram) X(glDeleteRenderbuffers) X(glDeleteShader) X(glDeleteTextures)                       \
-                  X(glDeleteVertexArrays) X(glDepthFunc) X(glDepthMask) X(glDisable) X(glDrawArrays) X(glDrawBuffers) \
-                      X(glDrawElements) X(glDrawElementsInstanced) X(glEnable) X(glEnableVertexAttribArray)           \
-                          X(glFramebufferRenderbuffer) X(glFramebufferTexture2D) X(glFrontFace) X(glGenBuffers)       \
-                              X(glGenFramebuffers) X(glGenRenderbuffers) X(glGenTextures) X(glGenVertexArrays)        \
-                                  X(glGetIntegerv) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog)     \
-                                      X(glGetShaderiv) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei)      \
-                                          X(glPolygonOffset) X(glReadBuffer) X(glReadPixels) X(glRenderbufferStorage) \
-                                              X(glRenderbufferStorageMultisample) X(glShaderSource) X(glTexImage2D)   \
-                                                  X(glTexParameteri) X(glUniform1f) X(glUniform1i) X(glUniform2f)     \
-                                                      X(glUniform3fv) X(glUniformMatrix4fv) X(glUseProgram)           \
-                                                          X(glVertexAttrib4f) X(glVertexAttribDivisor)                \
-                                                              X(glVertexAttribPointer) X(glViewport)
+// clang-format off
+#define BEEYARD_BENCH_GL_FUNCTIONS(X) \
+  X(glActiveTexture) X(glAttachShader) X(glBindBuffer) X(glBindFramebuffer) X(glBindRenderbuffer) \
+  X(glBindTexture) X(glBindVertexArray) X(glBlendFunc) X(glBlitFramebuffer) X(glBufferData) \
+  X(glBufferSubData) X(glClear) X(glClearColor) X(glCompileShader) X(glCreateProgram) X(glCreateShader) \
+  X(glCullFace) X(glDeleteBuffers) X(glDeleteFramebuffers) X(glDeleteProgram) X(glDeleteRenderbuffers) \
+  X(glDeleteShader) X(glDeleteTextures) X(glDeleteVertexArrays) X(glDepthFunc) X(glDepthMask) X(glDisable) \
+  X(glDrawArrays) X(glDrawBuffers) X(glDrawElements) X(glDrawElementsInstanced) X(glEnable) \
+  X(glEnableVertexAttribArray) X(glFramebufferRenderbuffer) X(glFramebufferTexture2D) X(glFrontFace) \
+  X(glGenBuffers) X(glGenFramebuffers) X(glGenRenderbuffers) X(glGenTextures) X(glGenVertexArrays) \
+  X(glGetIntegerv) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv) \
+  X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glPolygonOffset) X(glReadBuffer) \
+  X(glReadPixels) X(glRenderbufferStorage) X(glRenderbufferStorageMultisample) X(glShaderSource) \
+  X(glTexImage2D) X(glTexParameteri) X(glUniform1f) X(glUniform1i) X(glUniform2f) X(glUniform3fv) \
+  X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttrib4f) X(glVertexAttribDivisor) X(glVertexAttribPointer) \
+  X(glViewport)
+// clang-format on
 
 inline void DriverTime::Install() {
 #define BEEYARD_BENCH_TIME_GL(name) TimedGl<&epoxy_##name, decltype(epoxy_##name)>::Install();
