@@ -8,10 +8,13 @@
 #include "common/farm.h"
 #include "common/names.h"
 #include "garden/garden.h"
+#include "guide/arrow_place.h"
 #include "harvest/honey_flow_controller.h"
 #include "harvest/player_trigger.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "player/player_controller.h"
@@ -27,7 +30,11 @@ BEEYARD_COMPONENT(FirstLoopGuide);
 
 namespace {
 constexpr const char* kStepKey = "guide_step";
-constexpr float kArrowGap = 6.0f;  // canvas units between a button's top and the arrow
+constexpr float kArrowGap = 6.0f;      // canvas units between the arrow and what it points at
+constexpr float kPlaceLift = 0.5f;     // metres above a place's foot that the arrow points at
+constexpr float kDragLength = 170.0f;  // canvas units the finger drags down
+constexpr float kDragSeconds = 1.4f;   // one drag, from touching down to lifting off
+constexpr int kNotCounted = -1;        // the comb's full cells, before the first look on the tool
 
 int32_t CellsOf(const Garden& plot) { return plot.Rows * plot.Columns; }
 
@@ -38,6 +45,16 @@ bool Shown(const Ref<GameObject>& object) { return object && object->ActiveInHie
 
 bool Walking(const Farm& farm) { return farm.manager->mode() == GameManager::Mode::Walking; }
 
+GameManager::Mode ModeOf(const Farm& farm) { return farm.manager->mode(); }
+
+// The scale from canvas units to screen pixels, read off an element of the canvas.
+float CanvasScale(const UIRect& rect) { return rect.PixelSize().y / std::max(rect.size.y, 1.0f); }
+
+void SayNumber(std::string& said, const char* text, int number) {
+  said += text;
+  said += std::to_string(number);
+}
+
 const PlayerTrigger* Pickup(const Farm& farm) {
   return farm.player->gameObject().GetComponentInChildren<PlayerTrigger>();
 }
@@ -46,8 +63,10 @@ const PlayerTrigger* Pickup(const Farm& farm) {
 void FirstLoopGuide::Reflect(Fields<FirstLoopGuide>& f) {
   f.Field("Banner", &FirstLoopGuide::Banner)
       .Field("Line", &FirstLoopGuide::Line)
-      .Field("ButtonArrow", &FirstLoopGuide::ButtonArrow)
-      .Field("WorldArrow", &FirstLoopGuide::WorldArrow);
+      .Field("Arrow", &FirstLoopGuide::Arrow)
+      .Field("Finger", &FirstLoopGuide::Finger)
+      .Field("GoalCard", &FirstLoopGuide::GoalCard)
+      .Field("GoalLine", &FirstLoopGuide::GoalLine);
 }
 
 // Creation steps all run before the progress store writes "upgrade_level" (before its
@@ -83,8 +102,7 @@ void FirstLoopGuide::Start() {
 // step a frame: a step already done when it comes up still ends at once.
 void FirstLoopGuide::LateUpdate() {
   ReportStep();
-  if (step_ == GuideStep::Done) return;
-  if (StepDone()) GoTo(static_cast<GuideStep>(static_cast<int32_t>(step_) + 1));
+  if (step_ != GuideStep::Done && StepDone()) GoTo(static_cast<GuideStep>(static_cast<int32_t>(step_) + 1));
   Show();
 }
 
@@ -104,6 +122,7 @@ void FirstLoopGuide::ShowAgain() {
 
 void FirstLoopGuide::GoTo(GuideStep step) {
   step_ = step;
+  if (step == GuideStep::ScrapeCells) fullAtScrapeStart_ = kNotCounted;
   Store().Set(kStepKey, static_cast<int32_t>(step_));
   ReportStep();
 }
@@ -140,59 +159,110 @@ bool FirstLoopGuide::StepDone() {
 void FirstLoopGuide::Show() {
   const bool showing = step_ != GuideStep::Done;
   Banner->SetActive(showing);
-  if (!showing) {
-    ButtonArrow->SetActive(false);
-    WorldArrow->SetActive(false);
+  ShowFinger(false);
+  // Before the first frame the farm's parts are not all found yet; the line waits for them.
+  if (!comb_) {
+    Arrow->SetActive(false);
+    GoalCard->SetActive(false);
     return;
   }
-  // Before the first frame the farm's parts are not all found yet; the line waits for them.
-  if (!comb_) return;
+  if (!showing) {
+    Arrow->SetActive(false);
+    ShowGoal();
+    return;
+  }
+  GoalCard->SetActive(false);
   PointAt(Hint());
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
   const UIManager& ui = *FarmOf(*this).ui;
   Garden* plot = plot_.Get();
+  const bool walking = Walking(FarmOf(*this));
   switch (step_) {
     case GuideStep::EnterPlot: {
+      if (!walking) return WalkFirst("walk into a plot");
       Say("Walk into a plot");
       Garden* next = NextPlot();
       return next ? Pointer{nullptr, true, next->transform().Position()} : Pointer{};
     }
     case GuideStep::PressPlant:
+      if (!walking) return WalkFirst("plant your plot");
       if (Shown(ui.currentPlantButton)) return Say("Press PLANT"), Pointer{ui.currentPlantButton.Get()};
       return PlotHint("Walk back into the plot");
     case GuideStep::PlantSoil:
+      if (!walking) return WalkFirst("plant your plot");
       SayCount("Walk over the soil to plant", plot->PlantedFlowersCount, CellsOf(*plot));
       return PlotHint(nullptr);
     case GuideStep::PressWater:
+      if (!walking) return WalkFirst("water your plot");
       if (Shown(ui.WaterButton)) return Say("Press WATER"), Pointer{ui.WaterButton.Get()};
       return PlotHint("Walk back into the plot");
     case GuideStep::WaterSoil:
+      if (!walking) return WalkFirst("water your plot");
       SayCount("Walk over the soil to water", GrownIn(*plot), CellsOf(*plot));
       return PlotHint(nullptr);
     case GuideStep::BuyBee:
+      if (!walking) return WalkFirst("buy a bee");
       Say("Buy a bee at the bee shop");
       if (Shown(shop_->BuyButton_B)) return Pointer{shop_->BuyButton_B.Get()};
       return {nullptr, true, shop_->transform().Position()};
     case GuideStep::BeesWorking:
-      SayCount("The bees are working", std::min(FullCells(), CellsOf(*plot)), CellsOf(*plot));
-      said_ += " collected";
-      return PlotHint(nullptr);
-    case GuideStep::RideTool: return StationHint("Ride the scraping tool: SCRAPE at the station");
-    case GuideStep::ScrapeCells:
-      if (Walking(FarmOf(*this))) return StationHint("Ride the tool again to scrape the honey");
-      Say("Press the tool down on the full cells: ");
-      said_ += std::to_string(CellsToScrape());
-      said_ += " left";
-      return {nullptr, true, AFullCell()};
+      // What the bee does and where it shows: the comb fills as the flowers are taken.
+      SayCount("Your bee flies the flowers to the comb, watch it fill", std::min(FullCells(), CellsOf(*plot)),
+               CellsOf(*plot));
+      return {nullptr, true, comb_->transform().Position()};
+    case GuideStep::RideTool:
+      if (Shown(ui.ScrapeButton)) return Say("Press SCRAPE to ride the tool"), Pointer{ui.ScrapeButton.Get()};
+      return StationHint("Walk to the station to ride the scraping tool");
+    case GuideStep::ScrapeCells: return ScrapeHint();
     case GuideStep::PickUpJars: return JarHint();
     case GuideStep::BuyUpgrade:
+      if (!walking) return WalkFirst("upgrade your tool");
       if (Shown(ui.UpgradeButton)) return Say("Buy an upgrade for your tool"), Pointer{ui.UpgradeButton.Get()};
-      return StationHint("Buy an upgrade at the station");
+      if (Shown(ui.UpgradeButton_inactive)) {
+        Say("");
+        SayNumber(said_, "Your tool's upgrade costs ", FarmOf(*this).manager->GetUpgradePrice());
+        said_ += " coins";
+        return {ui.UpgradeButton_inactive.Get()};
+      }
+      return StationHint("Walk to the station to upgrade your tool");
     case GuideStep::Done: break;
   }
   return {};
+}
+
+// A step done on foot, asked while the player rides the tool or is on the way to or from it.
+FirstLoopGuide::Pointer FirstLoopGuide::WalkFirst(const char* then) {
+  switch (ModeOf(FarmOf(*this))) {
+    case GameManager::Mode::Jumping: Say("Getting onto the tool..."); return {};
+    case GameManager::Mode::Returning: Say("Getting off the tool..."); return {};
+    default: break;
+  }
+  said_.assign("Press BACK to get off the tool, then ");
+  said_ += then;
+  return {FarmOf(*this).ui->BackButton.Get()};
+}
+
+// On the tool, the drag itself is shown over the comb until the first cells are scraped.
+FirstLoopGuide::Pointer FirstLoopGuide::ScrapeHint() {
+  const UIManager& ui = *FarmOf(*this).ui;
+  switch (ModeOf(FarmOf(*this))) {
+    case GameManager::Mode::Walking:
+      if (Shown(ui.ScrapeButton)) return Say("Press SCRAPE to ride the tool again"), Pointer{ui.ScrapeButton.Get()};
+      return StationHint("Walk to the station to ride the tool again");
+    case GameManager::Mode::Jumping: Say("Getting onto the tool..."); return {};
+    case GameManager::Mode::Returning: Say("Getting off the tool..."); return {};
+    case GameManager::Mode::Scraping: break;
+  }
+  Say("Drag down on the comb to scrape the full cells: ");
+  said_ += std::to_string(CellsToScrape());
+  said_ += " left";
+  if (fullAtScrapeStart_ == kNotCounted) fullAtScrapeStart_ = FullCells();
+  const bool scraped = FarmOf(*this).flow->FlowingCount() > 0 || FullCells() < fullAtScrapeStart_;
+  if (scraped) fullAtScrapeStart_ = 0;  // once is enough: the finger does not come back
+  const bool finger = fullAtScrapeStart_ > 0;
+  return {nullptr, !finger, AFullCell(), finger};
 }
 
 // A null line keeps the line already said.
@@ -202,17 +272,12 @@ FirstLoopGuide::Pointer FirstLoopGuide::PlotHint(const char* line) {
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::StationHint(const char* line) {
-  const UIManager& ui = *FarmOf(*this).ui;
   Say(line);
-  if (Shown(ui.ScrapeButton) && step_ != GuideStep::BuyUpgrade) return {ui.ScrapeButton.Get()};
   return {nullptr, true, station_->transform().Position()};
 }
 
 FirstLoopGuide::Pointer FirstLoopGuide::JarHint() {
-  if (!Walking(FarmOf(*this))) {
-    Say("Press BACK to walk to the jars");
-    return {FarmOf(*this).ui->BackButton.Get()};
-  }
+  if (!Walking(FarmOf(*this))) return WalkFirst("pick up the honey jars");
   Say("Pick up the honey jars");
   const glm::vec3 player = FarmOf(*this).player->transform().Position();
   Pointer nearest;
@@ -227,17 +292,81 @@ FirstLoopGuide::Pointer FirstLoopGuide::JarHint() {
 
 void FirstLoopGuide::PointAt(const Pointer& pointer) {
   if (Line->text != said_) Line->text = said_;  // into the room the line already has
-  ButtonArrow->SetActive(pointer.button != nullptr);
-  WorldArrow->SetActive(pointer.atPlace);
-  if (pointer.atPlace) WorldArrow->transform().SetPosition(pointer.place);
-  if (!pointer.button) return;
-  // Just over the button's top edge, pointing down at it.
-  const UIRect* rect = pointer.button->GetComponent<UIRect>();
-  const UIRect* arrow = ButtonArrow->GetComponent<UIRect>();
-  const glm::vec3 at = pointer.button->transform().Position();
-  const float scale = rect->PixelSize().y / std::max(rect->size.y, 1.0f);
-  const float lift = (rect->size.y + arrow->size.y) / 2.0f + kArrowGap;
-  ButtonArrow->transform().SetPosition({at.x, at.y + lift * scale, at.z});
+  ShowFinger(pointer.finger);
+  PlaceArrow(pointer);
+}
+
+void FirstLoopGuide::PlaceArrow(const Pointer& pointer) {
+  const Camera* camera = Camera::main();
+  const bool shown = pointer.button || (pointer.atPlace && camera);
+  Arrow->SetActive(shown);
+  if (!shown) return;
+  // The arrow's glyph as drawn, which may reach past its rectangle; the words but its own.
+  ListDrawnTexts(gameObject().scene(), words_);
+  glm::vec2 size = Arrow->GetComponent<UIRect>()->PixelSize();
+  for (const DrawnText& w : words_) {
+    if (w.object == Arrow.Get()) size = glm::max(size, w.max - w.min);
+  }
+  std::erase_if(words_, [this](const DrawnText& w) { return w.object == Arrow.Get(); });
+  const float scale = CanvasScale(*Arrow->GetComponent<UIRect>());
+  const ArrowRoom room{Screen::SafeOrigin(), Screen::SafeOrigin() + Screen::SafeSize(), size, kArrowGap * scale,
+                       words_};
+  ArrowPlace place;
+  if (pointer.button) {
+    const UIRect& rect = *pointer.button->GetComponent<UIRect>();
+    const glm::vec2 at(pointer.button->transform().Position()), half = rect.PixelSize() * 0.5f;
+    place = ArrowBeside(at - half, at + half, room);
+  } else {
+    const glm::vec3 seen = camera->WorldToScreenPoint(pointer.place + glm::vec3(0.0f, kPlaceLift, 0.0f));
+    const glm::vec2 at(seen);
+    const bool behind = seen.z <= 0.0f;
+    place = !behind && OnScreen(at, room) ? ArrowBeside(at, at, room) : ArrowAtEdge(at, behind, room);
+  }
+  const glm::vec3 was = Arrow->transform().Position();
+  Arrow->transform().SetPosition({place.centre.x, place.centre.y, was.z});
+  UIText& glyph = *Arrow->GetComponent<UIText>();
+  if (glyph.text != ArrowGlyph(place.way)) glyph.text = ArrowGlyph(place.way);
+}
+
+// A fingertip that touches down over the lowest full cell, drags down and lifts off, again
+// and again: the one gesture that scrapes.
+void FirstLoopGuide::ShowFinger(bool shown) {
+  const Camera* camera = Camera::main();
+  Finger->SetActive(shown && camera);
+  if (!shown || !camera) return;
+  const glm::vec3 cell = camera->WorldToScreenPoint(AFullCell());
+  const float scale = CanvasScale(*Finger->GetComponent<UIRect>());
+  const float t = static_cast<float>(std::fmod(Time::time(), static_cast<double>(kDragSeconds))) / kDragSeconds;
+  const float drag = std::clamp((t - 0.15f) / 0.65f, 0.0f, 1.0f);  // still, then down, then still
+  const float y = cell.y + kDragLength * scale * (0.5f - drag);
+  const glm::vec3 was = Finger->transform().Position();
+  Finger->transform().SetPosition({cell.x, y, was.z});
+  UIImage& tip = *Finger->GetComponent<UIImage>();
+  tip.color.w = t < 0.1f ? t / 0.1f : t > 0.85f ? std::max(0.0f, (1.0f - t) / 0.15f) : 1.0f;
+}
+
+// The cheaper of the next bee and the next tool level, while either is for sale.
+void FirstLoopGuide::ShowGoal() {
+  const Farm& farm = FarmOf(*this);
+  const bool bee = shop_ && shop_->bee_count <= shop_->max_bee_count;
+  const bool tool = farm.manager->UpgradeForSale();
+  GoalCard->SetActive(bee || tool);
+  if (!bee && !tool) return;
+  const int beePrice = bee ? shop_->GetCurrentBeePrice() : 0;
+  const int toolPrice = tool ? farm.manager->GetUpgradePrice() : 0;
+  const bool beeFirst = bee && (!tool || beePrice <= toolPrice);
+  const int price = beeFirst ? beePrice : toolPrice;
+  said_.assign("Next goal: ");
+  SayNumber(said_, beeFirst ? "bee " : "tool level ", beeFirst ? shop_->bee_count : farm.stats->upgrdLvl + 1);
+  SayNumber(said_, " for ", price);
+  const int missing = price - farm.stats->GetMoneyCount();
+  if (missing > 0) {
+    SayNumber(said_, " coins, ", missing);
+    said_ += " to go";
+  } else {
+    said_ += beeFirst ? " coins: buy it at the bee shop" : " coins: upgrade at the station";
+  }
+  if (GoalLine->text != said_) GoalLine->text = said_;
 }
 
 void FirstLoopGuide::Say(const char* line) { said_.assign(line); }

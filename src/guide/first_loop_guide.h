@@ -1,14 +1,20 @@
 #pragma once
 // The first-loop guide: on a first launch, one short line and an arrow show the next thing
 // to do, one step at a time, from walking into a plot to buying the first tool upgrade.
-// A step ends when the farm shows it done, never after a time. The guide only reads the
-// farm: its line and arrows take no touch, and the only thing it writes is its own step,
-// under "guide_step" in the save, so that it shows once.
+// A step ends when the farm shows it done, never after a time. The line says what the
+// player can do where they are: off the tool, on it, or on the way. The arrow stands beside
+// what it points at without covering a label, price or counter, or at the screen's edge
+// for a place off the screen; on the comb a finger shows the drag until the first scrape.
+// After the guide, a card shows the next goal: the cheaper of the next bee and the next
+// tool level, and the coins still missing. The guide only reads the farm: its line, arrow,
+// finger and card take no touch, and the only thing it writes is its own step, under
+// "guide_step" in the save, so that it shows once.
 #include <string>
 #include <vector>
 
 #include "common/engine.h"
 #include "guide/guide_step.h"
+#include "platform/ui/drawn_texts.h"
 
 namespace engine {
 class BoxCollider;
@@ -27,8 +33,10 @@ class FirstLoopGuide : public Component {
  public:
   Ref<GameObject> Banner;  // the panel behind the line
   Ref<UIText> Line;
-  Ref<GameObject> ButtonArrow;  // on the canvas, over a button
-  Ref<GameObject> WorldArrow;   // a floating arrow, over a place on the farm
+  Ref<GameObject> Arrow;     // on the canvas: beside a button, over a place, or at the edge
+  Ref<GameObject> Finger;    // on the canvas: the scraping drag, shown over the comb
+  Ref<GameObject> GoalCard;  // after the guide
+  Ref<UIText> GoalLine;
 
   void Awake() override;
   void Start() override;
@@ -49,6 +57,7 @@ class FirstLoopGuide : public Component {
     const GameObject* button = nullptr;
     bool atPlace = false;
     glm::vec3 place{0.0f};
+    bool finger = false;  // the scraping drag over the comb, instead of the arrow
   };
 
   bool StepDone();
@@ -59,7 +68,12 @@ class FirstLoopGuide : public Component {
   Pointer PlotHint(const char* line);
   Pointer StationHint(const char* line);
   Pointer JarHint();
+  Pointer WalkFirst(const char* line);
+  Pointer ScrapeHint();
   void PointAt(const Pointer& pointer);
+  void PlaceArrow(const Pointer& pointer);
+  void ShowFinger(bool shown);
+  void ShowGoal();
   void Say(const char* line);
   void SayCount(const char* line, int done, int of);
   Garden* NextPlot() const;
@@ -80,6 +94,8 @@ class FirstLoopGuide : public Component {
   Ref<CollectUITrigger> station_;
   Ref<HoneyComb> comb_;
   std::string said_;                         // the line being built, kept to reuse its room
+  std::vector<DrawnText> words_;             // the screen's words, kept to reuse their room
+  int fullAtScrapeStart_ = 0;                // full cells on the first look from the tool; 0: no finger
   engine::PooledVector<BoxCollider*> jars_;  // StandingJars' list, kept to reuse its room
 };
 

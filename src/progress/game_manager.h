@@ -60,6 +60,8 @@ class GameManager : public Component {
   void SetCollectToolActive(bool status);
 
   int32_t GetUpgradePrice() const;
+  // Whether another upgrade is for sale (the run's upgrades are not all bought).
+  bool UpgradeForSale() const;
   void UpgradeCollectingTool();
   void LoadTool(Ref<CollectingTool> tool);
 

@@ -26,6 +26,11 @@ int32_t GameManager::GetUpgradePrice() const {
   return upgradeLvl_price.at(upgrade_count <= kMaxUpgrades - 1 ? upgrade_count : kMaxUpgrades);
 }
 
+bool GameManager::UpgradeForSale() const {
+  const int32_t level = FarmOf(*this).stats->upgrdLvl;
+  return upgrade_count <= kMaxUpgrades && (level < kFirstSwappedLevel || HasToolOfLevel(level + 1));
+}
+
 void GameManager::UpgradeCollectingTool() {
   const int32_t price = GetUpgradePrice();
   PlayerStats& stats = *FarmOf(*this).stats;

@@ -1,7 +1,9 @@
 // The first-loop guide through the real program, by touch alone: on a first launch it
 // shows its steps in order, each ending in the frame the player has done what it asks and
-// not before; the next launch on the same save shows none. On the way, the pickups and
-// purchases each ask for their vibration.
+// not before; the next launch on the same save shows none. In every frame its line fits its
+// pill and asks only for what the player can do where they are, its arrow covers no word
+// on the screen, and the finger shows the scraping drag until the first scrape. On the
+// way, the pickups and purchases each ask for their vibration.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,8 @@
 #include "guide/first_loop_guide.h"
 #include "harvest/honey_flow_controller.h"
 #include "harvest/player_trigger.h"
+#include "platform/ui/drawn_texts.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/world_label.h"
 #include "player/player_controller.h"
@@ -112,6 +116,74 @@ struct VibrationWatch {
   }
 };
 
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// After every frame, what the guide shows against what is on the screen and where the
+// player is: a button the line names is shown, a line that sends the player walking comes
+// while they walk, the line's words lie inside its pill, and the arrow covers no word.
+struct ScreenWatch {
+  std::vector<std::string> problems;
+  std::vector<engine::DrawnText> words;
+  long fingerFrames = 0;
+  bool scraped = false;
+
+  void Problem(RecordedPlay& play, const std::string& what) {
+    if (problems.size() < 20) problems.push_back("frame " + std::to_string(play.Frames()) + ": " + what);
+  }
+
+  void Check(RecordedPlay& play) {
+    using Mode = game::GameManager::Mode;
+    const Mode mode = testing_support::CurrentFarm().manager->mode();
+    if (!play.Shown("Canvas/GuideBanner")) return;
+    const std::string line = play.scene().Find("Canvas/GuideBanner/Line")->GetComponent<engine::UIText>()->text;
+    struct Named {
+      const char* word;
+      const char* button;
+      const char* orButton;
+    };
+    const Named named[] = {{"PLANT", "Canvas/HUD/Plant_1_Button", "Canvas/HUD/Plant_2_Button"},
+                           {"WATER", "Canvas/HUD/WaterButton", nullptr},
+                           {"SCRAPE", "Canvas/HUD/ScrapeButton", nullptr},
+                           {"BACK", "Canvas/BackButton", nullptr}};
+    for (const Named& n : named) {
+      const bool shown = play.Shown(n.button) || (n.orButton && play.Shown(n.orButton));
+      if (Has(line, n.word) && !shown) Problem(play, "'" + line + "' names a button not shown");
+    }
+    const bool sendsWalking = line.rfind("Walk", 0) == 0 || line.rfind("Pick up", 0) == 0 || line.rfind("Buy", 0) == 0;
+    if (sendsWalking && mode != Mode::Walking) Problem(play, "'" + line + "' while the player is not walking");
+    if (Has(line, "Drag down") && mode != Mode::Scraping) Problem(play, "'" + line + "' while not on the tool");
+
+    engine::ListDrawnTexts(play.scene(), words);
+    const engine::GameObject* lineObject = play.scene().Find("Canvas/GuideBanner/Line");
+    const engine::GameObject* arrow = play.scene().Find("Canvas/GuideArrow");
+    const engine::UIRect& pill = *play.scene().Find("Canvas/GuideBanner")->GetComponent<engine::UIRect>();
+    const glm::vec2 pillAt(pill.transform().Position()), pillHalf = pill.PixelSize() * 0.5f;
+    glm::vec2 arrowMin(0.0f), arrowMax(0.0f);
+    for (const engine::DrawnText& w : words) {
+      if (w.object == arrow) arrowMin = w.min, arrowMax = w.max;
+      if (w.object != lineObject) continue;
+      if (glm::any(glm::lessThan(w.min, pillAt - pillHalf)) || glm::any(glm::greaterThan(w.max, pillAt + pillHalf))) {
+        Problem(play, "'" + line + "' reaches out of its pill");
+      }
+    }
+    if (arrow->ActiveInHierarchy()) {
+      for (const engine::DrawnText& w : words) {
+        if (w.object != arrow && engine::Overlap(arrowMin, arrowMax, w.min, w.max)) {
+          Problem(play, "the arrow covers " + w.object->Name() + " ('" + line + "') " + std::to_string(arrowMin.x) +
+                            "," + std::to_string(arrowMin.y) + " " + std::to_string(w.min.x) + "," +
+                            std::to_string(w.min.y) + "-" + std::to_string(w.max.x) + "," + std::to_string(w.max.y));
+        }
+      }
+    }
+
+    // The drag shows on the tool until the first cell is scraped, and not after.
+    scraped = scraped || testing_support::CurrentFarm().flow->FlowingCount() > 0;
+    const bool finger = play.Shown("Canvas/GuideFinger");
+    if (finger) ++fingerFrames;
+    if (finger && (scraped || mode != Mode::Scraping)) Problem(play, "the finger shows after the first scrape");
+  }
+};
+
 json RunTo(const testing_support::TempDir& dir, const std::string& script, long frames, const std::string& save) {
   const std::string report = dir.File("report-" + std::to_string(frames) + ".json");
   testing_support::RunResult run = testing_support::RunBeeyard(
@@ -126,11 +198,13 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   ASSERT_EQ(ShownStep(), "enter_plot");
   const glm::vec3 start = play.Player();
   GuideWatch watch;
+  ScreenWatch screen;
   VibrationWatch vibrations;
   vibrations.money = testing_support::CurrentFarm().stats->GetMoneyCount();
   vibrations.level = 1;
   play.AfterEveryFrame([&] {
     watch.Check(play);
+    screen.Check(play);
     vibrations.Check(play);
   });
 
@@ -174,7 +248,9 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   play.AfterEveryFrame(nullptr);
 
   for (const std::string& problem : watch.problems) ADD_FAILURE() << problem;
+  for (const std::string& problem : screen.problems) ADD_FAILURE() << problem;
   for (const std::string& problem : vibrations.problems) ADD_FAILURE() << problem;
+  EXPECT_GT(screen.fingerFrames, 0) << "the finger showed the drag on the tool";
   EXPECT_EQ(watch.reached, kSteps);
   EXPECT_GE(vibrations.jars, 9) << "the jars were picked up";
   ASSERT_EQ(watch.checkpoints.size(), 2 * kSteps);

@@ -7,6 +7,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text_place.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -16,43 +17,10 @@
 namespace engine {
 namespace {
 
-constexpr int kLeft = -1, kCenter = 0, kRight = 1;
-constexpr float kLabelMargin = 6.0f;  // canvas units between a world label and the screen's edge
-
-int AlignOf(const std::string& align) { return align == "left" ? kLeft : align == "right" ? kRight : kCenter; }
-
 float CornerOf(const UIImage& image, glm::vec2 size, float scale) {
   if (image.shape == "circle") return std::min(size.x, size.y) * 0.5f;
   if (image.shape == "rounded") return std::min(image.cornerRadius * scale, std::min(size.x, size.y) * 0.5f);
   return 0.0f;
-}
-
-// The canvas's scale, or the one it would have, for world labels in a scene without one.
-float InterfaceScale(const Scene& scene) {
-  if (const Canvas* canvas = scene.Service<Canvas>()) return canvas->Scale();
-  return std::min(static_cast<float>(Screen::width()) / 540.0f, static_cast<float>(Screen::height()) / 960.0f);
-}
-
-// Where a world label's box of `size` is drawn for its anchor point `at`: inside the safe
-// part of the screen, a little in from its edge, while the point is on the screen; a point
-// that leaves the screen takes the box along from there, so a label never jumps.
-glm::vec2 KeptOnScreen(glm::vec2 at, glm::vec2 size, float margin) {
-  const glm::vec2 screen(Screen::width(), Screen::height());
-  const glm::vec2 low = Screen::SafeOrigin() + size * 0.5f + margin;
-  const glm::vec2 high = Screen::SafeOrigin() + Screen::SafeSize() - size * 0.5f - margin;
-  glm::vec2 out;
-  for (int i = 0; i < 2; ++i) {
-    if (low[i] > high[i]) {
-      out[i] = at[i];  // wider than the screen: nothing to keep it in
-    } else if (at[i] < 0.0f) {
-      out[i] = low[i] + at[i];
-    } else if (at[i] > screen[i]) {
-      out[i] = high[i] + at[i] - screen[i];
-    } else {
-      out[i] = std::clamp(at[i], low[i], high[i]);
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -70,14 +38,11 @@ void UiDrawList::AddLabels(const Scene& scene, const Font& font, float scale) {
   if (!camera) return;
   WorldLabel::ShownIn(scene, labels_);
   for (const WorldLabel* label : labels_) {
-    glm::vec2 at;
-    if (label->text.empty() || !label->ScreenPoint(*camera, at)) continue;
-    float size = label->fontSize * scale;
-    font.Layout(label->text, size, layout_);
-    glm::vec2 box(layout_.width + 2.0f * label->padding.x * scale, size * 1.0f + 2.0f * label->padding.y * scale);
-    at = KeptOnScreen(at, box, kLabelMargin * scale);
-    AddShape(at, box, std::min(label->cornerRadius * scale, box.y * 0.5f), label->backgroundColor);
-    AddText(font, label->text, size, at, 0.0f, kCenter, label->textColor);
+    LabelPlace place;
+    if (!PlaceLabel(*label, *camera, font, scale, layout_, place)) continue;
+    AddShape(place.centre, place.size, std::min(label->cornerRadius * scale, place.size.y * 0.5f),
+             label->backgroundColor);
+    AddText(font, label->text, place.fontSize, place.centre, 0.0f, kCenter, label->textColor);
   }
 }
 
@@ -94,21 +59,26 @@ void UiDrawList::AddElement(const Transform& t, const Font& font) {
     AddShape(centre, size, CornerOf(*image, size, t.LossyScale().y), color);
   }
   if (const UIText* text = object.GetComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
-    float pixels = text->fontSize * std::abs(t.LossyScale().y);
-    if (text->shrinkToFit) pixels = FittingSize(font, text->text, pixels, size.x);
-    Color outline = text->outlineColor;
-    outline.w *= text->color.w;
-    if (outline.w > 0.0f && text->outlineWidth > 0.0f) {
-      AddText(font, text->text, pixels, centre, size.x, AlignOf(text->align), outline, text->outlineWidth);
-    }
-    AddText(font, text->text, pixels, centre, size.x, AlignOf(text->align), text->color);
+    AddFittedText(font, *text, std::abs(t.LossyScale().y), centre, size);
   }
   for (const Transform* child : t.Children()) AddElement(*child, font);
 }
 
-float UiDrawList::FittingSize(const Font& font, std::string_view text, float size, float width) {
-  font.Layout(text, size, layout_);
-  return layout_.width > width && layout_.width > 0.0f ? size * width / layout_.width : size;
+void UiDrawList::AddFittedText(const Font& font, const UIText& text, float scale, glm::vec2 centre, glm::vec2 box) {
+  const TextFit fit = FitText(font, text.text, text.fontSize * scale, box, text.maxLines, text.shrinkToFit, layout_);
+  const int align = AlignOf(text.align);
+  Color outline = text.outlineColor;
+  outline.w *= text.color.w;
+  auto line = [&](std::string_view words, glm::vec2 at) {
+    if (outline.w > 0.0f && text.outlineWidth > 0.0f)
+      AddText(font, words, fit.size, at, box.x, align, outline, text.outlineWidth);
+    AddText(font, words, fit.size, at, box.x, align, text.color);
+  };
+  const std::string_view all = text.text;
+  if (fit.lineBreak == std::string_view::npos) return line(all, centre);
+  const glm::vec2 half(0.0f, fit.lineStep * 0.5f);
+  line(all.substr(0, fit.lineBreak), centre + half);
+  line(all.substr(fit.lineBreak + 1), centre - half);
 }
 
 void UiDrawList::AddShape(glm::vec2 centre, glm::vec2 size, float cornerRadius, Color color) {

@@ -17,6 +17,7 @@ namespace engine {
 
 class Scene;
 class Transform;
+class UIText;
 class WorldLabel;
 
 struct UiVertex {
@@ -38,13 +39,12 @@ class UiDrawList {
   // `widen`: the glyphs drawn fatter by this share of `size` on every side (an outline).
   void AddText(const Font& font, std::string_view text, float size, glm::vec2 centre, float width, int align,
                Color color, float widen = 0.0f);
-  // `size`, or less so that the text is no wider than `width`.
-  float FittingSize(const Font& font, std::string_view text, float size, float width);
 
  private:
   void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 localMin, glm::vec2 localMax, Color color, glm::vec4 shape);
   void AddLabels(const Scene& scene, const Font& font, float scale);
   void AddElement(const Transform& t, const Font& font);
+  void AddFittedText(const Font& font, const UIText& text, float scale, glm::vec2 centre, glm::vec2 box);
 
   std::vector<UiVertex> vertices_;
   std::vector<WorldLabel*> labels_;

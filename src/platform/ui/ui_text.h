@@ -14,6 +14,7 @@ class UIText : public Component {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   std::string align = "center";  // "left", "center" or "right"
   bool shrinkToFit = false;      // a text wider than its rectangle is drawn smaller to fit
+  int maxLines = 1;              // 2: a text wider than its rectangle breaks into two lines first
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
   float outlineWidth = 0.08f;  // share of the font size, around every glyph
 
@@ -26,6 +27,7 @@ class UIText : public Component {
         .Field("color", &UIText::color)
         .Field("align", &UIText::align)
         .Field("shrinkToFit", &UIText::shrinkToFit)
+        .Field("maxLines", &UIText::maxLines)
         .Field("outlineColor", &UIText::outlineColor)
         .Field("outlineWidth", &UIText::outlineWidth);
   }

@@ -1,6 +1,7 @@
 // What the interface draws: elements in hierarchy order with their shapes, aligned text,
 // the pressed look of a held button, world labels only where the camera sees them and
-// inside the screen's safe area, text that shrinks to fit its rectangle, and outlined text.
+// inside the screen's safe area, text that shrinks to fit its rectangle, outlined text, and
+// text that breaks into two lines before it shrinks, drawn where the list of drawn words says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include "label_font.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
+#include "platform/ui/drawn_texts.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/world_label.h"
 #include "support/scene_fixture.h"
 
@@ -38,7 +41,10 @@ constexpr const char* kInterface = R"({
       {"name": "Popup", "active": false, "components": [
          {"type": "UIRect", "size": [200, 60], "anchor": [0.5, 0.75]},
          {"type": "UIText", "text": "+5", "color": [0.5, 1, 0.4, 0.5], "outlineColor": [0.1, 0.1, 0, 1],
-          "outlineWidth": 0.1}]}
+          "outlineWidth": 0.1}]},
+      {"name": "Line", "active": false, "components": [
+         {"type": "UIRect", "size": [466, 68], "anchor": [0.5, 0.75]},
+         {"type": "UIText", "text": "", "fontSize": 26, "maxLines": 2}]}
     ]}
   ]})";
 
@@ -148,6 +154,62 @@ TEST_F(UiDrawListTest, ATextThatShrinksToFitStaysInsideItsRectangle) {
   EXPECT_GE(left, 270.0f - 75.0f - 4.0f) << "glyph quads reach a little past the advance";
   EXPECT_LE(right, 270.0f + 75.0f + 4.0f);
   EXPECT_GT(right - left, 140.0f) << "no smaller than it must be";
+}
+
+// Each text of a two-line element: how many lines it takes, and whether it keeps its size.
+TEST_F(UiDrawListTest, ATwoLineTextBreaksBeforeItShrinksAndStaysInsideItsRectangle) {
+  struct Case {
+    const char* text;
+    int lines;
+    bool fullSize;
+  };
+  const Case cases[] = {
+      {"Walk into a plot", 1, true},
+      {"Drag down on the comb to scrape the full cells: 9 left", 2, true},
+      {"Press BACK to get off the tool, then pick up the honey jars that stand in a long row by the comb", 2, false},
+      {"Supercalifragilisticexpialidociouslylong", 1, false},
+  };
+  fixture.Find("Tag")->SetActive(false);
+  const size_t before = Quads().size();
+  GameObject& line = *fixture.Find("Canvas/Line");
+  line.SetActive(true);
+  const glm::vec2 centre(270, 720), half(233, 34);
+  std::vector<DrawnText> listed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    line.GetComponent<UIText>()->text = c.text;
+    const auto quads = Quads();
+    ASSERT_GT(quads.size(), before);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    std::vector<glm::vec3> rows;  // each line's middle height, left end and right end
+    for (size_t i = before; i < quads.size(); ++i) {
+      lo = glm::min(lo, quads[i].first), hi = glm::max(hi, quads[i].second);
+      const float mid = (quads[i].first.y + quads[i].second.y) * 0.5f;
+      auto row = std::find_if(rows.begin(), rows.end(), [&](glm::vec3 r) { return std::abs(r.x - mid) < 10.0f; });
+      if (row == rows.end()) row = rows.insert(rows.end(), {mid, 1e9f, -1e9f});
+      row->y = std::min(row->y, quads[i].first.x), row->z = std::max(row->z, quads[i].second.x);
+    }
+    float drawnWidth = 0.0f;
+    for (glm::vec3 row : rows) drawnWidth += row.z - row.y;
+    TextLayout full;
+    ui_test::LabelFont().Layout(c.text, 26.0f, full);
+    EXPECT_GE(lo.x, centre.x - half.x - 4.0f);
+    EXPECT_LE(hi.x, centre.x + half.x + 4.0f);
+    EXPECT_GE(lo.y, centre.y - half.y - 4.0f);
+    EXPECT_LE(hi.y, centre.y + half.y + 4.0f);
+    EXPECT_EQ(static_cast<int>(rows.size()), c.lines);
+    EXPECT_EQ(drawnWidth > 0.9f * full.width, c.fullSize) << drawnWidth << " of " << full.width << " drawn";
+    // The list of drawn words puts the text where it is drawn.
+    ListDrawnTexts(fixture.scene(), listed);
+    const auto it = std::find_if(listed.begin(), listed.end(), [&](const DrawnText& d) { return d.object == &line; });
+    ASSERT_NE(it, listed.end());
+    EXPECT_LE(it->min.x, lo.x + 4.0f);
+    EXPECT_GE(it->max.x, hi.x - 4.0f);
+    EXPECT_LE(it->min.y, lo.y + 4.0f);
+    EXPECT_GE(it->max.y, hi.y - 4.0f);
+    EXPECT_GE(it->min.x, centre.x - half.x - 0.5f);
+    EXPECT_LE(it->max.y, centre.y + half.y + 0.5f);
+  }
 }
 
 }  // namespace

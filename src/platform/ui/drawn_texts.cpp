@@ -1,0 +1,63 @@
+#include "platform/ui/drawn_texts.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/text_place.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/world_label.h"
+
+namespace engine {
+namespace {
+
+struct Lister {
+  const Font& font;
+  std::vector<DrawnText>& out;
+  TextLayout& layout;
+
+  void Canvas(const Transform& t) {
+    const GameObject& object = t.gameObject();
+    if (!object.ActiveInHierarchy()) return;
+    const UIText* text = object.GetComponent<UIText>();
+    const UIRect* rect = object.GetComponent<UIRect>();
+    if (text && rect && text->enabled() && !text->text.empty()) {
+      const glm::vec2 box = rect->PixelSize();
+      const float size = text->fontSize * std::abs(t.LossyScale().y);
+      const TextFit fit = FitText(font, text->text, size, box, text->maxLines, text->shrinkToFit, layout);
+      const auto [min, max] = FittedTextRect(fit, glm::vec2(t.Position()), box.x, AlignOf(text->align));
+      out.push_back({&object, min, max, false});
+    }
+    for (const Transform* child : t.Children()) Canvas(*child);
+  }
+};
+
+std::vector<WorldLabel*>& ShownLabels() {
+  static std::vector<WorldLabel*> labels;
+  return labels;
+}
+
+}  // namespace
+
+void ListDrawnTexts(const Scene& scene, std::vector<DrawnText>& out) {
+  static const Font font{LabelFontAtlas()};
+  static TextLayout layout;
+  out.clear();
+  if (const Camera* camera = Camera::main()) {
+    WorldLabel::ShownIn(scene, ShownLabels());
+    const float scale = InterfaceScale(scene);
+    for (const WorldLabel* label : ShownLabels()) {
+      LabelPlace place;
+      if (!PlaceLabel(*label, *camera, font, scale, layout, place)) continue;
+      out.push_back({&label->gameObject(), place.centre - place.size * 0.5f, place.centre + place.size * 0.5f, true});
+    }
+  }
+  const engine::Canvas* canvas = scene.Service<engine::Canvas>();
+  if (canvas && canvas->IsActiveAndEnabled()) Lister{font, out, layout}.Canvas(canvas->transform());
+}
+
+}  // namespace engine
