@@ -24,7 +24,7 @@ file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${BEEYARD_ASSET_DIR}/*)
 add_executable(beeyard_web app/main.cpp)
 target_link_libraries(beeyard_web PRIVATE beeyard_app beeyard_game beeyard_platform)
 target_link_options(beeyard_web PRIVATE ${web_link_options}
-  -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_object_position,_beeyard_screen_rect,_beeyard_frame_stats,_beeyard_tap_targets,_beeyard_recording,_beeyard_audio_mix
+  -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_beeyard_report,_beeyard_object_position,_beeyard_screen_rect,_beeyard_frame_stats,_beeyard_tap_targets,_beeyard_drawn_texts,_beeyard_recording,_beeyard_audio_mix
   -sEXPORTED_RUNTIME_METHODS=ccall
   # The module keeps its function names, so a crash report's backtrace names the game's
   # functions: 54 KB more sent on a first visit (brotli), 0.9 MB more to compile.

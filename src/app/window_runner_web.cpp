@@ -24,6 +24,7 @@
 #include "platform/gl/window.h"
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_web.h"
+#include "platform/ui/drawn_texts.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 
@@ -67,6 +68,10 @@ void ListButtons(const engine::Transform& at, const std::string& path, engine::R
   }
   for (const engine::Transform* child : at.Children())
     ListButtons(*child, path + "/" + child->gameObject().Name(), list);
+}
+
+std::string PathOf(const engine::Transform& at) {
+  return at.Parent() ? PathOf(*at.Parent()) + "/" + at.gameObject().Name() : at.gameObject().Name();
 }
 
 // A named moment of the start in the page's performance timeline (bench/web_page_bench.mjs).
@@ -251,6 +256,30 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_screen_rect(const char* path) {
   std::snprintf(line, sizeof line, R"({"min": [%.2f, %.2f], "max": [%.2f, %.2f], "ahead": %s})", rect->min.x,
                 rect->min.y, rect->max.x, rect->max.y, rect->ahead ? "true" : "false");
   text = line;
+  return text.c_str();
+}
+
+// {"texts": [{"path", "min", "max", "worldLabel", "panel": {"path", "min", "max"}}]}: every word
+// on the screen as drawn (world labels' boxes, canvas texts' drawn extents, and the panel
+// each canvas text sits on), screen pixels from the bottom left.
+EMSCRIPTEN_KEEPALIVE const char* beeyard_drawn_texts() {
+  static std::string text;
+  static std::vector<engine::DrawnText> drawn;
+  engine::Report list;
+  list.SetEmptyList("texts");
+  if (app::running && app::running->session) engine::ListDrawnTexts(app::running->session->scene(), drawn);
+  for (const engine::DrawnText& d : drawn) {
+    engine::Report entry = list.Append("texts");
+    entry.Set("path", app::PathOf(d.object->transform()));
+    entry.Set("min", d.min);
+    entry.Set("max", d.max);
+    entry.Set("worldLabel", d.worldLabel);
+    if (!d.panel) continue;
+    entry.Set("panel.path", app::PathOf(d.panel->transform()));
+    entry.Set("panel.min", d.panelMin);
+    entry.Set("panel.max", d.panelMax);
+  }
+  text = list.Dump();
   return text.c_str();
 }
 

@@ -10,8 +10,9 @@ constexpr int kSteps = 4;  // how far an arrow is moved, a box at a time, to cle
 
 bool Clear(glm::vec2 centre, const ArrowRoom& room) {
   const glm::vec2 min = centre - room.size * 0.5f, max = centre + room.size * 0.5f;
-  return std::none_of(room.words.begin(), room.words.end(),
-                      [&](const engine::DrawnText& w) { return engine::Overlap(min, max, w.min, w.max); });
+  return std::none_of(room.words.begin(), room.words.end(), [&](const engine::DrawnText& w) {
+    return engine::Overlap(min, max, w.min, w.max) || engine::Overlap(min, max, w.panelMin, w.panelMax);
+  });
 }
 
 glm::vec2 Away(ArrowWay way) {

@@ -1,7 +1,8 @@
 #pragma once
-// Where the guide's arrow goes on the screen: beside what it points at, on the first side
-// where it covers none of the interface's words (labels, prices, counters) and stays on the
-// screen; for a place off the screen, at the screen's edge, pointing the way to it.
+// Where the guide's arrow goes on the screen: beside what it points at, on the nearest side
+// where it covers none of the interface's words (labels, prices, counters) nor the panels
+// they are on, and stays on the screen; for a place off the screen, at the screen's edge,
+// pointing the way to it.
 #include <span>
 
 #include <glm/glm.hpp>
@@ -21,7 +22,7 @@ struct ArrowRoom {
   glm::vec2 screenMin{0.0f}, screenMax{0.0f};  // where the arrow may be, pixels
   glm::vec2 size{0.0f};                        // the arrow's box, pixels
   float gap = 0.0f;                            // between the arrow and what it points at
-  std::span<const engine::DrawnText> words;    // what it must not cover
+  std::span<const engine::DrawnText> words;    // what it must not cover, with their panels
 };
 
 // The target is a rectangle (a point is one of no size) on the screen.

@@ -234,14 +234,17 @@ FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
 
 // A step done on foot, asked while the player rides the tool or is on the way to or from it.
 FirstLoopGuide::Pointer FirstLoopGuide::WalkFirst(const char* then) {
+  const Ref<GameObject>& back = FarmOf(*this).ui->BackButton;
   switch (ModeOf(FarmOf(*this))) {
-    case GameManager::Mode::Jumping: Say("Getting onto the tool..."); return {};
     case GameManager::Mode::Returning: Say("Getting off the tool..."); return {};
-    default: break;
+    case GameManager::Mode::Scraping:
+      if (Shown(back)) break;
+      [[fallthrough]];  // BACK shows once the tool has settled on the comb
+    default: Say("Getting onto the tool..."); return {};
   }
   said_.assign("Press BACK to get off the tool, then ");
   said_ += then;
-  return {FarmOf(*this).ui->BackButton.Get()};
+  return {back.Get()};
 }
 
 // On the tool, the drag itself is shown over the comb until the first cells are scraped.

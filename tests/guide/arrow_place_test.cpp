@@ -18,8 +18,11 @@ game::ArrowRoom Room(const std::vector<DrawnText>& words) {
 }
 
 bool Covers(const ArrowPlace& place, const std::vector<DrawnText>& words) {
+  const glm::vec2 min = place.centre - kArrow * 0.5f, max = place.centre + kArrow * 0.5f;
   for (const DrawnText& w : words) {
-    if (engine::Overlap(place.centre - kArrow * 0.5f, place.centre + kArrow * 0.5f, w.min, w.max)) return true;
+    if (engine::Overlap(min, max, w.min, w.max) || engine::Overlap(min, max, w.panelMin, w.panelMax)) {
+      return true;
+    }
   }
   return false;
 }
@@ -75,8 +78,9 @@ TEST(ArrowPlace, APlaceOffTheScreenGetsAnArrowAtTheEdgeThatPointsToIt) {
     const glm::vec2 fromEdge = glm::min(place.centre, glm::vec2(540.0f, 960.0f) - place.centre);
     EXPECT_LT(std::min(fromEdge.x, fromEdge.y), kArrow.x) << "at the edge";
   }
-  // A counter on the top edge: the arrow moves in off it, still pointing up.
-  const std::vector<DrawnText> counter{{nullptr, {200.0f, 880.0f}, {400.0f, 960.0f}}};
+  // A counter on the top edge, its number on a wider pill: the arrow moves in off both.
+  const std::vector<DrawnText> counter{
+      {nullptr, {280.0f, 900.0f}, {330.0f, 940.0f}, false, nullptr, {200.0f, 880.0f}, {400.0f, 960.0f}}};
   const ArrowPlace place = game::ArrowAtEdge({300.0f, 1500.0f}, false, Room(counter));
   EXPECT_EQ(place.way, ArrowWay::Up);
   EXPECT_FALSE(Covers(place, counter));

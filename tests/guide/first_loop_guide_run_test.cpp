@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bees/bee_shop.h"
 #include "bees/honey_comb.h"
 #include "garden/garden.h"
 #include "guide/first_loop_guide.h"
 #include "harvest/honey_flow_controller.h"
 #include "harvest/player_trigger.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/drawn_texts.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -168,11 +170,10 @@ struct ScreenWatch {
     }
     if (arrow->ActiveInHierarchy()) {
       for (const engine::DrawnText& w : words) {
-        if (w.object != arrow && engine::Overlap(arrowMin, arrowMax, w.min, w.max)) {
-          Problem(play, "the arrow covers " + w.object->Name() + " ('" + line + "') " + std::to_string(arrowMin.x) +
-                            "," + std::to_string(arrowMin.y) + " " + std::to_string(w.min.x) + "," +
-                            std::to_string(w.min.y) + "-" + std::to_string(w.max.x) + "," + std::to_string(w.max.y));
-        }
+        if (w.object == arrow) continue;
+        const bool onWords = engine::Overlap(arrowMin, arrowMax, w.min, w.max);
+        const bool onPanel = w.panel && engine::Overlap(arrowMin, arrowMax, w.panelMin, w.panelMax);
+        if (onWords || onPanel) Problem(play, "the arrow covers " + w.object->Name() + " ('" + line + "')");
       }
     }
 
@@ -269,6 +270,91 @@ TEST(FirstLoopGuideRun, AFirstLaunchShowsEveryStepInOrderAndTheNextLaunchNone) {
   // The next launch on that save shows no guide.
   const json again = RunTo(dir, dir.Write("none.txt", ""), 30, save);
   EXPECT_EQ(again["guide"], json({{"step", "done"}, {"done", true}}));
+}
+
+}  // namespace
+
+namespace {
+
+std::string GuideLine(RecordedPlay& play, const char* path = "Canvas/GuideBanner/Line") {
+  return play.scene().Find(path)->GetComponent<engine::UIText>()->text;
+}
+
+// A new player who rides the tool before planting: the step's line says what happens on the
+// way, tells them to get off first and points at BACK once it shows, and sends them back to
+// the plot once they walk.
+TEST(FirstLoopGuideRun, OnTheToolTheLineSaysHowToGetOffBeforeItSendsThePlayerWalking) {
+  using Mode = game::GameManager::Mode;
+  testing_support::TempDir dir;
+  RecordedPlay play(dir.File("ride.db"));
+  ScreenWatch screen;
+  std::vector<std::pair<Mode, std::string>> seen;  // from the ride on: each mode and line as it changes
+  play.AfterEveryFrame([&] { screen.Check(play); });
+  play.WalkTo(testing_support::kAtStation);
+  play.AfterEveryFrame([&] {
+    screen.Check(play);
+    const std::pair<Mode, std::string> now{testing_support::CurrentFarm().manager->mode(), GuideLine(play)};
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  });
+  play.Tap("Canvas/HUD/ScrapeButton");
+  ASSERT_TRUE(play.IdleUntil([] { return testing_support::CurrentFarm().manager->mode() == Mode::Scraping; }, 600));
+  play.Idle(300);  // BACK waits for the tool to settle
+  EXPECT_EQ(ShownStep(), "press_plant") << "the way to the station crosses the first plot";
+  EXPECT_EQ(GuideLine(play), "Press BACK to get off the tool, then plant your plot");
+  const glm::vec2 arrow = play.Button("Canvas/GuideArrow"), back = play.Button("Canvas/BackButton");
+  EXPECT_TRUE(play.Shown("Canvas/GuideArrow"));
+  EXPECT_LT(glm::distance(arrow, back), 200.0f)
+      << "the arrow points at BACK " << arrow.x << "," << arrow.y << " " << back.x << "," << back.y;
+  play.Tap("Canvas/BackButton");
+  const bool walking =
+      play.IdleUntil([] { return testing_support::CurrentFarm().manager->mode() == Mode::Walking; }, 600);
+  ASSERT_TRUE(walking);
+  play.Idle(2);
+  play.AfterEveryFrame(nullptr);
+  for (const std::string& problem : screen.problems) ADD_FAILURE() << problem;
+  const std::vector<std::pair<Mode, std::string>> expected = {
+      {Mode::Walking, "Walk back into the plot"},
+      {Mode::Jumping, "Getting onto the tool..."},
+      {Mode::Scraping, "Getting onto the tool..."},
+      {Mode::Scraping, "Press BACK to get off the tool, then plant your plot"},
+      {Mode::Returning, "Getting off the tool..."},
+      {Mode::Walking, "Walk back into the plot"}};
+  EXPECT_EQ(seen, expected);
+}
+
+// After the guide, the card names the cheaper of the next bee and the next tool level, at
+// the shop's and the station's own prices, and the coins still missing.
+TEST(FirstLoopGuideRun, AfterTheGuideACardShowsTheCheaperNextGoalAndTheCoinsToGo) {
+  struct Case {
+    int money, bees;
+  };
+  for (const Case c : {Case{0, 1}, Case{100000, 1}, Case{0, 10}, Case{100000, 10}}) {
+    SCOPED_TRACE("coins " + std::to_string(c.money) + ", bees " + std::to_string(c.bees));
+    testing_support::TempDir dir;
+    {
+      engine::Prefs store = engine::Prefs::Open(dir.File("done.db"));
+      for (const auto& [key, value] : {std::pair{"upgrade_level", 2}, {"guide_step", 11}, {"money", c.money}}) {
+        store.Set(key, value);
+      }
+      store.Set("bee_count", c.bees);
+    }
+    RecordedPlay play(dir.File("done.db"));
+    play.Idle(2);
+    ASSERT_EQ(ShownStep(), "done");
+    EXPECT_FALSE(play.Shown("Canvas/GuideBanner"));
+    ASSERT_TRUE(play.Shown("Canvas/GuideGoal"));
+    const game::BeeShop& shop = *play.scene().FindObjectOfType<game::BeeShop>();
+    const game::GameManager& manager = *testing_support::CurrentFarm().manager;
+    const bool beeForSale = shop.bee_count <= shop.max_bee_count;
+    const bool bee = beeForSale && shop.GetCurrentBeePrice() <= manager.GetUpgradePrice();
+    const int price = bee ? shop.GetCurrentBeePrice() : manager.GetUpgradePrice();
+    const std::string goal = bee ? "bee " + std::to_string(shop.bee_count) : "tool level 3";
+    const std::string then = c.money >= price
+                                 ? (bee ? " coins: buy it at the bee shop" : " coins: upgrade at the station")
+                                 : " coins, " + std::to_string(price - c.money) + " to go";
+    EXPECT_EQ(GuideLine(play, "Canvas/GuideGoal/Line"), "Next goal: " + goal + " for " + std::to_string(price) + then);
+    EXPECT_EQ(beeForSale, c.bees < 10) << "the tenth bee is the shop's last";
+  }
 }
 
 }  // namespace

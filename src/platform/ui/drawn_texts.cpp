@@ -8,12 +8,24 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/text_place.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/world_label.h"
 
 namespace engine {
 namespace {
+
+void FindPanel(const Transform& text, DrawnText& drawn) {
+  for (const Transform* t = &text; t; t = t->Parent()) {
+    const UIRect* rect = t->gameObject().GetComponent<UIRect>();
+    if (!rect || !t->gameObject().GetComponent<UIImage>()) continue;
+    const glm::vec2 at(t->Position()), half = rect->PixelSize() * 0.5f;
+    drawn.panel = &t->gameObject();
+    drawn.panelMin = at - half, drawn.panelMax = at + half;
+    return;
+  }
+}
 
 struct Lister {
   const Font& font;
@@ -30,27 +42,24 @@ struct Lister {
       const float size = text->fontSize * std::abs(t.LossyScale().y);
       const TextFit fit = FitText(font, text->text, size, box, text->maxLines, text->shrinkToFit, layout);
       const auto [min, max] = FittedTextRect(fit, glm::vec2(t.Position()), box.x, AlignOf(text->align));
-      out.push_back({&object, min, max, false});
+      DrawnText& drawn = out.emplace_back(DrawnText{&object, min, max, false});
+      FindPanel(t, drawn);
     }
     for (const Transform* child : t.Children()) Canvas(*child);
   }
 };
-
-std::vector<WorldLabel*>& ShownLabels() {
-  static std::vector<WorldLabel*> labels;
-  return labels;
-}
 
 }  // namespace
 
 void ListDrawnTexts(const Scene& scene, std::vector<DrawnText>& out) {
   static const Font font{LabelFontAtlas()};
   static TextLayout layout;
+  static std::vector<WorldLabel*> labels;
   out.clear();
   if (const Camera* camera = Camera::main()) {
-    WorldLabel::ShownIn(scene, ShownLabels());
+    WorldLabel::ShownIn(scene, labels);
     const float scale = InterfaceScale(scene);
-    for (const WorldLabel* label : ShownLabels()) {
+    for (const WorldLabel* label : labels) {
       LabelPlace place;
       if (!PlaceLabel(*label, *camera, font, scale, layout, place)) continue;
       out.push_back({&label->gameObject(), place.centre - place.size * 0.5f, place.centre + place.size * 0.5f, true});
