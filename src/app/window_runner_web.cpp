@@ -27,6 +27,8 @@
 #include "platform/ui/drawn_texts.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/world_label.h"
 
 namespace app {
 namespace {
@@ -259,7 +261,7 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_screen_rect(const char* path) {
   return text.c_str();
 }
 
-// {"texts": [{"path", "min", "max", "worldLabel", "panel": {"path", "min", "max"}}]}: every word
+// {"texts": [{"path", "text", "min", "max", "worldLabel", "panel": {"path", "min", "max"}}]}: every word
 // on the screen as drawn (world labels' boxes, canvas texts' drawn extents, and the panel
 // each canvas text sits on), screen pixels from the bottom left.
 EMSCRIPTEN_KEEPALIVE const char* beeyard_drawn_texts() {
@@ -271,6 +273,9 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_drawn_texts() {
   for (const engine::DrawnText& d : drawn) {
     engine::Report entry = list.Append("texts");
     entry.Set("path", app::PathOf(d.object->transform()));
+    const engine::UIText* ui = d.object->GetComponent<engine::UIText>();
+    const engine::WorldLabel* label = d.object->GetComponent<engine::WorldLabel>();
+    entry.Set("text", ui ? ui->text : label ? label->text : std::string());
     entry.Set("min", d.min);
     entry.Set("max", d.max);
     entry.Set("worldLabel", d.worldLabel);

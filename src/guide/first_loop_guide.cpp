@@ -188,18 +188,19 @@ FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
     }
     case GuideStep::PressPlant:
       if (!walking) return WalkFirst("plant your plot");
-      if (Shown(ui.currentPlantButton)) return Say("Press PLANT"), Pointer{ui.currentPlantButton.Get()};
-      return PlotHint("Walk back into the plot");
+      return PressHint(ui.currentPlantButton.Get(), "Press PLANT");
     case GuideStep::PlantSoil:
       if (!walking) return WalkFirst("plant your plot");
+      // Leaving the plot ends the planting: PLANT again, back in it.
+      if (!ui.Is_plant_B_On) return PressHint(ui.currentPlantButton.Get(), "Press PLANT");
       SayCount("Walk over the soil to plant", plot->PlantedFlowersCount, CellsOf(*plot));
       return PlotHint(nullptr);
     case GuideStep::PressWater:
       if (!walking) return WalkFirst("water your plot");
-      if (Shown(ui.WaterButton)) return Say("Press WATER"), Pointer{ui.WaterButton.Get()};
-      return PlotHint("Walk back into the plot");
+      return PressHint(ui.WaterButton.Get(), "Press WATER");
     case GuideStep::WaterSoil:
       if (!walking) return WalkFirst("water your plot");
+      if (!ui.Is_water_B_On) return PressHint(ui.WaterButton.Get(), "Press WATER");
       SayCount("Walk over the soil to water", GrownIn(*plot), CellsOf(*plot));
       return PlotHint(nullptr);
     case GuideStep::BuyBee:
@@ -266,6 +267,13 @@ FirstLoopGuide::Pointer FirstLoopGuide::ScrapeHint() {
   if (scraped) fullAtScrapeStart_ = 0;  // once is enough: the finger does not come back
   const bool finger = fullAtScrapeStart_ > 0;
   return {nullptr, !finger, AFullCell(), finger};
+}
+
+// The plot's button while the player is in the plot the guide follows, else the way back.
+FirstLoopGuide::Pointer FirstLoopGuide::PressHint(const GameObject* button, const char* line) {
+  const bool inPlot = FarmOf(*this).player->GetGarden().Get() == plot_.Get();
+  if (inPlot && button && button->ActiveInHierarchy()) return Say(line), Pointer{button};
+  return PlotHint("Walk back into the plot");
 }
 
 // A null line keeps the line already said.

@@ -65,6 +65,7 @@ class FirstLoopGuide : public Component {
   void ReportStep();
   void Show();
   Pointer Hint();
+  Pointer PressHint(const GameObject* button, const char* line);
   Pointer PlotHint(const char* line);
   Pointer StationHint(const char* line);
   Pointer JarHint();
