@@ -34,6 +34,7 @@ constexpr float kArrowGap = 6.0f;      // canvas units between the arrow and wha
 constexpr float kPlaceLift = 0.5f;     // metres above a place's foot that the arrow points at
 constexpr float kDragLength = 170.0f;  // canvas units the finger drags down
 constexpr float kDragSeconds = 1.4f;   // one drag, from touching down to lifting off
+constexpr float kFingerAlpha = 0.94f;  // the finger over the comb, a little see-through
 constexpr int kNotCounted = -1;        // the comb's full cells, before the first look on the tool
 
 int32_t CellsOf(const Garden& plot) { return plot.Rows * plot.Columns; }
@@ -352,8 +353,12 @@ void FirstLoopGuide::ShowFinger(bool shown) {
   const float y = cell.y + kDragLength * scale * (0.5f - drag);
   const glm::vec3 was = Finger->transform().Position();
   Finger->transform().SetPosition({cell.x, y, was.z});
-  UIImage& tip = *Finger->GetComponent<UIImage>();
-  tip.color.w = t < 0.1f ? t / 0.1f : t > 0.85f ? std::max(0.0f, (1.0f - t) / 0.15f) : 1.0f;
+  // Fading in as it touches down and out as it lifts, tip and finger alike.
+  const float opacity = t < 0.1f ? t / 0.1f : t > 0.85f ? std::max(0.0f, (1.0f - t) / 0.15f) : 1.0f;
+  Finger->GetComponent<UIImage>()->color.w = opacity;
+  for (Transform* part : Finger->transform().Children()) {
+    if (UIImage* image = part->gameObject().GetComponent<UIImage>()) image->color.w = opacity * kFingerAlpha;
+  }
 }
 
 // The cheaper of the next bee and the next tool level, while either is for sale.
