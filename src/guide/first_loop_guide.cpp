@@ -160,7 +160,6 @@ bool FirstLoopGuide::StepDone() {
 void FirstLoopGuide::Show() {
   const bool showing = step_ != GuideStep::Done;
   Banner->SetActive(showing);
-  ShowFinger(false);
   // Before the first frame the farm's parts are not all found yet; the line waits for them.
   if (!comb_) {
     Arrow->SetActive(false);
@@ -169,6 +168,7 @@ void FirstLoopGuide::Show() {
   }
   if (!showing) {
     Arrow->SetActive(false);
+    Finger->SetActive(false);
     ShowGoal();
     return;
   }
