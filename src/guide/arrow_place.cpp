@@ -52,8 +52,9 @@ ArrowPlace ArrowBeside(glm::vec2 targetMin, glm::vec2 targetMax, const ArrowRoom
   return fallback;
 }
 
-// On the line from the screen's middle towards the place, just inside the edge; moved in
-// along that line while a word (a counter at the top, say) is under it.
+// On the line from the screen's middle towards the place, just inside the edge; while a
+// word (a counter at the top, a label at the side) is under it, slid along the edge, a
+// half box at a time either way, then a half box in from it.
 ArrowPlace ArrowAtEdge(glm::vec2 target, bool behind, const ArrowRoom& room) {
   const glm::vec2 low = room.screenMin + room.size * 0.5f, high = room.screenMax - room.size * 0.5f;
   const glm::vec2 mid = (room.screenMin + room.screenMax) * 0.5f, half = (high - low) * 0.5f;
@@ -61,15 +62,25 @@ ArrowPlace ArrowAtEdge(glm::vec2 target, bool behind, const ArrowRoom& room) {
   if (glm::length(toward) < 1e-3f) toward = {0.0f, -1.0f};
   const float reach =
       std::min(half.x / std::max(std::abs(toward.x), 1e-6f), half.y / std::max(std::abs(toward.y), 1e-6f));
-  const glm::vec2 dir = glm::normalize(toward);
   ArrowPlace place{mid + toward * reach, ArrowWay::Down};
-  if (std::abs(toward.x) * half.y > std::abs(toward.y) * half.x) {
+  const bool sideways = std::abs(toward.x) * half.y > std::abs(toward.y) * half.x;
+  if (sideways) {
     place.way = toward.x > 0.0f ? ArrowWay::Right : ArrowWay::Left;
   } else {
     place.way = toward.y > 0.0f ? ArrowWay::Up : ArrowWay::Down;
   }
-  const float step = std::max(room.size.x, room.size.y) * 0.5f;
-  for (int i = 0; i < 2 * kSteps && !Clear(place.centre, room); ++i) place.centre -= dir * step;
+  const glm::vec2 inward =
+      sideways ? glm::vec2(toward.x > 0.0f ? -1.0f : 1.0f, 0.0f) : glm::vec2(0.0f, toward.y > 0.0f ? -1.0f : 1.0f);
+  const glm::vec2 along(std::abs(inward.y), std::abs(inward.x));
+  const glm::vec2 step = room.size * 0.5f;
+  for (int in = 0; in < kSteps; ++in) {
+    for (int slide = 0; slide <= 4 * kSteps; ++slide) {
+      const float by = static_cast<float>((slide + 1) / 2) * (slide % 2 ? 1.0f : -1.0f);
+      const glm::vec2 at =
+          glm::clamp(place.centre + inward * step * static_cast<float>(in) + along * step * by, low, high);
+      if (Clear(at, room)) return {at, place.way};
+    }
+  }
   return place;
 }
 

@@ -84,6 +84,13 @@ TEST(ArrowPlace, APlaceOffTheScreenGetsAnArrowAtTheEdgeThatPointsToIt) {
   const ArrowPlace place = game::ArrowAtEdge({300.0f, 1500.0f}, false, Room(counter));
   EXPECT_EQ(place.way, ArrowWay::Up);
   EXPECT_FALSE(Covers(place, counter));
+  // A wide label along the right edge, at the arrow's height: the arrow slides along the
+  // edge past it rather than into the screen.
+  const std::vector<DrawnText> tag{{nullptr, {100.0f, 380.0f}, {540.0f, 440.0f}}};
+  const ArrowPlace slid = game::ArrowAtEdge({900.0f, 400.0f}, false, Room(tag));
+  EXPECT_EQ(slid.way, ArrowWay::Right);
+  EXPECT_FALSE(Covers(slid, tag));
+  EXPECT_GT(slid.centre.x, 540.0f - kArrow.x) << "still at the edge";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // way, the pickups and purchases each ask for their vibration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ bool Has(const std::string& text, const char* part) { return text.find(part) != 
 struct ScreenWatch {
   std::vector<std::string> problems;
   std::vector<engine::DrawnText> words;
+  std::vector<const engine::GameObject*> before;  // the words of the frame before
   long fingerFrames = 0;
   bool scraped = false;
 
@@ -168,14 +170,18 @@ struct ScreenWatch {
         Problem(play, "'" + line + "' reaches out of its pill");
       }
     }
+    // The guide reads the screen as the frame's updates left it: a word that comes up later
+    // in the frame (a pop-up number) is seen, and kept clear of, from the next frame on.
     if (arrow->ActiveInHierarchy()) {
       for (const engine::DrawnText& w : words) {
-        if (w.object == arrow) continue;
+        if (w.object == arrow || std::find(before.begin(), before.end(), w.object) == before.end()) continue;
         const bool onWords = engine::Overlap(arrowMin, arrowMax, w.min, w.max);
         const bool onPanel = w.panel && engine::Overlap(arrowMin, arrowMax, w.panelMin, w.panelMax);
         if (onWords || onPanel) Problem(play, "the arrow covers " + w.object->Name() + " ('" + line + "')");
       }
     }
+    before.clear();
+    for (const engine::DrawnText& w : words) before.push_back(w.object);
 
     // The drag shows on the tool until the first cell is scraped, and not after.
     scraped = scraped || testing_support::CurrentFarm().flow->FlowingCount() > 0;
