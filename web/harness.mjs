@@ -30,11 +30,14 @@ export function loadPlaywright(npmDir) {
   }
 }
 
-// Serves `site` and opens a phone-sized, touch-enabled page in a fresh profile.
+// Serves `site` and opens a phone-sized, touch-enabled page in a fresh profile, at the
+// phone's pixel density unless `deviceScaleFactor` says otherwise.
 // stopServing() takes the server down (the network is gone), serve(folder) brings it back
 // on the same address, served() is what it sent so far (bytes of bodies, as sent);
 // close() ends the browser and the server and removes the profile.
-export async function openPhone({site, npmDir, chromium = process.env.BEEYARD_CHROMIUM || '/usr/bin/chromium'}) {
+export async function openPhone({
+  site, npmDir, deviceScaleFactor = kPhone.deviceScaleFactor, chromium = process.env.BEEYARD_CHROMIUM || '/usr/bin/chromium',
+}) {
   const {chromium: launcher} = loadPlaywright(npmDir);
   let server = await serveFolder(site, 0);
   const port = server.address().port;
@@ -52,7 +55,7 @@ export async function openPhone({site, npmDir, chromium = process.env.BEEYARD_CH
       args: kChromiumArgs,
       chromiumSandbox: !asRoot,  // the sandbox refuses to run as root
       viewport: {width: kPhone.width, height: kPhone.height},
-      deviceScaleFactor: kPhone.deviceScaleFactor,
+      deviceScaleFactor,
       hasTouch: true,
       isMobile: true,
     });

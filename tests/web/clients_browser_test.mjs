@@ -119,7 +119,7 @@ async function until(holds, what, timeout = 20000) {
   }
 }
 
-const suite = await BrowserSuite.open();
+const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page} = suite;
 const check = suite.check.bind(suite);
 const attribution = await receiver('{"attributed":"test campaign"}');

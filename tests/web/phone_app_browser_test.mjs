@@ -54,7 +54,7 @@ function get(url, headers = {}) {
 
 const decoders = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync};
 
-const suite = await BrowserSuite.open();
+const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, phone, problems} = suite;
 await page.context().addInitScript(kWatchWakeLocks);
 await page.context().addInitScript(kWatchSounds);

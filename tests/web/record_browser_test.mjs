@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {Fingers, loadGame, waitFrames} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
-const suite = await BrowserSuite.open();
+const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, problems} = suite;
 const check = suite.check.bind(suite);
 const url = suite.phone.url + '?record=1&seed=5&dt=0.0333333';

@@ -41,7 +41,7 @@ async function until(holds, what, timeout = 20000) {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const suite = await BrowserSuite.open();
+const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page} = suite;
 const service = await collector();
 const lines = [];

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {Fingers, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
-const suite = await BrowserSuite.open();
+const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, problems} = suite;
 const check = suite.check.bind(suite);
 const url = suite.phone.url + '?dt=0.0333333';

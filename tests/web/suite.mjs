@@ -19,15 +19,17 @@ export function keepLogsBody(url, body) {
 }
 
 export class BrowserSuite {
-  // Opens the phone, or exits 77 when the web build has no page yet.
-  static async open() {
+  // Opens the phone, or exits 77 when the web build has no page yet. A file that looks at
+  // none of the game's pixels may ask for `pixelRatio: 1`: the same page at one drawn pixel
+  // per CSS pixel, a quarter of the software drawing, so its frames come sooner.
+  static async open({pixelRatio} = {}) {
     const [webBuild, npmDir] = process.argv.slice(2);
     const site = path.join(webBuild || '', 'site');
     if (!webBuild || !existsSync(path.join(site, 'index.html'))) {
       console.log(`skipped: no web build in ${site} (./scripts/web --build-only makes it)`);
       process.exit(77);
     }
-    return new BrowserSuite(await openPhone({site, npmDir}), {site, npmDir});
+    return new BrowserSuite(await openPhone({site, npmDir, deviceScaleFactor: pixelRatio}), {site, npmDir});
   }
 
   constructor(phone, where) {
