@@ -53,6 +53,14 @@ class PauseRun : public testing::Test {
     return json::parse(testing_support::ReadFile(report));
   }
 
+  // The game's analytics go to `collector` while `env` lives; attribution stays off.
+  void SendTo(const testing_support::HttpReceiver& collector, testing_support::ScopedEnv& env) {
+    env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB")
+        .Set("BEEYARD_ANALYTICS_URL", collector.Url())
+        .Set("XDG_STATE_HOME", dir_.File("state"))
+        .Unset("BEEYARD_ATTRIBUTION_URL");
+  }
+
   testing_support::TempDir dir_;
   OverlayButtons buttons_;
   std::string out_;
@@ -99,10 +107,7 @@ TEST_F(PauseRun, TheSoundAndMusicSwitchesEachOutliveARestart) {
 TEST_F(PauseRun, TheShareUsageSwitchStopsSendingAtOnceAndOutlivesARestart) {
   testing_support::HttpReceiver collector;
   testing_support::ScopedEnv env;
-  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB")
-      .Set("BEEYARD_ANALYTICS_URL", collector.Url())
-      .Set("XDG_STATE_HOME", dir_.File("state"))
-      .Unset("BEEYARD_ATTRIBUTION_URL");
+  SendTo(collector, env);
   Run(TouchScriptBuilder(), 5);
   EXPECT_TRUE(engine::Prefs::Open(Save()).HasBytes("install_id")) << "sharing on: the save has its install";
   const size_t sentWhileOn = collector.Requests().size();
@@ -237,10 +242,7 @@ TEST_F(PauseRun, AFingerLiftedWhilePausedLeavesTheStickAtRestOnResume) {
 TEST_F(PauseRun, SwitchesAndStartingOverAreSentAsEvents) {
   testing_support::HttpReceiver collector;
   testing_support::ScopedEnv env;
-  env.Set("BEEYARD_ANALYTICS_API_KEY", "P4US3K3Y1234567890AB")
-      .Set("BEEYARD_ANALYTICS_URL", collector.Url())
-      .Set("XDG_STATE_HOME", dir_.File("state"))
-      .Unset("BEEYARD_ATTRIBUTION_URL");
+  SendTo(collector, env);
   TouchScriptBuilder script;
   script.Wait(20).Tap(buttons_.pause).Wait(2).Tap(buttons_.sound).Wait(2).Tap(buttons_.sound).Wait(2);
   script.Tap(buttons_.reset).Wait(2).Tap(buttons_.startOver).Wait(20);
