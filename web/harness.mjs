@@ -146,6 +146,19 @@ export async function setPageHidden(page, hidden) {
   }, hidden);
 }
 
+// A thumb on the stick walks up the path past the plots, then right to the bee shop's
+// stand, and lifts once the stand has answered: `answered` reads the report (the buy
+// button shown, unless asked otherwise).
+export async function walkToTheShop(page, fingers, answered = (r) => r.hud.buttons.buy) {
+  const [x, y, reach] = [kPhone.width / 2, kPhone.height / 2, kPhone.width / 3];
+  await fingers.press(0, x, y);
+  await fingers.move(0, x, y - reach);
+  await waitForReport(page, (r) => r.player.position[2] > 4.2);
+  await fingers.move(0, x + reach, y);
+  await waitForReport(page, answered);
+  await fingers.lift(0);
+}
+
 // Real touch events through the browser's input pipeline, several fingers at once. Points
 // are CSS pixels from the top left of the page. Each call names the one finger that
 // changes: Chromium presses, moves or lifts the points an event lists and keeps the rest.

@@ -3,7 +3,7 @@
 // bee, reloads, plants, and looks at what the canvas shows.
 import assert from 'node:assert/strict';
 
-import {elementAt, Fingers, frameStats, keepProgress, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, keepProgress, kPhone, loadGame, report, waitForReport, waitFrames, walkToTheShop} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
 const suite = await BrowserSuite.open();
@@ -186,14 +186,7 @@ try {
   });
 
   await check('a bee bought at the shop is still there, and paid for, after a reload', async () => {
-    // Up the path past the plots, then right to the shop's stand.
-    const [x, y, reach] = [kPhone.width / 2, kPhone.height / 2, kPhone.width / 3];
-    await fingers.press(0, x, y);
-    await fingers.move(0, x, y - reach);
-    await waitForReport(page, (r) => r.player.position[2] > 4.2);
-    await fingers.move(0, x + reach, y);
-    await waitForReport(page, (r) => r.hud.buttons.buy);
-    await fingers.lift(0);
+    await walkToTheShop(page, fingers);
     const before = await report(page);
     // The keys each transaction of the purchase writes: a page closed between two would
     // keep the coins paid without the bee.

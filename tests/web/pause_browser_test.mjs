@@ -4,7 +4,7 @@
 // loads, so the page believes the device can vibrate.
 import assert from 'node:assert/strict';
 
-import {elementAt, Fingers, frameStats, kPhone, loadGame, report, setPageHidden, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, kPhone, loadGame, report, setPageHidden, waitForReport, waitFrames, walkToTheShop} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
 const suite = await BrowserSuite.open();
@@ -187,13 +187,7 @@ try {
   // Up the path past the plots, then right to the shop's stand; three fingers pay when the
 // coins are short. The recorder starts empty for the purchase.
   async function buyABee() {
-    const [x, y, reach] = [kPhone.width / 2, kPhone.height / 2, kPhone.width / 3];
-    await fingers.press(0, x, y);
-    await fingers.move(0, x, y - reach);
-    await waitForReport(page, (r) => r.player.position[2] > 4.2);
-    await fingers.move(0, x + reach, y);
-    await waitForReport(page, (r) => r.hud.buttons.buy || r.hud.buttons.buy_inactive);
-    await fingers.lift(0);
+    await walkToTheShop(page, fingers, (r) => r.hud.buttons.buy || r.hud.buttons.buy_inactive);
     if (!(await report(page)).hud.buttons.buy) {  // three fingers add the coins
       for (const [i, at] of [[60, 300], [195, 520], [330, 410]].entries()) await fingers.press(10 + i, ...at);
       await waitFrames(page, 2);

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
 import path from 'node:path';
 
-import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames} from '../../web/harness.mjs';
+import {elementAt, Fingers, frameStats, kPhone, loadGame, report, waitForReport, waitFrames, walkToTheShop} from '../../web/harness.mjs';
 import {BrowserSuite} from './suite.mjs';
 
 const suite = await BrowserSuite.open();
@@ -123,12 +123,7 @@ try {
 
   await check('a pop-up number stands at least 3:1 from the farm behind it', async () => {
     // Up the path and right to the bee shop's stand; a bee bought pops "-10" over the player.
-    await fingers.press(0, x, y);
-    await fingers.move(0, x, y - reach);
-    await waitForReport(page, (r) => r.player.position[2] > 4.2);
-    await fingers.move(0, x + reach, y);
-    await waitForReport(page, (r) => r.hud.buttons.buy);
-    await fingers.lift(0);
+    await walkToTheShop(page, fingers);
     await tap(fingers, 'Canvas/HUD/BuyButton');
     await waitForReport(page, (r) => r.feel.popups.length === 1);
     const png = await screenshot();
