@@ -55,14 +55,17 @@ void ListDrawnTexts(const Scene& scene, std::vector<DrawnText>& out) {
   static const Font font{LabelFontAtlas()};
   static TextLayout layout;
   static std::vector<WorldLabel*> labels;
+  static std::vector<LabelPlace> places;
   out.clear();
   if (const Camera* camera = Camera::main()) {
     WorldLabel::ShownIn(scene, labels);
     const float scale = InterfaceScale(scene);
-    for (const WorldLabel* label : labels) {
-      LabelPlace place;
-      if (!PlaceLabel(*label, *camera, font, scale, layout, place)) continue;
-      out.push_back({&label->gameObject(), place.centre - place.size * 0.5f, place.centre + place.size * 0.5f, true});
+    PlaceLabels(labels, *camera, font, scale, layout, places);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const LabelPlace& place = places[i];
+      if (!place.shown) continue;
+      out.push_back(
+          {&labels[i]->gameObject(), place.centre - place.size * 0.5f, place.centre + place.size * 0.5f, true});
     }
   }
   const engine::Canvas* canvas = scene.Service<engine::Canvas>();

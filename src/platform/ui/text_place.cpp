@@ -1,6 +1,8 @@
 #include "platform/ui/text_place.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr float kLabelMargin = 6.0f;  // canvas units between a world label and the screen's edge
 constexpr float kLineGap = 0.08f;     // between two lines, per unit of font size
+constexpr float kLabelGap = 1.0f;     // pixels a label kept on the screen stops short of another
 
 float WidthOf(const Font& font, std::string_view text, float size, TextLayout& scratch) {
   font.Layout(text, size, scratch);
@@ -41,6 +44,27 @@ glm::vec2 KeptOnScreen(glm::vec2 at, glm::vec2 size, float margin) {
     }
   }
   return out;
+}
+
+// How far along its way from its point to where it is kept on the screen a label's box
+// first comes within a pixel of another's, as a share of the way: 1 when it touches none on the way, or
+// when it is on that one from its point already (then keeping it on the screen is not
+// what put it there).
+float FirstTouch(const LabelPlace& label, const LabelPlace& other) {
+  const glm::vec2 reach = (label.size + other.size) * 0.5f + kLabelGap;
+  float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 2; ++i) {
+    const float from = label.point[i] - other.centre[i], move = label.centre[i] - label.point[i];
+    if (move == 0.0f) {
+      if (std::abs(from) >= reach[i]) return 1.0f;  // apart along this axis all the way
+      continue;
+    }
+    const float a = (-reach[i] - from) / move, b = (reach[i] - from) / move;
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  if (enter >= leave || leave <= 0.0f || enter >= 1.0f || enter < 0.0f) return 1.0f;
+  return enter;
 }
 
 }  // namespace
@@ -96,15 +120,27 @@ std::pair<glm::vec2, glm::vec2> FittedTextRect(const TextFit& fit, glm::vec2 cen
   return {min, min + fit.extent};
 }
 
-bool PlaceLabel(const WorldLabel& label, const Camera& camera, const Font& font, float scale, TextLayout& scratch,
-                LabelPlace& out) {
-  glm::vec2 at;
-  if (label.text.empty() || !label.ScreenPoint(camera, at)) return false;
-  out.fontSize = label.fontSize * scale;
-  font.Layout(label.text, out.fontSize, scratch);
-  out.size = {scratch.width + 2.0f * label.padding.x * scale, out.fontSize + 2.0f * label.padding.y * scale};
-  out.centre = KeptOnScreen(at, out.size, kLabelMargin * scale);
-  return true;
+void PlaceLabels(const std::vector<WorldLabel*>& labels, const Camera& camera, const Font& font, float scale,
+                 TextLayout& scratch, std::vector<LabelPlace>& out) {
+  out.resize(labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const WorldLabel& label = *labels[i];
+    LabelPlace& place = out[i] = LabelPlace{};
+    if (label.text.empty() || !label.ScreenPoint(camera, place.point)) continue;
+    place.shown = true;
+    place.fontSize = label.fontSize * scale;
+    font.Layout(label.text, place.fontSize, scratch);
+    place.size = {scratch.width + 2.0f * label.padding.x * scale, place.fontSize + 2.0f * label.padding.y * scale};
+    place.centre = KeptOnScreen(place.point, place.size, kLabelMargin * scale);
+  }
+  for (LabelPlace& place : out) {
+    if (!place.shown) continue;
+    float way = 1.0f;
+    for (const LabelPlace& other : out) {
+      if (&other != &place && other.shown) way = std::min(way, FirstTouch(place, other));
+    }
+    place.centre = place.point + (place.centre - place.point) * way;
+  }
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -41,11 +42,15 @@ std::pair<glm::vec2, glm::vec2> FittedTextRect(const TextFit& fit, glm::vec2 cen
 float InterfaceScale(const Scene& scene);
 
 struct LabelPlace {
+  bool shown = false;                  // false: no text, or its point behind the camera
+  glm::vec2 point{0.0f};               // the label's point on the screen, pixels
   glm::vec2 centre{0.0f}, size{0.0f};  // the box, pixels
   float fontSize = 0.0f;
 };
-// False when the label shows nothing: no text, or its point behind the camera.
-bool PlaceLabel(const WorldLabel& label, const Camera& camera, const Font& font, float scale, TextLayout& scratch,
-                LabelPlace& out);
+// Every label's box, in the order given. A label is kept on the screen while its point is
+// on it, but never pushed into another label: it stops where it would touch one. `out`
+// keeps its room between calls.
+void PlaceLabels(const std::vector<WorldLabel*>& labels, const Camera& camera, const Font& font, float scale,
+                 TextLayout& scratch, std::vector<LabelPlace>& out);
 
 }  // namespace engine

@@ -37,12 +37,14 @@ void UiDrawList::AddLabels(const Scene& scene, const Font& font, float scale) {
   const Camera* camera = Camera::main();
   if (!camera) return;
   WorldLabel::ShownIn(scene, labels_);
-  for (const WorldLabel* label : labels_) {
-    LabelPlace place;
-    if (!PlaceLabel(*label, *camera, font, scale, layout_, place)) continue;
-    AddShape(place.centre, place.size, std::min(label->cornerRadius * scale, place.size.y * 0.5f),
-             label->backgroundColor);
-    AddText(font, label->text, place.fontSize, place.centre, 0.0f, kCenter, label->textColor);
+  PlaceLabels(labels_, *camera, font, scale, layout_, places_);
+  for (size_t i = 0; i < labels_.size(); ++i) {
+    const WorldLabel& label = *labels_[i];
+    const LabelPlace& place = places_[i];
+    if (!place.shown) continue;
+    AddShape(place.centre, place.size, std::min(label.cornerRadius * scale, place.size.y * 0.5f),
+             label.backgroundColor);
+    AddText(font, label.text, place.fontSize, place.centre, 0.0f, kCenter, label.textColor);
   }
 }
 

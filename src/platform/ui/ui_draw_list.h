@@ -12,6 +12,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/ui/font.h"
+#include "platform/ui/text_place.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ class UiDrawList {
 
   std::vector<UiVertex> vertices_;
   std::vector<WorldLabel*> labels_;
+  std::vector<LabelPlace> places_;
   TextLayout layout_;
 };
 

@@ -1,7 +1,7 @@
 // What the interface draws: elements in hierarchy order with their shapes, aligned text,
 // the pressed look of a held button, world labels only where the camera sees them and
-// inside the screen's safe area, text that shrinks to fit its rectangle, outlined text, and
-// text that breaks into two lines before it shrinks, drawn where the list of drawn words says.
+// inside the screen's safe area but never kept on it over another label, text that shrinks to fit its rectangle,
+// outlined text, and text that breaks into two lines before it shrinks, drawn where the list of drawn words says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,8 @@ constexpr const char* kInterface = R"({
   "objects": [
     {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
     {"name": "Tag", "position": [0, 0, 6], "components": [{"type": "WorldLabel", "text": "Water me"}]},
+    {"name": "OtherTag", "active": false, "position": [0, 0, 6],
+     "components": [{"type": "WorldLabel", "text": "Plant 0/9"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Panel", "components": [
          {"type": "UIRect", "size": [200, 60], "anchor": [0.5, 0.5]},
@@ -142,6 +144,50 @@ TEST_F(UiDrawListTest, AWorldLabelStaysInsideTheSafeAreaAndLeavesTheScreenWithou
   auto [out, outHi] = Box(-1.0f);
   EXPECT_NEAR(in.x - out.x, 1.0f, 0.1f) << "past the edge the box moves on with its point, from where it was kept";
   engine::Screen::SetSafeInsets({});
+}
+
+// A label whose point nears the screen's edge is kept on the screen only as far as the
+// next label lets it: it stops at the other's edge, drawn where the list of words says.
+TEST_F(UiDrawListTest, AWorldLabelKeptOnTheScreenStopsWhereItWouldTouchAnother) {
+  // The camera sees 2 tan 30° x 6 x 9/16 across at 6 ahead, over 540 pixels.
+  const float across = 12.0f * std::tan(glm::radians(30.0f)) * 0.5625f;
+  auto PlaceAt = [&](const char* name, float screenX) {
+    fixture.Find(name)->transform().SetPosition({(screenX / 540.0f - 0.5f) * across, 0, 6});
+  };
+  std::vector<DrawnText> words;
+  auto Box = [&](const char* name) {
+    ListDrawnTexts(fixture.scene(), words);
+    for (const DrawnText& w : words)
+      if (w.object == fixture.Find(name)) return std::pair{w.min, w.max};
+    ADD_FAILURE() << name << " not listed";
+    return std::pair{glm::vec2(0.0f), glm::vec2(0.0f)};
+  };
+  PlaceAt("Tag", 10.0f);
+  const auto [keptMin, keptMax] = Box("Tag");
+  ASSERT_GT(keptMin.x, 0.0f) << "kept on the screen while alone";
+  GameObject& other = *fixture.Find("OtherTag");
+  other.SetActive(true);
+  const float otherHalf = (Box("OtherTag").second.x - Box("OtherTag").first.x) * 0.5f;
+  for (float into : {1.0f, 30.0f, 60.0f}) {
+    SCOPED_TRACE("the other's box reaching " + std::to_string(into) + " into the kept one");
+    PlaceAt("OtherTag", keptMax.x + otherHalf - into);
+    const auto [tagMin, tagMax] = Box("Tag");
+    const auto [otherMin, otherMax] = Box("OtherTag");
+    EXPECT_FALSE(Overlap(tagMin, tagMax, otherMin, otherMax));
+    EXPECT_NEAR(tagMax.x, otherMin.x - 1.0f, 0.01f) << "it stops a pixel short of the other's edge";
+    EXPECT_NEAR(otherMin.x + otherHalf, keptMax.x + otherHalf - into, 0.01f) << "the other stays at its point";
+    // The draw list's backgrounds are the listed boxes, one pixel wider for the smooth edge.
+    int drawn = 0;
+    const auto quads = Quads();
+    for (const auto& [lo, hi] : quads) {
+      for (const DrawnText& w : words)
+        drawn += glm::all(glm::lessThan(glm::abs(lo + 1.0f - w.min), glm::vec2(0.01f))) &&
+                 glm::all(glm::lessThan(glm::abs(hi - 1.0f - w.max), glm::vec2(0.01f)));
+    }
+    EXPECT_EQ(drawn, 2);
+  }
+  other.SetActive(false);
+  EXPECT_EQ(Box("Tag"), std::pair(keptMin, keptMax)) << "alone again, kept on the screen again";
 }
 
 TEST_F(UiDrawListTest, ATextThatShrinksToFitStaysInsideItsRectangle) {
