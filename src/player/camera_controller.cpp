@@ -103,48 +103,58 @@ float CameraController::FollowViewShare() const {
 
 // The view height and shift, from the start's place and orientation, at which the corners
 // of every framed part's box fall inside the screen's sides, above its bottom and below
-// the counters, as large as they fit.
+// the counters, the comb's below what is over the middle too, as large as they fit.
 void CameraController::FitFollowView() {
   frameHeightScale_ = 1.0f;
   frameShift_ = 0.0f;
   if (fittedFor_.x <= 0 || fittedFor_.y <= 0) return;
   const ViewSpread spread = FramedSpread();
-  const float top = TopOfRoom(), bottom = -1.0f + kBottomRoom;  // -1 bottom, 1 top of the screen
+  const float top = TopOfRoom(CountersAbove), bottom = -1.0f + kBottomRoom;  // -1 bottom, 1 top of the screen
   if (spread.low > spread.high || top <= bottom) return;
+  // Without a comb its spread stays empty: its high is the lowest float, which asks for nothing.
+  ViewSpread comb{0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  if (Comb) AddToSpread(*Comb, comb);
+  const float combTop = std::max(std::min(top, TopOfRoom(OverTheComb)), bottom + kGapBelowCounters);
   const float aspect = static_cast<float>(fittedFor_.x) / static_cast<float>(fittedFor_.y);
   const float halfHeight =
-      std::max(spread.across / (aspect * (1.0f - kSideRoom)), (spread.high - spread.low) / (top - bottom));
+      std::max({spread.across / (aspect * (1.0f - kSideRoom)), (spread.high - spread.low) / (top - bottom),
+                (comb.high - spread.low) / (combTop - bottom)});
   const float plain = std::tan(glm::radians(MainCamera->VerticalFieldOfView(aspect)) * 0.5f);
   frameHeightScale_ = halfHeight / plain;
   const float slack = (top - bottom) - (spread.high - spread.low) / halfHeight;
-  frameShift_ = top - kSlackAbove * slack - spread.high / halfHeight;
+  // The comb's height asks the parts lower only as far as it must, into the slack below.
+  frameShift_ = std::min(top - kSlackAbove * slack - spread.high / halfHeight, combTop - comb.high / halfHeight);
 }
 
 // The framed parts' box corners seen from the start: how far across and how low and high,
 // as tangents of their angles off the view's axis.
 CameraController::ViewSpread CameraController::FramedSpread() const {
   ViewSpread spread{0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-  const glm::quat toView = glm::inverse(math::Euler(StartRot));
   for (const Ref<Transform>& part : FramedAtStart) {
-    std::optional<Bounds> box = part ? ShownMeshBounds(*part) : std::nullopt;
-    for (int corner = 0; box && corner < 8; ++corner) {
-      glm::vec3 seen = toView * (box->Corner(corner) - startPos_);
-      if (seen.z <= MainCamera->nearClipPlane) continue;
-      spread.across = std::max(spread.across, std::abs(seen.x) / seen.z);
-      spread.low = std::min(spread.low, seen.y / seen.z);
-      spread.high = std::max(spread.high, seen.y / seen.z);
-    }
+    if (part) AddToSpread(*part, spread);
   }
   return spread;
 }
 
-// The top of the framed parts' room, from -1 (the screen's bottom) to 1 (its top): a gap
-// below the lowest of the shown counters.
-float CameraController::TopOfRoom() const {
+void CameraController::AddToSpread(const Transform& part, ViewSpread& spread) const {
+  const glm::quat toView = glm::inverse(math::Euler(StartRot));
+  std::optional<Bounds> box = ShownMeshBounds(part);
+  for (int corner = 0; box && corner < 8; ++corner) {
+    glm::vec3 seen = toView * (box->Corner(corner) - startPos_);
+    if (seen.z <= MainCamera->nearClipPlane) continue;
+    spread.across = std::max(spread.across, std::abs(seen.x) / seen.z);
+    spread.low = std::min(spread.low, seen.y / seen.z);
+    spread.high = std::max(spread.high, seen.y / seen.z);
+  }
+}
+
+// The top of a room, from -1 (the screen's bottom) to 1 (its top): a gap below the lowest
+// of the shown elements above it.
+float CameraController::TopOfRoom(const std::vector<Ref<UIRect>>& above) const {
   float top = 1.0f;
-  for (const Ref<UIRect>& counter : CountersAbove) {
-    if (counter && counter->gameObject().ActiveInHierarchy()) {
-      top = std::min(top, 2.0f * counter->ScreenMin().y / static_cast<float>(fittedFor_.y) - 1.0f);
+  for (const Ref<UIRect>& element : above) {
+    if (element && element->gameObject().ActiveInHierarchy()) {
+      top = std::min(top, 2.0f * element->ScreenMin().y / static_cast<float>(fittedFor_.y) - 1.0f);
     }
   }
   return top - 2.0f * kGapBelowCounters;

@@ -37,6 +37,8 @@ class CameraController : public Component {
 
   std::vector<Ref<Transform>> FramedAtStart;  // shown whole by the follow view from where it starts
   std::vector<Ref<UIRect>> CountersAbove;     // the interface along the top that they stay below
+  Ref<Transform> Comb;                        // the framed part in the middle of the top
+  std::vector<Ref<UIRect>> OverTheComb;       // the interface over the middle that the comb stays below
 
   void Start() override;
   void LateUpdate() override;
@@ -56,7 +58,9 @@ class CameraController : public Component {
         .Field("FollowTarget", &CameraController::FollowTarget)
         .Field("smoothSpeed", &CameraController::smoothSpeed)
         .Field("FramedAtStart", &CameraController::FramedAtStart)
-        .Field("CountersAbove", &CameraController::CountersAbove);
+        .Field("CountersAbove", &CameraController::CountersAbove)
+        .Field("Comb", &CameraController::Comb)
+        .Field("OverTheComb", &CameraController::OverTheComb);
   }
 
  private:
@@ -68,7 +72,8 @@ class CameraController : public Component {
   void FrameView();
   void FitFollowView();
   ViewSpread FramedSpread() const;
-  float TopOfRoom() const;
+  void AddToSpread(const Transform& part, ViewSpread& spread) const;
+  float TopOfRoom(const std::vector<Ref<UIRect>>& above) const;
   float FollowViewShare() const;
 
   glm::vec3 startPos_{0.0f};

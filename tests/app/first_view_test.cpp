@@ -1,7 +1,8 @@
 // The first view of the farm on every screen players have, from a 3:4 tablet to a 9:21
 // phone upright and desktop windows on their side: both plots, the comb, the hive, the
-// stands and the player are in the picture, the comb is never under the counters at the
-// top, and no two of the interface's shown elements overlap.
+// stands and the player are in the picture, the comb is never under the counters or the
+// guide's banner at the top, the plots' tags cover neither each other, the hive, the comb
+// nor the stands, and no two of the interface's shown elements or tags overlap.
 #include "app/screen_rects.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
+#include "platform/ui/drawn_texts.h"
 #include "player/camera_controller.h"
 #include "support/current_farm.h"
 #include "support/open_session.h"
@@ -28,21 +30,44 @@ const ScreenSize kScreens[] = {{768, 1024},  {320, 480},   {540, 960},  {360, 64
                                {1080, 2340}, {1080, 2520}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
 const char* const kFarmParts[] = {"Garden_1_Bed", "Garden_2_Bed", "HoneyComb",   "Hive",
                                   "HoneyStation", "BeeShop",      "Player/Model"};
-const char* const kCounters[] = {"Canvas/MoneyCounter", "Canvas/BeeCounter", "Canvas/PauseButton"};
+// What the comb stays below: the counters and the guide's banner along the top.
+const char* const kAboveTheComb[] = {"Canvas/MoneyCounter", "Canvas/BeeCounter", "Canvas/PauseButton",
+                                     "Canvas/GuideBanner"};
+// The farm's parts a tag must leave in sight. A part's rectangle is its box's, which
+// reaches past what is drawn at the corners: a tag may reach into its edge, but covers
+// no more than this share of it.
+const char* const kUnderNoTag[] = {"HoneyComb", "Hive", "HoneyStation", "BeeShop"};
+constexpr float kTagCoversAtMost = 0.2f;
 // The interface's elements that can be shown together at the start (the top row, the
 // guide's banner) and on the way (the stick, the buttons of a stand, the back button).
 const char* const kInterface[] = {"Canvas/MoneyCounter",    "Canvas/BeeCounter",        "Canvas/PauseButton",
                                   "Canvas/GuideBanner",     "Canvas/Joystick",          "Canvas/BackButton",
                                   "Canvas/HUD/WaterButton", "Canvas/HUD/Plant_1_Button"};
+// Those shown at the start, around the plots' tags.
+const char* const kShownAtStart[] = {"Canvas/MoneyCounter", "Canvas/BeeCounter", "Canvas/PauseButton",
+                                     "Canvas/GuideBanner", "Canvas/Joystick"};
 
 bool Overlap(const app::ScreenRect& a, const app::ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// How much of `part` lies under `cover`, as a share of its area.
+float CoveredShare(const app::ScreenRect& part, const app::ScreenRect& cover) {
+  const glm::vec2 shared = glm::max(glm::min(part.max, cover.max) - glm::max(part.min, cover.min), glm::vec2(0.0f));
+  const glm::vec2 whole = part.max - part.min;
+  return whole.x > 0.0f && whole.y > 0.0f ? shared.x * shared.y / (whole.x * whole.y) : 0.0f;
 }
 
 std::string Text(const app::ScreenRect& r) {
   char line[120];
   std::snprintf(line, sizeof line, "(%.0f, %.0f)-(%.0f, %.0f)", r.min.x, r.min.y, r.max.x, r.max.y);
   return line;
+}
+
+std::vector<engine::DrawnText> Drawn(const engine::Scene& scene) {
+  std::vector<engine::DrawnText> words;
+  engine::ListDrawnTexts(scene, words);
+  return words;
 }
 
 TEST(FirstView, ShowsTheFarmsPartsWholeAndClearOfTheInterface) {
@@ -65,9 +90,9 @@ TEST(FirstView, ShowsTheFarmsPartsWholeAndClearOfTheInterface) {
       }
     }
     const app::ScreenRect comb = *app::MeshScreenRect(*scene.Find("HoneyComb"));
-    for (const char* counter : kCounters) {
-      const app::ScreenRect rect = *app::InterfaceScreenRect(*scene.Find(counter));
-      if (Overlap(comb, rect)) faults.push_back(at + "the comb " + Text(comb) + " under " + counter + " " + Text(rect));
+    for (const char* above : kAboveTheComb) {
+      const app::ScreenRect rect = *app::InterfaceScreenRect(*scene.Find(above));
+      if (Overlap(comb, rect)) faults.push_back(at + "the comb " + Text(comb) + " under " + above + " " + Text(rect));
     }
     for (size_t i = 0; i < std::size(kInterface); ++i) {
       for (size_t j = i + 1; j < std::size(kInterface); ++j) {
@@ -75,6 +100,31 @@ TEST(FirstView, ShowsTheFarmsPartsWholeAndClearOfTheInterface) {
         const app::ScreenRect b = *app::InterfaceScreenRect(*scene.Find(kInterface[j]));
         if (Overlap(a, b))
           faults.push_back(at + kInterface[i] + " " + Text(a) + " on " + kInterface[j] + " " + Text(b));
+      }
+    }
+    // The tags as drawn, and the interface shown with them at the start.
+    std::vector<std::pair<std::string, app::ScreenRect>> shown;
+    for (const char* element : kShownAtStart)
+      shown.push_back({element, *app::InterfaceScreenRect(*scene.Find(element))});
+    int tags = 0;
+    for (const engine::DrawnText& w : Drawn(scene)) {
+      if (!w.worldLabel) continue;
+      ++tags;
+      const app::ScreenRect tag{w.min, w.max};
+      const std::string name = "tag " + std::to_string(tags);
+      for (const char* part : kUnderNoTag) {
+        const app::ScreenRect rect = *app::MeshScreenRect(*scene.Find(part));
+        if (CoveredShare(rect, tag) > kTagCoversAtMost)
+          faults.push_back(at + name + " " + Text(tag) + " on " + part + " " + Text(rect));
+      }
+      shown.push_back({name, tag});
+    }
+    EXPECT_EQ(tags, 2) << at << "both plots' tags are shown";
+    for (size_t i = std::size(kShownAtStart); i < shown.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        const auto& [a, aRect] = shown[i];
+        const auto& [b, bRect] = shown[j];
+        if (Overlap(aRect, bRect)) faults.push_back(at + a + " " + Text(aRect) + " on " + b + " " + Text(bRect));
       }
     }
   }
