@@ -211,7 +211,7 @@ FirstLoopGuide::Pointer FirstLoopGuide::Hint() {
       return {nullptr, true, shop_->transform().Position()};
     case GuideStep::BeesWorking:
       // What the bee does and where it shows: the comb fills as the flowers are taken.
-      SayCount("Your bee flies the flowers to the comb, watch it fill", std::min(FullCells(), CellsOf(*plot)),
+      SayCount("Your bee brings nectar to the comb. Watch it fill", std::min(FullCells(), CellsOf(*plot)),
                CellsOf(*plot));
       return {nullptr, true, comb_->transform().Position()};
     case GuideStep::RideTool:
