@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 
 namespace testing_support {
@@ -45,27 +46,47 @@ std::string SaveWriteTrace::SaveFileWritten(pid_t pid, long syscall, long fd) co
   return file == save_ || file == save_ + "-wal" || file == save_ + "-journal" ? file : std::string();
 }
 
+// Every thread of the game is followed (the save's log is folded back on a thread of its
+// own), each with the system call it has under way; the game's end is its first thread's.
 int SaveWriteTrace::Await(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);  // stopped as it starts the binary
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD);
-  long pending = 0;         // signal to pass on
-  long call = -1, fd = -1;  // the system call under way
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE);
+  struct Call {
+    long nr = -1, fd = -1;
+  };
+  std::map<pid_t, Call> calls{{pid, {}}};  // by thread
+  pid_t stopped = pid;                     // the thread to resume, if any
+  long pending = 0;                        // signal to pass on
   for (;;) {
-    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(pending));
+    if (stopped > 0) ptrace(PTRACE_SYSCALL, stopped, nullptr, reinterpret_cast<void*>(pending));
     pending = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      pending = WSTOPSIG(status);
+    stopped = waitpid(-1, &status, __WALL);
+    if (stopped < 0) return status;
+    if (!WIFSTOPPED(status)) {
+      if (stopped == pid) return status;
+      calls.erase(stopped);
+      stopped = -1;
+      continue;
+    }
+    const int signal = WSTOPSIG(status);
+    // A new thread's first stop, and the clone event that made it, are the tracer's own.
+    if (status >> 16 == PTRACE_EVENT_CLONE || (signal == SIGSTOP && calls.find(stopped) == calls.end())) {
+      calls.try_emplace(stopped);
+      continue;
+    }
+    calls.try_emplace(stopped);
+    if (signal != (SIGTRAP | 0x80)) {
+      pending = signal;
       continue;
     }
     __ptrace_syscall_info info{};
-    ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+    ptrace(PTRACE_GET_SYSCALL_INFO, stopped, reinterpret_cast<void*>(sizeof info), &info);
+    Call& call = calls[stopped];
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      call = static_cast<long>(info.entry.nr);
-      fd = static_cast<long>(info.entry.args[0]);
+      call = {static_cast<long>(info.entry.nr), static_cast<long>(info.entry.args[0])};
     } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
-      std::string file = SaveFileWritten(pid, call, fd);
+      std::string file = SaveFileWritten(pid, call.nr, call.fd);
       if (file.empty()) continue;
       written_.push_back(file);
       if (Writes() == actAfter_) act_(pid);

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/user_folders.h"
+#include "platform/store/log_folder.h"
 #include "platform/store/save_claim.h"
 #include "platform/store/save_database.h"
 #include "platform/store/set_aside.h"
@@ -71,6 +72,8 @@ struct Prefs::Impl {
   store::Connection db;
   store::Statement begin, upsert, commit, rollback;
   store::Statement putRecord, eraseRecord;  // prepared once the file has the records' table
+  // Declared after the database, so it stops before the database closes.
+  store::LogFolder folder;
   bool recordsTable = false;
   int batches = 0;               // open Batches: Set only keeps its value until the last ends
   bool retryOpen = false;        // the save could not be opened yet, and trying again loses nothing
@@ -78,6 +81,7 @@ struct Prefs::Impl {
   std::function<void()> writeFailed;
 
   ~Impl() {
+    folder.Stop();
     FollowTheFile();
     if (db) (void)WriteUnsaved();  // a failure was already reported when the Set failed
   }
@@ -193,6 +197,7 @@ bool Prefs::Impl::Adopt(store::OpenedSave& save) {
   recordsTable = save.recordsTable;
   if (begin && upsert && commit && rollback && (!recordsTable || PrepareRecords())) {
     retryOpen = false;
+    folder.Watch(db.get(), store::kLogPages);
     return true;
   }
   save.problem = sqlite3_errmsg(opened);
@@ -224,6 +229,7 @@ void Prefs::Impl::FollowTheFile() {
   if (!db) return;
   store::ClaimPlace place = claim.Place(path);
   if (place == store::ClaimPlace::AtPath) return;
+  folder.Stop();
   store::EmptyLog(db.get());
   Disconnect();
   if (place == store::ClaimPlace::Replaced) {
@@ -249,6 +255,7 @@ void Prefs::Impl::ResetStatements() {
 }
 
 void Prefs::Impl::Disconnect() {
+  folder.Stop();
   ResetStatements();
   db.reset();
   claim = {};
@@ -258,9 +265,13 @@ bool Prefs::Impl::Flush() {
   FollowTheFile();
   if (!db && retryOpen) Connect();
   if (!db) return false;
+  std::unique_lock<std::mutex> using_ = folder.Use();
   if (Result<void> written = WriteUnsaved(); !written) {
-    // A full log stays full: folded back now, the next commit reuses its space.
-    store::CheckpointLog(db.get());
+    // A full log stays full: folded back now, the next commit reuses its space; and from
+    // now on before it reaches that length again.
+    if (int logPages = store::CheckpointLog(db.get()); logPages > 0 && logPages < store::kLogPages) {
+      folder.FoldAt(logPages);
+    }
     ReportFailure("cannot write save file " + path + " (" + written.Error() +
                   "); progress is kept in memory and saved with the next change");
     return false;

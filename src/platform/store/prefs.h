@@ -40,7 +40,8 @@ enum class SaveSync {
   // Write-ahead log, synchronous=NORMAL: a commit is atomic and survives the game being
   // killed at any moment. A power cut or an OS crash may take the save back to an earlier
   // commit (seconds old), but never leaves a half-written value or a broken file.
-  // No disk flush per Set.
+  // No disk flush per Set: the flushes of folding the log back into the file, every few
+  // Sets, are made on a thread of the store's own.
   Normal,
   // synchronous=FULL: each Set also waits until the disk has the commit, so it survives
   // a power cut too. Costs one disk flush per Set.

@@ -28,8 +28,7 @@ constexpr int64_t kNewestSchemaVersion = kRecordsSchemaVersion;
 constexpr int kBusyTimeoutMs = 1000;
 // A save holds a few rows; checking a file far bigger could stall the start.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
-// The log is folded back after this many pages (4 KiB each), and cut back to this size.
-constexpr int kLogPages = 32;
+// The log is cut back to this size after it is folded back (kLogPages of 4 KiB, and more).
 constexpr int64_t kLogBytesKept = 256 << 10;
 
 struct Problem {
@@ -152,7 +151,7 @@ std::string FileUri(const std::string& path) {
 Check Connect(const std::string& path, bool readOnly, Connection& db) {
   sqlite3* raw = nullptr;
   int rc = readOnly ? sqlite3_open_v2(FileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                    : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+                    : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   db.reset(raw);
   if (rc != SQLITE_OK) return FromSqlite(raw, rc);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -263,10 +262,10 @@ Check MakeWritable(sqlite3* db, SaveSync sync, const Content& content) {
   if (Check p = Exec(db, sync == SaveSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
     return p;
   }
-  // The log is folded back into the file every few commits and kept at that size, so a
-  // nearly full disk still has room for it: the save is a few pages, the log a few more.
-  if (Check p = Exec(db, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPages) +
-                             "; PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept))) {
+  // The log is folded back into the file every few commits (by the store, off the
+  // committing thread: see log_folder.h) and kept at that size, so a nearly full disk still
+  // has room for it: the save is a few pages, the log a few more.
+  if (Check p = Exec(db, "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept))) {
     return p;
   }
   std::string stamp = "PRAGMA application_id=" + std::to_string(kApplicationId) +
@@ -337,11 +336,19 @@ bool CreateRecordsTable(sqlite3* db) {
   return !Exec(db, sql);
 }
 
-void CheckpointLog(sqlite3* db) {
+int CheckpointLog(sqlite3* db) {
   int logPages = 0;
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, nullptr);
-  // The log could grow no further than this: from now on it is folded back before.
-  if (logPages > 0 && logPages < kLogPages) sqlite3_wal_autocheckpoint(db, logPages);
+  return logPages > 0 ? logPages : 0;
+}
+
+void FoldLogBack(sqlite3* db) {
+  int logPages = 0, folded = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &folded);
+  // The id is the file's already; writing it again starts the emptied log.
+  if (rc == SQLITE_OK && logPages > 0 && folded == logPages) {
+    (void)Exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId));
+  }
 }
 
 void EmptyLog(sqlite3* db) { sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }

@@ -45,10 +45,19 @@ OpenedSave OpenSaveDatabase(const std::string& path, SaveSync sync, const SaveCl
 // as one that a game knowing only the integer keys cannot play. False when it failed.
 bool CreateRecordsTable(sqlite3* db);
 
+// The log's length, in pages, at which a commit has it folded back into the file.
+inline constexpr int kLogPages = 32;
+
 // Folds the write-ahead log back into the file, so that the log's next commit starts at its
 // beginning again, in space it already holds: after a write failed for want of space. The
-// log is folded back at that length from then on, so it does not run into the wall again.
-void CheckpointLog(sqlite3* db);
+// log's length then, in pages (0 when unknown): it is folded back at that length from then
+// on, so it does not run into the wall again.
+int CheckpointLog(sqlite3* db);
+
+// Folds the log back into the file and begins it again with a write that changes nothing,
+// so the disk syncs both take fall here and not on the next commit: SQLite syncs a log's
+// header when a commit starts it afresh. No other call may use `db` meanwhile.
+void FoldLogBack(sqlite3* db);
 
 // Folds the log into the file and empties it, for a connection whose file is no longer at
 // its path: SQLite does not fold it back when closing such a connection, and a log left
