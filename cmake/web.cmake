@@ -47,4 +47,4 @@ set(BEEYARD_BACKEND_LIBS beeyard_web_backend)
 
 # Desktop backends the web build leaves out; their *_web.cpp counterparts replace them.
 set(BEEYARD_DESKTOP_ONLY_SOURCES
-  "/(platform/(core/library_log|store/(prefs|save_database|set_aside)|gl/window|input/sdl_touch_input|audio/audio|haptics/vibration|sceneio/scene_prefetch|clients/(http_post_curl|host_lookup|outbox|log_sender|worker_thread|crash_reports|attribution_exchange|system_facts))|app/window_runner)\\.cpp$")
+  "/(platform/(core/library_log|store/(prefs|save_database|set_aside|log_folder)|gl/window|input/sdl_touch_input|audio/audio|haptics/vibration|sceneio/scene_prefetch|clients/(http_post_curl|host_lookup|outbox|log_sender|worker_thread|crash_reports|attribution_exchange|system_facts))|app/window_runner)\\.cpp$")
