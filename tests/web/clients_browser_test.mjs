@@ -132,7 +132,7 @@ await page.route('**/settings.conf', (route) => route.fulfill({
   body: `BEEYARD_ATTRIBUTION_KEY=${kAttributionKey}\nBEEYARD_ATTRIBUTION_URL=${attribution.url}/install\n` +
         `BEEYARD_ANALYTICS_API_KEY=${kApiKey}\nBEEYARD_ANALYTICS_URL=${analyticsUrl}\n`,
 }));
-const url = suite.phone.url + '?log=1&utm_source=test&utm_campaign=spring';
+const url = suite.phone.url + '?log=1&quality=low&utm_source=test&utm_campaign=spring';
 
 try {
   await check('the first visit posts the install record with the campaign of the address', async () => {

@@ -9,7 +9,9 @@ import {BrowserSuite} from './suite.mjs';
 const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, problems} = suite;
 const check = suite.check.bind(suite);
-const url = suite.phone.url + '?dt=0.0333333';
+// The test looks at no pixel: the scene drawn at the lowest quality from the first frame
+// (as a slow phone's governor would step down to), so each frame costs less to draw.
+const url = suite.phone.url + '?dt=0.0333333&quality=low';
 const [x, y] = [kPhone.width / 2, kPhone.height / 2];
 
 // The report of each load's first frame, taken as that frame ends (the bot and the bees
@@ -118,9 +120,11 @@ try {
 
   await check('each moment of the bot\'s first loop comes back after the page is hidden and reloaded', async () => {
     // A first launch on a save of its own, five bees already in the hive so that the
-    // loop's honey comes soon.
-    const loop = suite.phone.url + '?dt=0.0333333&save=loop&autoplay=1';
-    await loadGame(page, suite.phone.url + '?dt=0.0333333&save=loop');
+    // loop's honey comes soon. The bot plays at ten frames a second of game time, as on a
+    // slow phone: the same loop in a third of the frames (the physics keeps its own step).
+    const loopSave = suite.phone.url + '?dt=0.1&quality=low&save=loop';
+    const loop = loopSave + '&autoplay=1';
+    await loadGame(page, loopSave);
     await page.waitForFunction(() => Module.savesInFlight() === 0);
     await keepProgress(page, {bee_count: 5}, 'loop');
     await loadGame(page, loop);

@@ -58,7 +58,7 @@ const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, phone, problems} = suite;
 await page.context().addInitScript(kWatchWakeLocks);
 await page.context().addInitScript(kWatchSounds);
-const url = phone.url + '?dt=0.0333333';
+const url = phone.url + '?dt=0.0333333&quality=low';
 const hashed = (name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name);
 const pageFiles = () => page.evaluate(() => performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname.slice(1)));
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'beeyard-phone-app-'));

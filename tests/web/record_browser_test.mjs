@@ -10,7 +10,7 @@ import {BrowserSuite} from './suite.mjs';
 const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, problems} = suite;
 const check = suite.check.bind(suite);
-const url = suite.phone.url + '?record=1&seed=5&dt=0.0333333';
+const url = suite.phone.url + '?record=1&seed=5&dt=0.0333333&quality=low';
 
 // Counts the characters the page hands the storage for recordings, in either kind of storage.
 await page.addInitScript(() => {

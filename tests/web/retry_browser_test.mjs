@@ -51,7 +51,7 @@ await page.route('**/settings.conf', (route) => route.fulfill({
   contentType: 'text/plain',
   body: `BEEYARD_ANALYTICS_API_KEY=K3Y\nBEEYARD_ANALYTICS_URL=${service.url}\nBEEYARD_CLIENT_RETRY_MS=50\n`,
 }));
-const url = suite.phone.url + '?log=1';
+const url = suite.phone.url + '?log=1&quality=low';
 const lineWith = (text) => lines.find((line) => line.includes('analytics client: ') && line.includes(text));
 
 try {

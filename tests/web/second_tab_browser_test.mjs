@@ -8,7 +8,7 @@ import {BrowserSuite} from './suite.mjs';
 const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page, problems} = suite;
 const check = suite.check.bind(suite);
-const url = suite.phone.url + '?dt=0.0333333';
+const url = suite.phone.url + '?dt=0.0333333&quality=low';
 
 // Every record of the default save, read straight from the browser's storage.
 async function stored(tab) {

@@ -10,7 +10,7 @@ import {BrowserSuite} from './suite.mjs';
 const suite = await BrowserSuite.open({pixelRatio: 1});
 const {page} = suite;
 const check = suite.check.bind(suite);
-const url = suite.phone.url + '?dt=0.0333333';
+const url = suite.phone.url + '?dt=0.0333333&quality=low';
 const origin = new URL(suite.phone.url).origin;
 
 // Three fingers held for a few frames: coins in every one of them, each a change of the save.
