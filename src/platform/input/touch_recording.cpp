@@ -1,7 +1,10 @@
 #include "platform/input/touch_recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {
@@ -24,9 +27,12 @@ TouchRecording::TouchRecording(uint64_t seed, glm::ivec2 screenSize) {
   lines_ += "size " + std::to_string(screenSize.x) + "x" + std::to_string(screenSize.y) + "\n";
 }
 
-// Nine significant digits bring every float back exactly.
+// Nine significant digits bring every float back exactly. A window's frame that stalled
+// for longer than the game ever steps is written as the step the game took, so the
+// recording stays one a replay plays.
 void TouchRecording::BeginFrame(long frame, float frameTime) {
   frame_ = frame;
+  frameTime = std::min(frameTime, Time::kMaxFrameTime);
   if (frameTime == frameTime_) return;
   frameTime_ = frameTime;
   char line[64];

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/core/time.h"
 #include "platform/input/touch_recording.h"
 #include "platform/input/touch_script.h"
 
@@ -90,9 +92,10 @@ TEST(TouchTracker, PhasesFollowTheFingerAcrossFrames) {
 
 // A session's touch list, written down as it goes (taken in parts, appended one after
 // the other) and played back into a fresh list, goes through the same phases at the same
-// places, frame by frame, with the same times.
+// places, frame by frame, with the same times (a stalled frame, 2.5 s, as the step the game
+// takes for it).
 TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
-  const float frameTimes[] = {1.0f / 60.0f, 1.0f / 60.0f, 0.0713f, 1.0f / 3.0f, 0.0166f, 0.0166f};
+  const float frameTimes[] = {1.0f / 60.0f, 1.0f / 60.0f, 0.0713f, 2.5f, 0.0166f, 0.0166f};
   TouchTracker live;
   TouchRecording recording(42, {540, 960});
   live.Record(&recording);
@@ -133,7 +136,8 @@ TEST(TouchRecording, PlaysBackTheSessionItWroteDown) {
   TouchTracker replayed;
   TouchScriptPlayer player(script->events, script->frameTimes);
   for (long frame = 1; frame <= 6; ++frame) {
-    EXPECT_EQ(player.FrameTimeOf(frame, 1.0f), frameTimes[frame - 1]) << "frame " << frame;
+    EXPECT_EQ(player.FrameTimeOf(frame, 1.0f), std::min(frameTimes[frame - 1], Time::kMaxFrameTime))
+        << "frame " << frame;
     replayed.BeginFrame();
     player.Feed(frame, replayed);
     const std::vector<Touch>& got = replayed.Touches();
