@@ -174,6 +174,9 @@ void Frame(void* arg) {
   if (run.options.frames > 0 && run.session->Frame() >= run.options.frames) emscripten_cancel_main_loop();
 }
 
+// The scene of the game the page plays; none before its first game has opened.
+engine::Scene* RunningScene() { return running && running->session ? &running->session->scene() : nullptr; }
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -211,7 +214,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* beeyard_report() {
   static std::string text;
   engine::Report report;
-  if (app::running && app::running->session) app::WriteReportSections(app::running->session->scene(), report);
+  if (engine::Scene* scene = app::RunningScene()) app::WriteReportSections(*scene, report);
   text = report.Dump();
   return text.c_str();
 }
@@ -220,8 +223,8 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_report() {
 // when there is none: for the interface, screen pixels from the bottom left.
 EMSCRIPTEN_KEEPALIVE const char* beeyard_object_position(const char* path) {
   static std::string text;
-  engine::GameObject* object =
-      app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
+  engine::Scene* scene = app::RunningScene();
+  engine::GameObject* object = scene ? scene->Find(path) : nullptr;
   if (!object) return "null";
   glm::vec3 at = object->transform().Position();
   char line[120];
@@ -236,8 +239,8 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_tap_targets() {
   static std::string text;
   engine::Report list;
   list.SetEmptyList("buttons");
-  engine::GameObject* canvas =
-      app::running && app::running->session ? app::running->session->scene().Find("Canvas") : nullptr;
+  engine::Scene* scene = app::RunningScene();
+  engine::GameObject* canvas = scene ? scene->Find("Canvas") : nullptr;
   if (canvas) app::ListButtons(canvas->transform(), canvas->Name(), list);
   text = list.Dump();
   return text.c_str();
@@ -248,8 +251,8 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_tap_targets() {
 // the box around its shown meshes (and those under it), else its interface rectangle.
 EMSCRIPTEN_KEEPALIVE const char* beeyard_screen_rect(const char* path) {
   static std::string text;
-  engine::GameObject* object =
-      app::running && app::running->session ? app::running->session->scene().Find(path) : nullptr;
+  engine::Scene* scene = app::RunningScene();
+  engine::GameObject* object = scene ? scene->Find(path) : nullptr;
   std::optional<app::ScreenRect> rect;
   if (object) rect = app::MeshScreenRect(*object);
   if (object && !rect) rect = app::InterfaceScreenRect(*object);
@@ -269,7 +272,7 @@ EMSCRIPTEN_KEEPALIVE const char* beeyard_drawn_texts() {
   static std::vector<engine::DrawnText> drawn;
   engine::Report list;
   list.SetEmptyList("texts");
-  if (app::running && app::running->session) engine::ListDrawnTexts(app::running->session->scene(), drawn);
+  if (engine::Scene* scene = app::RunningScene()) engine::ListDrawnTexts(*scene, drawn);
   for (const engine::DrawnText& d : drawn) {
     engine::Report entry = list.Append("texts");
     entry.Set("path", app::PathOf(d.object->transform()));
